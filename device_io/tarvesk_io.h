@@ -1,0 +1,29 @@
+#pragma once
+// General device I/O library: one serial port per process, single-register reads and writes as a
+// Modbus RTU master. Every function returns 0 or a negative result code. C linkage throughout.
+
+#include <cstdint>
+
+#if defined(TARVESK_IO_BUILD)
+#define TARVESK_IO_API __attribute__((visibility("default")))
+#else
+#define TARVESK_IO_API
+#endif
+
+extern "C" {
+
+TARVESK_IO_API extern const std::uint32_t nVersion; // 20
+
+TARVESK_IO_API std::int32_t OpenPort(const char16_t* port, std::uint32_t speed, std::uint32_t dataBits,
+                                     std::uint32_t parity, std::uint32_t stopBits);
+TARVESK_IO_API std::int32_t ClosePort();
+TARVESK_IO_API std::int32_t SetupTimeoutRW(std::uint32_t writeTimeout, std::uint32_t readTimeout);
+TARVESK_IO_API std::int32_t ReadSInt(std::uint32_t address, std::uint32_t reg, std::int32_t* value);
+TARVESK_IO_API std::int32_t ReadUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value);
+TARVESK_IO_API std::int32_t WriteSInt(std::uint32_t address, std::uint32_t reg, std::int32_t value);
+TARVESK_IO_API std::int32_t WriteUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t value);
+TARVESK_IO_API std::uint32_t GetDeviceErr();
+// Writes the code page 1251 text of the current device error with its terminating zero.
+TARVESK_IO_API std::int32_t DeviceErrToStr(char* buffer, std::int32_t size);
+
+} // extern "C"

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
