@@ -1,0 +1,53 @@
+#include "ComErrorBox.h"
+
+#include "PanelLinkTexts.h"
+#include "SerialLine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cuchar>
+
+std::u16string ComErrorBox::systemText(int errorCode) {
+    char buffer[256];
+    const char* text = ::strerror_r(errorCode, buffer, sizeof buffer);
+    std::u16string out;
+    std::mbstate_t state{};
+    const char* end = text + std::strlen(text);
+    while (text < end) {
+        char16_t unit = 0;
+        std::size_t used = std::mbrtoc16(&unit, text, static_cast<std::size_t>(end - text), &state);
+        if (used == static_cast<std::size_t>(-3)) { // second half of a surrogate pair, no input taken
+            out += unit;
+            continue;
+        }
+        if (used == 0 || used > static_cast<std::size_t>(end - text)) { // undecodable: keep the byte as is
+            out += static_cast<char16_t>(static_cast<unsigned char>(*text++));
+            state = {};
+            continue;
+        }
+        out += unit;
+        text += used;
+    }
+    return out;
+}
+
+std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {
+    std::u16string out(step);
+    out += panel_texts::comErrorLine2;
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", errorCode);
+    out.append(digits, digits + length);
+    out += panel_texts::comErrorCodeSeparator;
+    out += systemText(errorCode);
+    return out;
+}
+
+void ComErrorBox::show(std::u16string_view step, int errorCode) const {
+    const std::u16string message = text(step, errorCode);
+    if (hook_) {
+        hook_(panel_texts::comErrorCaption, message.c_str());
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", SerialLine::toUtf8(panel_texts::comErrorCaption).c_str(),
+                 SerialLine::toUtf8(message).c_str());
+}

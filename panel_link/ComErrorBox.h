@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The "Ошибка COM" box of a failed port step. The host program shows it through its hook (and the call
+// blocks until the box is closed); with no hook installed the text goes to standard error.
+class ComErrorBox {
+public:
+    using Hook = void (*)(const char16_t* caption, const char16_t* text);
+
+    void setHook(Hook hook) { hook_ = hook; }
+    void show(std::u16string_view step, int errorCode) const;
+
+    // The step's message, then "Ошибка <code>: <system text>" on the next line.
+    static std::u16string text(std::u16string_view step, int errorCode);
+    // The system's description of an errno value, in the language of the process locale.
+    static std::u16string systemText(int errorCode);
+
+private:
+    Hook hook_ = nullptr;
+};

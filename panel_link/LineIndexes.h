@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SerialLine.h"
+
+#include <cstdint>
+
+// The line settings as the panel stores them: list positions, not values.
+struct LineIndexes {
+    std::int32_t speed = 0;    // 1 = 19200 bit/s, anything else 9600 bit/s
+    std::int32_t dataBits = 0; // kept only: the relay's line always carries 8 data bits
+    std::int32_t parity = 0;   // 0 even, 1 odd, anything else none
+    std::int32_t stopBits = 0; // 0 one stop bit, anything else two
+
+    LineSettings lineSettings() const;
+};

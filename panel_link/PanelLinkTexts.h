@@ -1,0 +1,16 @@
+#pragma once
+// Every text the panel link library shows, in one place.
+
+namespace panel_texts {
+
+inline constexpr char16_t comErrorCaption[] = u"Ошибка COM";
+// Box text: the failing step, then the error code and the system's text for it.
+inline constexpr char16_t comErrorLine2[] = u"\r\nОшибка ";
+inline constexpr char16_t comErrorCodeSeparator[] = u": ";
+
+inline constexpr char16_t cannotOpen[] = u"Невозможно открыть COM порт. "; // the port name follows directly
+inline constexpr char16_t cannotReadSettings[] = u"Невозможно получить настройки COM порта.";
+inline constexpr char16_t cannotWriteSettings[] = u"Невозможно сохранить настройки COM порта.";
+inline constexpr char16_t cannotFlush[] = u"Невозможно очистить буффер I/O COM порта.";
+
+} // namespace panel_texts

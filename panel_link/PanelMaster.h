@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ModbusFrame.h"
+#include "PanelPort.h"
+
+#include <cstdint>
+
+// The Modbus master of the panel link: one request at a time on the panel port, a given number of
+// attempts, each waiting for the reply in 1 ms steps. Calls return 1, or 0 with the result code written
+// into the in/out parameter.
+class PanelMaster {
+public:
+    // Called at the end of every attempt: request, reply bytes collected, 1 or the attempt's result code.
+    using TraceHook = void (*)(const std::uint8_t* request, std::int32_t requestLength, const std::uint8_t* reply,
+                               std::int32_t replyLength, std::int32_t code);
+
+    explicit PanelMaster(PanelPort& port) : port_(port) {}
+
+    void setTraceHook(TraceHook hook) { trace_ = hook; }
+
+    std::int32_t readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
+    std::int32_t readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count, std::int32_t* values,
+                          std::int32_t capacity, std::int32_t tries);
+    std::int32_t write(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
+
+private:
+    static constexpr std::int32_t succeeded = 1;
+
+    enum class Kind { ReadOne, ReadMany, Write };
+    struct Call {
+        Kind kind;
+        ModbusFrame::Request request;
+        std::int32_t* values = nullptr; // several registers: the caller's array
+        std::int32_t capacity = 0;
+        std::int32_t delivered = 0;     // several registers: how many came
+        std::uint16_t value = 0;        // one register: its value
+    };
+
+    PanelPort& port_;
+    TraceHook trace_ = nullptr;
+    ModbusFrame::Reply reply_{};
+    std::size_t received_ = 0;
+
+    // 1 or the result code of the call.
+    std::int32_t run(Call& call, std::uint32_t budget, std::int32_t tries);
+    std::int32_t attempt(Call& call, std::uint32_t budget);
+    std::int32_t collect(Call& call, std::uint32_t budget);
+    std::int32_t deliver(Call& call) const;
+};

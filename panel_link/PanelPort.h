@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ComErrorBox.h"
+#include "LineIndexes.h"
+#include "SerialLine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The one serial port of the panel link, opened with the relay's line settings. Failed steps of the
+// opening show the "Ошибка COM" box and give 0 (device did not open) or -1 (a setting was refused).
+class PanelPort {
+public:
+    // Device path limit in UTF-16 units, terminator included.
+    static constexpr std::size_t maxDevicePathUnits = 260;
+    static constexpr std::uint32_t defaultBudget = 50;
+
+    explicit PanelPort(const ComErrorBox& box) : box_(box) {}
+
+    std::int32_t open(std::u16string_view portName, const LineIndexes& indexes);
+    // Closes and opens again with the name and indexes of the last open; 0 when nothing is open.
+    std::int32_t reOpen();
+    void close() { line_.close(); }
+    bool isOpen() const { return line_.isOpen(); }
+    SerialLine& line() { return line_; }
+
+    // Wait steps of a read (function 03) and of a write (function 06).
+    void setBudgets(std::uint32_t read, std::uint32_t write) {
+        readBudget_ = read;
+        writeBudget_ = write;
+    }
+    std::uint32_t readBudget() const { return readBudget_; }
+    std::uint32_t writeBudget() const { return writeBudget_; }
+
+    // Whether the device path formed from `portName` fits the limit.
+    static bool devicePathFits(std::u16string_view portName);
+
+private:
+    const ComErrorBox& box_;
+    SerialLine line_;
+    std::u16string portName_;
+    LineIndexes indexes_;
+    std::uint32_t readBudget_ = defaultBudget;
+    std::uint32_t writeBudget_ = defaultBudget;
+
+    std::int32_t refuse(std::u16string_view step, int errorCode);
+};
