@@ -1,0 +1,45 @@
+#pragma once
+
+#include "RegisterRequest.h"
+#include "SerialLine.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The device I/O library's one serial port and its Modbus RTU master: single-register reads (function 03)
+// and writes (function 06), each waiting for its reply in polls spaced by 1 ms wait steps. Results are
+// the library's result codes. Not thread-safe: one caller, one transaction at a time.
+class DeviceLink {
+public:
+    static constexpr std::uint32_t defaultTimeout = 50;
+    static constexpr std::size_t replyCapacity = 128;
+
+    // Closes any open port, then opens and sets up `portName` (zero-terminated): 0, -1 or -2.
+    std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
+                      std::uint32_t stopBitsCode);
+    void close() { line_.close(); }
+    // Poll budgets of writes and reads, from the next transaction on.
+    void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
+
+    // Reads one holding register: the reply's data byte count with that many bytes in `data`, or a
+    // negative result code (more data bytes than `data` holds: -3).
+    std::int32_t readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data);
+    // Writes registers from `reg` on with function 06, which carries exactly one: 0 or a negative code.
+    std::int32_t writeRegisters(std::uint32_t address, std::uint32_t reg, std::span<const std::uint16_t> values);
+
+    // Exception code of the most recent transaction if it ended in an exception reply, else 0.
+    std::uint32_t deviceError() const { return deviceError_; }
+
+private:
+    SerialLine line_;
+    std::uint32_t writeTimeout_ = defaultTimeout;
+    std::uint32_t readTimeout_ = defaultTimeout;
+    std::array<std::uint8_t, replyCapacity> reply_{};
+    std::size_t replyCount_ = 0;
+    std::uint32_t deviceError_ = 0;
+
+    std::int32_t transact(const RegisterRequest& request, std::uint32_t pollBudget, std::size_t dataCapacity);
+    std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);
+};

@@ -1,0 +1,16 @@
+#include "PortPath.h"
+
+#include "SerialLine.h"
+
+#include <string_view>
+
+std::optional<std::string> portDevicePath(const char16_t* name) {
+    constexpr std::u16string_view devicePrefix = u"/dev/";
+    const std::size_t prefix = name[0] == u'/' ? 0 : devicePrefix.size();
+    const std::size_t maxLength = portPathCapacity - 1 - prefix;
+    for (std::size_t length = 0; length <= maxLength; ++length) {
+        if (name[length] == u'\0')
+            return SerialLine::devicePath(std::u16string_view(name, length));
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,270 @@
+// The library as the configurator uses it: through its exports, against a device on a pseudo-terminal.
+#include "ModbusFrames.h"
+#include "VirtualSerialLine.h"
+#include "tarvesk_io.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t speed9600 = 2;
+// Enough polls that a call ending on its budget instead of on the bytes it got gives itself away.
+constexpr std::uint32_t longBudget = 20000;
+
+VirtualSerialLine::Reply replyWith(Bytes bytes) { return {{std::move(bytes), 0ms}}; }
+
+Bytes joined(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+Bytes damaged(Bytes frame) {
+    frame.back() ^= 0x01;
+    return frame;
+}
+
+// A device that answers every request with the same bytes.
+void answerAlways(VirtualSerialLine& line, Bytes bytes) {
+    line.startResponder([bytes](const Bytes&) { return replyWith(bytes); });
+}
+
+// A device that answers the first request with exception 4 and every later one with `bytes`, so each
+// call is seen to clear the device error the previous one left.
+void answerAfterException(VirtualSerialLine& line, std::uint8_t function, VirtualSerialLine::Reply reply) {
+    auto first = std::make_shared<bool>(true);
+    line.startResponder([=](const Bytes&) {
+        if (!*first)
+            return reply;
+        *first = false;
+        return replyWith(frames::exceptionReply(1, function, 4));
+    });
+}
+
+class TarveskIo : public ::testing::Test {
+protected:
+    VirtualSerialLine line;
+
+    void SetUp() override {
+        SetupTimeoutRW(longBudget, longBudget);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+    }
+    void TearDown() override { ClosePort(); }
+};
+
+} // namespace
+
+TEST(TarveskIoLibrary, VersionIs20) { EXPECT_EQ(nVersion, 20u); }
+
+// A budget of 0 ends each call with -102 right after its request is on the wire.
+TEST_F(TarveskIo, RequestsOnTheWireWithBudgetZero) {
+    SetupTimeoutRW(0, 0);
+    std::int32_t value = 0;
+    std::uint32_t uvalue = 0;
+    const std::pair<std::function<std::int32_t()>, Bytes> cases[] = {
+        {[&] { return ReadSInt(1, 203, &value); }, frames::readRequest(1, 203, 1)},
+        {[&] { return ReadUInt(0xF7, 0xABCD, &uvalue); }, frames::readRequest(0xF7, 0xABCD, 1)},
+        {[] { return WriteSInt(17, 0x1234, -200); }, frames::writeRequest(17, 0x1234, 0xFF38)},
+        {[] { return WriteUInt(17, 0x1234, 0xFF38); }, frames::writeRequest(17, 0x1234, 0xFF38)},
+        {[] { return WriteSInt(1, 5, 0x12345); }, frames::writeRequest(1, 5, 0x2345)},
+        {[] { return WriteUInt(1, 5, 0xFFFF0001u); }, frames::writeRequest(1, 5, 0x0001)},
+        {[&] { return ReadSInt(0x101, 0x10005, &value); }, frames::readRequest(1, 5, 1)},
+    };
+    for (const auto& [call, request] : cases) {
+        EXPECT_EQ(call(), -102);
+        EXPECT_EQ(line.receive(request.size()), request);
+    }
+}
+
+TEST_F(TarveskIo, ReadValuesAreSignOrZeroExtended) {
+    struct Case {
+        std::uint16_t reg;
+        std::int32_t asSigned;
+        std::uint32_t asUnsigned;
+    };
+    const Case cases[] = {{0x8000, -32768, 32768}, {0xFF38, -200, 65336}, {0x7FFF, 32767, 32767},
+                          {0xFFFF, -1, 65535},     {0x0000, 0, 0},        {0x1234, 0x1234, 0x1234}};
+    for (const Case& c : cases) {
+        answerAlways(line, frames::readReply(1, {c.reg}));
+        std::int32_t value = 7;
+        std::uint32_t uvalue = 7;
+        EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+        EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+        EXPECT_EQ(value, c.asSigned) << std::hex << c.reg;
+        EXPECT_EQ(uvalue, c.asUnsigned) << std::hex << c.reg;
+    }
+}
+
+TEST_F(TarveskIo, ReplyWithoutDataLeavesTheValue) {
+    answerAlways(line, frames::withCrc({1, 0x03, 0}));
+    std::int32_t value = 4711;
+    std::uint32_t uvalue = 4711;
+    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+    EXPECT_EQ(value, 4711);
+    EXPECT_EQ(uvalue, 4711u);
+}
+
+TEST_F(TarveskIo, SingleDataByteIsTheHighByte) {
+    answerAlways(line, frames::withCrc({1, 0x03, 1, 0xAB}));
+    std::int32_t value = 0;
+    std::uint32_t uvalue = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+    EXPECT_EQ(value, static_cast<std::int16_t>(0xAB00));
+    EXPECT_EQ(uvalue, 0xAB00u);
+}
+
+TEST_F(TarveskIo, ReplyCollectedAcrossPiecesAndBytesBeyondItIgnored) {
+    const Bytes reply = frames::readReply(1, {0x0102});
+    line.startResponder([&](const Bytes&) {
+        return VirtualSerialLine::Reply{{Bytes(reply.begin(), reply.begin() + 2), 0ms},
+                                        {Bytes(reply.begin() + 2, reply.begin() + 4), 20ms},
+                                        {joined(Bytes(reply.begin() + 4, reply.end()), {0x55, 0xAA}), 20ms}};
+    });
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(value, 0x0102);
+}
+
+TEST(TarveskIoResults, EachReplyEndsWithItsCodeAndDeviceError) {
+    struct Case {
+        const char* what;
+        bool write; // WriteSInt(1, 203, 0x1234) instead of ReadSInt(1, 203)
+        VirtualSerialLine::Reply reply;
+        std::uint32_t budget;
+        std::int32_t result;
+        std::uint32_t deviceError;
+    };
+    const Bytes overlongStart = {1, 0x03, 200};
+    const Case cases[] = {
+        {"read answered", false, replyWith(frames::readReply(1, {0x1234})), longBudget, 0, 0},
+        {"write echoed", true, replyWith(frames::writeRequest(1, 203, 0x1234)), longBudget, 0, 0},
+        {"read unanswered", false, {}, 30, -102, 0},
+        {"write unanswered", true, {}, 30, -102, 0},
+        {"read reply cut short", false, replyWith(Bytes{1, 0x03, 2, 0x12, 0x34, 0x00}), 30, -102, 0},
+        {"read exception", false, replyWith(frames::exceptionReply(1, 0x03, 2)), longBudget, -103, 2},
+        {"write exception", true, replyWith(frames::exceptionReply(1, 0x06, 3)), longBudget, -103, 3},
+        {"exception naming another function", false, replyWith(frames::exceptionReply(1, 0x10, 1)), longBudget,
+         -103, 1},
+        {"read CRC wrong", false, replyWith(damaged(frames::readReply(1, {0x1234}))), longBudget, -104, 0},
+        {"write CRC wrong", true, replyWith(damaged(frames::writeRequest(1, 203, 0x1234))), longBudget, -104, 0},
+        {"exception CRC wrong", false, replyWith(damaged(frames::exceptionReply(1, 0x03, 2))), longBudget, -104, 0},
+        {"read by another slave", false, replyWith(Bytes{2, 0x03, 2}), longBudget, -105, 0},
+        {"write by another slave", true, replyWith(Bytes{2, 0x06, 0}), longBudget, -105, 0},
+        {"read answered with function 04", false, replyWith(Bytes{1, 0x04, 2}), longBudget, -105, 0},
+        {"write answered with function 03", true, replyWith(Bytes{1, 0x03, 2}), longBudget, -105, 0},
+        {"write echo with another value", true, replyWith(frames::writeRequest(1, 203, 0x1235)), longBudget, -101, 0},
+        {"write echo with another register", true, replyWith(frames::writeRequest(1, 204, 0x1234)), longBudget,
+         -101, 0},
+        {"read of two registers' data", false, replyWith(frames::readReply(1, {1, 2})), longBudget, -3, 0},
+        {"read of two registers, CRC wrong", false, replyWith(damaged(frames::readReply(1, {1, 2}))), longBudget,
+         -104, 0},
+        {"127 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(124, 0x11))), 50, -102, 0},
+        {"128 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(125, 0x11))), longBudget,
+         -108, 0},
+        {"far more bytes", false, replyWith(joined(overlongStart, Bytes(300, 0x11))), longBudget, -108, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualSerialLine line;
+        SetupTimeoutRW(c.budget, c.budget);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+        answerAfterException(line, c.write ? 0x06 : 0x03, c.reply);
+        std::int32_t value = 0;
+        auto call = [&] { return c.write ? WriteSInt(1, 203, 0x1234) : ReadSInt(1, 203, &value); };
+        ASSERT_EQ(call(), -103);
+        ASSERT_EQ(GetDeviceErr(), 4u);
+        EXPECT_EQ(call(), c.result);
+        EXPECT_EQ(GetDeviceErr(), c.deviceError);
+        ClosePort();
+    }
+}
+
+TEST_F(TarveskIo, ExceptionCodeLastsUntilTheNextTransaction) {
+    auto code = std::make_shared<std::atomic<int>>(1);
+    line.startResponder([code](const Bytes&) {
+        int now = code->load();
+        return replyWith(now ? frames::exceptionReply(1, 0x03, static_cast<std::uint8_t>(now))
+                             : frames::readReply(1, {5}));
+    });
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), -103);
+    EXPECT_EQ(GetDeviceErr(), 1u);
+    EXPECT_EQ(GetDeviceErr(), 1u);
+    code->store(0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(GetDeviceErr(), 0u);
+    code->store(7);
+    EXPECT_EQ(ReadSInt(1, 100, &value), -103);
+    EXPECT_EQ(GetDeviceErr(), 7u);
+
+    ClosePort();
+    std::uint32_t uvalue = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), -106);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), -106);
+    EXPECT_EQ(WriteSInt(1, 100, 1), -106);
+    EXPECT_EQ(WriteUInt(1, 100, 1), -106);
+    EXPECT_EQ(GetDeviceErr(), 7u);
+    EXPECT_EQ(ClosePort(), 0);
+    EXPECT_EQ(line.requests().size(), 3u); // nothing sent while closed
+}
+
+TEST_F(TarveskIo, ExceptionEndsTheCallOnceItsFiveBytesAreIn) {
+    // Only the five bytes come; a call still waiting for more would end on its budget with -102.
+    answerAlways(line, frames::exceptionReply(1, 0x06, 6));
+    EXPECT_EQ(WriteUInt(1, 100, 9), -103);
+    EXPECT_EQ(GetDeviceErr(), 6u);
+}
+
+TEST_F(TarveskIo, AddressAboveOneByteCanNeverBeAnswered) {
+    answerAlways(line, frames::readReply(1, {5}));
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(0x101, 100, &value), -105);
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(TarveskIo, WriteToARegisterAboveSixteenBitsCanNeverBeConfirmed) {
+    line.startResponder([](const Bytes& request) { return replyWith(request); }); // echoes the request
+    EXPECT_EQ(WriteSInt(1, 0x10005, 3), -101);
+    EXPECT_EQ(WriteSInt(1, 0x0005, 3), 0);
+}
+
+TEST(TarveskIoTimeouts, FirstBudgetGovernsWritesSecondReads) {
+    VirtualSerialLine line;
+    line.startResponder([](const Bytes& request) {
+        return replyWith(request[1] == 0x06 ? request : frames::readReply(1, {5}));
+    });
+    SetupTimeoutRW(0, longBudget); // before the port is open
+    ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(WriteSInt(1, 100, 5), -102);
+    SetupTimeoutRW(longBudget, 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), -102);
+    EXPECT_EQ(WriteSInt(1, 100, 5), 0);
+    ClosePort();
+}
+
+TEST(TarveskIoTransaction, RequestNotWrittenWhenTheLineIsGone) {
+    // A pseudo-terminal whose far end is closed refuses every write.
+    int far = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(far, 0);
+    ASSERT_EQ(::grantpt(far), 0);
+    ASSERT_EQ(::unlockpt(far), 0);
+    const std::string path = ::ptsname(far);
+    SetupTimeoutRW(10, 10);
+    ASSERT_EQ(OpenPort(std::u16string(path.begin(), path.end()).c_str(), speed9600, 8, 0, 0), 0);
+    ::close(far);
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 100, &value), -107);
+    EXPECT_EQ(WriteSInt(1, 100, 1), -107);
+    ClosePort();
+}
