@@ -1,0 +1,163 @@
+// Opening, closing and re-opening the panel port through the library's exports.
+#include "ComErrorBox.h"
+#include "LineIndexes.h"
+#include "PanelLinkTest.h"
+#include "PanelPort.h"
+#include "SerialLine.h"
+
+#include <cerrno>
+#include <clocale>
+#include <string>
+#include <termios.h>
+
+namespace {
+
+// The system texts below are the untranslated ones.
+class PortTest : public PanelLinkTest {
+protected:
+    void SetUp() override {
+        PanelLinkTest::SetUp();
+        std::setlocale(LC_MESSAGES, "C");
+    }
+};
+
+TEST_F(PortTest, LinePositionsGiveSpeedParityAndStopBitsOnTheLine) {
+    struct Case {
+        std::int32_t speed, parity, stopBits;
+        std::uint32_t baud;
+        bool odd;
+        int stop;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 19200, false, 2}, {0, 0, 0, 9600, false, 1}, {2, 1, 0, 9600, true, 1},
+        {-1, 3, 5, 9600, false, 2}, {1, 1, 1, 19200, true, 2},
+    };
+    VirtualSerialLine line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " parity " << c.parity << " stop " << c.stopBits);
+        ASSERT_EQ(dll_comOpen(line.portName().c_str(), c.speed, 7, c.parity, c.stopBits), 1);
+        const auto state = line.lineState();
+        EXPECT_EQ(state.baud, c.baud);
+        EXPECT_EQ(state.dataBits, 8);
+        EXPECT_EQ(state.oddParity, c.odd);
+        EXPECT_EQ(state.stopBits, c.stop);
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+// The parity-enable bit does not survive on a pseudo-terminal, so it is checked on the mapping itself.
+TEST(LineIndexes, ParityPositionsSwitchParityOnOnlyForEvenAndOdd) {
+    struct Case {
+        std::int32_t parity;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {{0, PARENB}, {1, PARENB | PARODD}, {2, 0}, {3, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        LineIndexes indexes;
+        indexes.parity = c.parity;
+        EXPECT_EQ(SerialLine::controlFlags(indexes.lineSettings()) & (PARENB | PARODD), c.flags) << c.parity;
+    }
+}
+
+TEST_F(PortTest, MissingDeviceShowsTheBoxAndStaysClosed) {
+    EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, u"Ошибка COM");
+    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. ttyVkpNoSuchPort7\r\nОшибка 2: No such file or directory");
+}
+
+TEST_F(PortTest, WithoutAHookTheBoxTextGoesToStandardError) {
+    dll_SetMessageHook(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ошибка COM: Невозможно открыть COM порт. ttyVkpNoSuchPort7\r\nОшибка 2: No such file or directory\n");
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PortTest, PortHeldByAnotherProgramCannotBeOpened) {
+    VirtualSerialLine line;
+    SerialLine other;
+    ASSERT_EQ(other.open(line.devicePath()), 0);
+    EXPECT_EQ(open(line), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. " + line.portName() +
+                                   u"\r\nОшибка 16: Device or resource busy");
+}
+
+TEST_F(PortTest, OpeningAnotherPortClosesTheFirstEvenWhenTheNewOneFails) {
+    VirtualSerialLine line;
+    ASSERT_EQ(open(line), 1);
+    EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    SerialLine other;
+    EXPECT_EQ(other.open(line.devicePath()), 0) << "the first port is still held";
+}
+
+TEST_F(PortTest, TooLongNameFailsAsAFailedOpen) {
+    const std::u16string name(300, u'x');
+    EXPECT_EQ(dll_comOpen(name.c_str(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. " + name + u"\r\nОшибка 36: File name too long");
+}
+
+TEST(PanelPortPath, DevicePathLimitCountsTheTerminator) {
+    EXPECT_TRUE(PanelPort::devicePathFits(std::u16string(254, u'x')));  // "/dev/" + 254 + terminator = 260
+    EXPECT_FALSE(PanelPort::devicePathFits(std::u16string(255, u'x')));
+    EXPECT_TRUE(PanelPort::devicePathFits(u"/" + std::u16string(258, u'x')));
+    EXPECT_FALSE(PanelPort::devicePathFits(u"/" + std::u16string(259, u'x')));
+}
+
+TEST_F(PortTest, CloseIsAlwaysSafeAndReOpenNeedsAnOpenPort) {
+    EXPECT_EQ(dll_comReOpen(), 0);
+    EXPECT_EQ(dll_comClose(), 1);
+    VirtualSerialLine line;
+    ASSERT_EQ(open(line), 1);
+    EXPECT_EQ(dll_IsComOpen(), 1);
+    EXPECT_EQ(dll_comClose(), 1);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    EXPECT_EQ(dll_comClose(), 1);
+    EXPECT_EQ(dll_comReOpen(), 0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PortTest, ReOpenBringsBackTheSameLineSettings) {
+    VirtualSerialLine line;
+    ASSERT_EQ(open(line, 1, 1, 1), 1);
+    termios changed{};
+    const int fd = portFd(line);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::tcgetattr(fd, &changed), 0);
+    ::cfsetspeed(&changed, B9600);
+    changed.c_cflag &= ~(PARODD | CSTOPB);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &changed), 0);
+    ASSERT_EQ(line.lineState().baud, 9600u);
+
+    EXPECT_EQ(dll_comReOpen(), 1);
+    EXPECT_EQ(dll_IsComOpen(), 1);
+    const auto state = line.lineState();
+    EXPECT_EQ(state.baud, 19200u);
+    EXPECT_TRUE(state.oddParity);
+    EXPECT_EQ(state.stopBits, 2);
+}
+
+TEST_F(PortTest, ReOpenOfAVanishedPortShowsTheBoxAndLeavesItClosed) {
+    auto line = std::make_unique<VirtualSerialLine>();
+    const std::u16string name = line->portName();
+    ASSERT_EQ(open(*line), 1);
+    line.reset(); // the adapter is pulled out
+    EXPECT_EQ(dll_comReOpen(), 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text.rfind(u"Невозможно открыть COM порт. " + name + u"\r\nОшибка ", 0), 0u);
+}
+
+TEST(ComErrorBoxText, StepCodeAndSystemText) {
+    std::setlocale(LC_MESSAGES, "C");
+    EXPECT_EQ(ComErrorBox::text(u"Невозможно очистить буффер I/O COM порта.", EIO),
+              u"Невозможно очистить буффер I/O COM порта.\r\nОшибка 5: Input/output error");
+}
+
+} // namespace
