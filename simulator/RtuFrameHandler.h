@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RegisterBank.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The relay's Modbus RTU slave: one request frame in, the reply frame out (or none). Serves function 03
+// (1 to 125 registers) and 06, answers other functions with exception 01; frames with a bad CRC, for
+// another slave or too short to be a request get no answer.
+class RtuFrameHandler {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    RtuFrameHandler(RegisterBank& bank, std::uint8_t address) : bank_(bank), address_(address) {}
+
+    std::optional<Bytes> handle(const Bytes& frame);
+    // True for a frame this slave answers: long enough, its address, a good CRC, and the relay is up.
+    bool accepts(const Bytes& frame) const;
+    std::uint8_t address() const { return address_; }
+
+    static Bytes withCrc(Bytes body);
+    static bool crcOk(const Bytes& frame);
+    static Bytes exceptionReply(std::uint8_t address, std::uint8_t function, std::uint8_t code);
+
+private:
+    RegisterBank& bank_;
+    std::uint8_t address_;
+
+    Bytes readHolding(const Bytes& frame);
+    Bytes writeSingle(const Bytes& frame);
+};

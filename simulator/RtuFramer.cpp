@@ -1,0 +1,51 @@
+#include "RtuFramer.h"
+
+#include "ModbusCrc.h"
+
+namespace {
+
+constexpr std::size_t kFixedRequest = 8;
+
+bool fixedRequestAtFront(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kFixedRequest || (bytes[1] != 0x03 && bytes[1] != 0x06))
+        return false;
+    std::uint16_t crc = modbusCrc(bytes.data(), kFixedRequest - 2);
+    return bytes[6] == (crc & 0xFF) && bytes[7] == (crc >> 8);
+}
+
+} // namespace
+
+void RtuFramer::push(const std::uint8_t* data, std::size_t length, Clock::time_point now) {
+    if (length == 0)
+        return;
+    lastByte_ = now;
+    if (overflow_)
+        return;
+    pending_.insert(pending_.end(), data, data + length);
+    if (pending_.size() > kMaxFrame) {
+        pending_.clear();
+        overflow_ = true; // the rest of this run of bytes is dropped too
+    }
+}
+
+std::optional<RtuFramer::Bytes> RtuFramer::take(Clock::time_point now) {
+    if (fixedRequestAtFront(pending_)) {
+        Bytes frame(pending_.begin(), pending_.begin() + kFixedRequest);
+        pending_.erase(pending_.begin(), pending_.begin() + kFixedRequest);
+        return frame;
+    }
+    if ((pending_.empty() && !overflow_) || now - lastByte_ < gap_)
+        return std::nullopt;
+    overflow_ = false;
+    Bytes frame;
+    frame.swap(pending_);
+    if (frame.empty())
+        return std::nullopt;
+    return frame;
+}
+
+std::optional<RtuFramer::Clock::time_point> RtuFramer::deadline() const {
+    if (pending_.empty() && !overflow_)
+        return std::nullopt;
+    return lastByte_ + gap_;
+}

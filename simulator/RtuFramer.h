@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Cuts the byte stream from the master into RTU frames. On a pseudo-terminal the bytes of one write
+// arrive together, so a complete request of fixed length (functions 03 and 06) is a frame at once;
+// anything else is a frame once the line has been quiet for the gap. A frame longer than any RTU frame
+// is dropped.
+class RtuFramer {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Bytes = std::vector<std::uint8_t>;
+    static constexpr std::size_t kMaxFrame = 256;
+
+    explicit RtuFramer(std::chrono::milliseconds gap = std::chrono::milliseconds(10)) : gap_(gap) {}
+
+    void push(const std::uint8_t* data, std::size_t length, Clock::time_point now);
+    // The next frame that is complete at `now`, if any.
+    std::optional<Bytes> take(Clock::time_point now);
+    // When the bytes waiting now will count as a frame; none while nothing waits.
+    std::optional<Clock::time_point> deadline() const;
+
+private:
+    std::chrono::milliseconds gap_;
+    Bytes pending_;
+    Clock::time_point lastByte_{};
+    bool overflow_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "RelayModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The simulator's command line.
+struct SimulatorOptions {
+    int address = 1;
+    std::string model = "VKP417L";
+    int firmware = 0; // 0: the newest the device library knows
+    std::optional<std::uint32_t> lineSpeed; // 0: the speed the client set
+    std::optional<std::uint32_t> seed;
+    Scenario scenario = Scenario::Cycle;
+    std::string linkName;
+    std::string pluginDir;
+    bool help = false;
+
+    // Arguments without the program name. On a mistake returns false and says why.
+    bool parse(const std::vector<std::string>& args, std::string& error);
+    bool liftMotor() const { return model == "VKP417L"; }
+};

@@ -1,0 +1,117 @@
+#include "SimulatorRunner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+sigset_t exitSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+constexpr int kModelStepMs = 100;
+
+} // namespace
+
+void SimulatorRunner::holdExitSignals() {
+    sigset_t set = exitSignals();
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    std::signal(SIGPIPE, SIG_IGN); // a closed standard output must not end the relay
+}
+
+std::uint32_t SimulatorRunner::pacingSpeed() const {
+    if (!lineSpeed_)
+        return 0;
+    return *lineSpeed_ != 0 ? *lineSpeed_ : pty_.lineSpeed();
+}
+
+int SimulatorRunner::pollTimeoutMs() const {
+    int timeout = kModelStepMs;
+    if (auto next = simulator_.nextEvent()) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Simulator::Clock::now()).count();
+        timeout = static_cast<int>(std::clamp<long>(left, 0, timeout));
+    }
+    return timeout;
+}
+
+void SimulatorRunner::writeDue() {
+    Simulator::Bytes due = simulator_.takeDue(Simulator::Clock::now());
+    // A client that does not read makes the queue fill; what does not fit is lost like on a real line.
+    if (!due.empty())
+        (void)!::write(pty_.masterFd(), due.data(), due.size());
+}
+
+void SimulatorRunner::readLine() {
+    std::uint8_t buffer[512];
+    for (;;) {
+        ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
+        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now());
+    }
+}
+
+void SimulatorRunner::readInput() {
+    char buffer[1024];
+    ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            inputOpen_ = false;
+        return;
+    }
+    input_.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = input_.find('\n')) != std::string::npos && !simulator_.quitRequested();) {
+        std::string line = input_.substr(0, end);
+        input_.erase(0, end + 1);
+        std::string answer = simulator_.execute(line);
+        if (!answer.empty())
+            printLine(answer);
+    }
+    if (input_.size() > 4096)
+        input_.clear(); // no command is that long
+}
+
+int SimulatorRunner::run() {
+    sigset_t set = exitSignals();
+    int signals = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals < 0) {
+        std::perror("signalfd");
+        return 1;
+    }
+    printLine(pty_.linkPath());
+    while (!simulator_.quitRequested()) {
+        auto now = Simulator::Clock::now();
+        simulator_.advance(now);
+        simulator_.serve(now, pacingSpeed());
+        writeDue();
+        pollfd fds[3] = {{signals, POLLIN, 0}, {pty_.masterFd(), POLLIN, 0}, {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (::poll(fds, 3, pollTimeoutMs()) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN)
+            break;
+        if (fds[1].revents & POLLIN)
+            readLine();
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+            readInput();
+    }
+    ::close(signals);
+    pty_.removeLink();
+    return 0;
+}

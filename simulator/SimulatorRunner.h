@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PtyEndpoint.h"
+#include "Simulator.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Runs the simulator on its pseudo-terminal and standard input until a signal or the command quit.
+// The end of standard input only stops reading it: a simulator started in the background keeps serving.
+class SimulatorRunner {
+public:
+    // `lineSpeed`: none = no pacing, 0 = the speed the client set, otherwise that speed.
+    SimulatorRunner(Simulator& simulator, PtyEndpoint& pty, std::optional<std::uint32_t> lineSpeed)
+        : simulator_(simulator), pty_(pty), lineSpeed_(lineSpeed) {}
+
+    // Blocks SIGINT, SIGTERM and SIGHUP so that run() receives them as events; call first thing in main.
+    static void holdExitSignals();
+    // Returns the exit status.
+    int run();
+
+private:
+    Simulator& simulator_;
+    PtyEndpoint& pty_;
+    std::optional<std::uint32_t> lineSpeed_;
+    std::string input_;
+    bool inputOpen_ = true;
+
+    std::uint32_t pacingSpeed() const;
+    void readLine();
+    void readInput();
+    void writeDue();
+    int pollTimeoutMs() const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Every text the simulator prints: its help, the answers of its command language, its refusals.
+
+namespace texts {
+
+inline constexpr const char* kOk = "ok";
+inline constexpr const char* kErrorPrefix = "error: ";
+
+inline constexpr const char* kUnknownCommand = "unknown command (try help)";
+inline constexpr const char* kBadArguments = "wrong arguments (try help)";
+inline constexpr const char* kNoSuchRegister = "the relay has no such register";
+inline constexpr const char* kRefusedRestarting = "the relay is restarting";
+inline constexpr const char* kRefusedAlarm = "start refused: an alarm is active";
+inline constexpr const char* kRefusedCooling = "start refused: the motor cools down after an overload";
+inline constexpr const char* kRefusedNoRating = "start refused: the rated current of this speed is 0";
+
+inline constexpr const char* kCommandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."):
+  alarm N [VALUE]        trip alarm N (1-32), recording VALUE or what the relay measures now
+  clear N | clear all    end alarm N or all alarms
+  reset                  reset alarms, as command 55 in register 237
+  restart                restart the relay, as command 88: silent for about 3 s
+  set REG VALUE          a setting takes VALUE as it stands; any other register is held at VALUE
+  get REG                answers "ok VALUE"
+  release REG | release all   let held registers follow the relay again
+  sensor 1|2 short|open|off|normal|DEGREES   short or break a temperature sensor, or hold its reading
+  motor start [low|high] | motor stop
+  scenario idle|cycle|alarms
+  silence                answer nothing
+  crc                    answer with a corrupted CRC
+  address N              answer as slave N
+  exception CODE         answer every request with exception CODE
+  late MS                answer MS milliseconds late
+  normal                 end every fault above
+  help                   this text
+  quit                   remove the port link and end
+)";
+
+inline constexpr const char* kUsage = R"(Usage: vkp417-sim [options]
+Plays a ВКП-417 motor protection relay (Modbus RTU slave) on a pseudo-terminal. The first line printed is
+the path of the port's link; a client opens that path as its serial port.
+
+Options:
+  --address N        slave address, 1-247 (default 1)
+  --model NAME       VKP417L, the lift relay (default), or VKP417, the general relay
+  --firmware N       firmware version from the model's device library (default: the newest)
+  --line-speed BAUD  pace every reply as a real line at BAUD would deliver it (11 bits a character);
+                     "auto" takes the speed the client set on the port
+  --seed N           seed of the relay's randomness, for repeatable runs (default: from the clock)
+  --scenario NAME    idle: motor stopped, empty journal; cycle: start, run, stop cycles (default);
+                     alarms: cycles with faults that make the relay trip
+  --link NAME        name of the link in $XDG_RUNTIME_DIR/vkp417/ (default: MODEL-PID)
+  --plugins DIR      folder of the device libraries (default: plugins beside the program)
+  --help             this text
+
+Ends on SIGINT, SIGTERM, SIGHUP or the command quit; the end of standard input is not an end.
+)";
+
+} // namespace texts

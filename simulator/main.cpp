@@ -1,0 +1,45 @@
+// vkp417-sim: a ВКП-417 relay on a pseudo-terminal.
+#include "PtyEndpoint.h"
+#include "SettingsTable.h"
+#include "Simulator.h"
+#include "SimulatorOptions.h"
+#include "SimulatorRunner.h"
+#include "SimulatorTexts.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    SimulatorRunner::holdExitSignals();
+    SimulatorOptions options;
+    std::string error;
+    if (!options.parse({argv + 1, argv + argc}, error)) {
+        std::fprintf(stderr, "vkp417-sim: %s\n\n%s", error.c_str(), texts::kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(texts::kUsage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(texts::kCommandHelp, stdout);
+        return 0;
+    }
+    std::string pluginDir = options.pluginDir.empty()
+                                ? (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "plugins").string()
+                                : options.pluginDir;
+    SettingsTable table;
+    PtyEndpoint pty;
+    std::string link = options.linkName.empty() ? options.model + "-" + std::to_string(::getpid()) : options.linkName;
+    if (!table.load(pluginDir, options.model, options.firmware, error) || !pty.open(error) ||
+        !pty.publish(link, error)) {
+        std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
+        return 1;
+    }
+    auto seed = options.seed.value_or(
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    auto model = std::make_unique<RelayModel>(table, options.liftMotor(), seed, options.scenario);
+    Simulator simulator(std::move(model), static_cast<std::uint8_t>(options.address), options.liftMotor(),
+                        Simulator::Clock::now());
+    return SimulatorRunner(simulator, pty, options.lineSpeed).run();
+}
