@@ -16,6 +16,9 @@ protected:
         std::u16string text;
     };
     static constexpr std::uint32_t generousBudget = 5000; // wait steps for replies that do come
+    // Wait steps for a relay that stays silent. Each new attempt discards what the device has not read yet,
+    // so the budget also gives a busy machine time to let the device read the request.
+    static constexpr std::uint32_t silentBudget = 300;
 
     void SetUp() override;
     void TearDown() override;

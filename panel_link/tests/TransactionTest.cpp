@@ -119,7 +119,8 @@ TEST_F(TransactionTest, FailuresGiveTheirResultCode) {
         VirtualSerialLine device; // a fresh line each time: no stray byte of one case reaches the next
         ASSERT_EQ(open(device), 1);
         values.fill(untouched);
-        dll_SetTimeOuts(c.code == 7 ? 20 : generousBudget, c.code == 7 ? 20 : generousBudget);
+        const std::uint32_t budget = c.code == 7 ? silentBudget : generousBudget;
+        dll_SetTimeOuts(budget, budget);
         answerWith(device, c.reply);
         const Outcome outcome = call(c.kind);
         EXPECT_EQ(outcome.result, 0);
@@ -173,7 +174,7 @@ TEST_F(TransactionTest, WriteLeavesTheValueOnSuccess) {
 }
 
 TEST_F(TransactionTest, AttemptsZeroOrNegativeMeanOne) {
-    dll_SetTimeOuts(10, 10);
+    dll_SetTimeOuts(silentBudget, silentBudget);
     std::size_t sent = 0;
     for (std::int32_t tries : {0, -3, 1, 2}) {
         SCOPED_TRACE(tries);
@@ -189,7 +190,7 @@ TEST_F(TransactionTest, LateReplyOnALaterAttemptSucceeds) {
     line.startResponder([&seen](const Bytes&) {
         return ++seen < 3 ? VirtualSerialLine::Reply{} : VirtualSerialLine::Reply{{frames::readReply(1, {9})}};
     });
-    dll_SetTimeOuts(200, 200);
+    dll_SetTimeOuts(silentBudget, silentBudget);
     Outcome one = call(Call::ReadOne, 3);
     EXPECT_EQ(one.result, 1);
     EXPECT_EQ(one.param, 9);
@@ -281,7 +282,7 @@ TEST_F(TransactionTest, TraceHookSeesEveryAttempt) {
     line.startResponder([&seen, answer](const Bytes&) {
         return ++seen == 1 ? VirtualSerialLine::Reply{} : VirtualSerialLine::Reply{{answer}};
     });
-    dll_SetTimeOuts(200, 200);
+    dll_SetTimeOuts(silentBudget, silentBudget);
     dll_SetTraceHook(&recordTrace);
     ASSERT_EQ(call(Call::ReadOne, 2).result, 1);
     ASSERT_EQ(traced().size(), 2u);
