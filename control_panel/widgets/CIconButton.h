@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ColorRef.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+// Push button that shows only an icon on a plain background: the icon moves one pixel up-left while the
+// pointer is over it and one pixel down-right while pressed, and is greyed while the button is disabled.
+// It may carry a tooltip that shows after the pointer rests on it for 700 ms. The drawing is kept in an
+// off-screen picture; painting only copies it. The caption, if any, stays in QPushButton for the
+// accessibility layer and is not drawn.
+class CIconButton : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr int kTooltipDelayMs = 700;
+
+    explicit CIconButton(QWidget* parent = nullptr);
+
+    // The icon by resource number at the given size; id 0 leaves the button without icon.
+    void SetIcon(int id, int width, int height);
+    // The tip shown while the pointer rests on the button; an empty text shows no tip.
+    void SetTooltip(const QString& text);
+    void SetBkColor(ColorRef color);
+    // Draws the picture anew from the current state.
+    void Redraw();
+    // The cursor shown over the button, by cursor resource number.
+    void SetButtonCursor(int cursorId);
+
+    bool IsPressed() const { return bPressed; }
+    bool IsHover() const { return bHover; }
+    // The tooltip's delay timer; none before the first SetTooltip.
+    const QTimer* TooltipTimer() const { return tooltipTimer; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetLook(bool pressed, bool hover);
+    void RestartTooltip(QPoint position);
+    void HideTooltip();
+    void ShowTooltip();
+
+    bool bPressed = false;
+    bool bHover = false;
+    ColorRef crBackground = MakeColorRef(255, 255, 255);
+    QPixmap icon;
+    QImage picture;
+    QTimer* tooltipTimer = nullptr;
+    QString wTooltip;
+    QPoint tooltipPosition;
+};

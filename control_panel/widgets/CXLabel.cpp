@@ -1,0 +1,45 @@
+#include "CXLabel.h"
+
+#include <QPainter>
+
+CXLabel::CXLabel(QWidget* parent) : CXLabel(QString(), parent) {}
+
+CXLabel::CXLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent), crText(ToColorRef(palette().color(QPalette::WindowText))),
+      crBackground(ToColorRef(palette().color(QPalette::Button))) {}
+
+void CXLabel::SetText(const QString& text) {
+    setText(text);
+}
+
+void CXLabel::SetFontSize(int points) {
+    QFont face = font();
+    face.setPointSize(points);
+    setFont(face);
+    update();
+}
+
+void CXLabel::SetBold() {
+    QFont face = font();
+    face.setWeight(QFont::Bold);
+    setFont(face);
+    update();
+}
+
+void CXLabel::SetTextColor(ColorRef color) {
+    crText = color;
+    update();
+}
+
+void CXLabel::SetBkColor(ColorRef color) {
+    crBackground = color;
+    update();
+}
+
+void CXLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(crBackground));
+    painter.setFont(font());
+    painter.setPen(ToQColor(crText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+// Two-picture lamp of the panel: the lit picture while on, the dark one while off. While on, the blink
+// timer (or the owner) calls OnTimer to toggle the blink phase, which shows the dark picture every other
+// tick. A lamp given only a lit picture and no blink timer is a plain icon.
+class CXLed : public QLabel {
+    Q_OBJECT
+public:
+    explicit CXLed(QWidget* parent = nullptr);
+
+    // Pictures by icon resource number and size; a dark picture (id not 0) also switches the lamp off.
+    void SetIcons(int litId, int litWidth, int litHeight, int darkId = 0, int darkWidth = 0, int darkHeight = 0);
+    // 1 lit, 0 dark.
+    void SetState(int state);
+    int GetState() const { return nState; }
+    int GetBlinkPhase() const { return nBlinkPhase; }
+
+    // Starts the repeating blink timer (the main window's alarm lamp uses 500 ms).
+    void StartBlink(int intervalMs);
+    const QTimer& BlinkTimer() const { return blinkTimer; }
+
+public slots:
+    // One blink step: toggles the phase while lit; nothing while dark.
+    void OnTimer();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int nState = 1;
+    int nBlinkPhase = 0;
+    QPixmap litPicture;
+    QPixmap darkPicture;
+    QTimer blinkTimer;
+};

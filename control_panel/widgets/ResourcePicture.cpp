@@ -1,0 +1,42 @@
+#include "ResourcePicture.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+QString FindResource(const char* folder, int id) {
+    const QString base = QStringLiteral(":/%1/%2").arg(QLatin1String(folder)).arg(id);
+    for (const char* suffix : {"", ".svg", ".png"}) {
+        const QString path = base + QLatin1String(suffix);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QImage ReadPicture(const QString& path, QSize size) {
+    QImageReader reader(path);
+    if (size.isValid())
+        reader.setScaledSize(size);
+    return reader.read();
+}
+
+} // namespace
+
+QPixmap LoadIconPicture(int id, int width, int height) {
+    if (id == 0 || width <= 0 || height <= 0)
+        return {};
+    const QString path = FindResource("icons", id);
+    if (path.isEmpty())
+        return {};
+    return QPixmap::fromImage(ReadPicture(path, QSize(width, height)));
+}
+
+QCursor LoadResourceCursor(int id) {
+    const QString path = FindResource("cursors", id);
+    const QImage image = path.isEmpty() ? QImage() : ReadPicture(path, QSize());
+    if (image.isNull())
+        return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(image));
+}

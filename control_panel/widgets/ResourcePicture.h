@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCursor>
+#include <QPixmap>
+
+// Icons and cursors of the panel are compiled-in resources keyed by their numbers: ":/icons/<id>" and
+// ":/cursors/<id>" (an SVG or PNG drawing, with or without its file suffix in the resource name).
+
+// The icon drawn at the given size; a null pixmap for id 0 or an unknown id.
+QPixmap LoadIconPicture(int id, int width, int height);
+
+// The cursor at the drawing's own size, its hot spot in the middle; the ordinary arrow for an unknown id.
+QCursor LoadResourceCursor(int id);

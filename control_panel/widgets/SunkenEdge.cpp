@@ -1,0 +1,18 @@
+#include "SunkenEdge.h"
+
+namespace {
+
+void DrawRing(QPainter& painter, const QRect& ring, const QColor& topLeft, const QColor& bottomRight) {
+    painter.fillRect(ring.left(), ring.top(), ring.width(), 1, topLeft);
+    painter.fillRect(ring.left(), ring.top(), 1, ring.height(), topLeft);
+    painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, bottomRight);
+    painter.fillRect(ring.right(), ring.top() + 1, 1, ring.height() - 1, bottomRight);
+}
+
+} // namespace
+
+void DrawSunkenEdge(QPainter& painter, const QRect& area, const QPalette& palette) {
+    DrawRing(painter, area, palette.color(QPalette::Dark), palette.color(QPalette::Light));
+    DrawRing(painter, area.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow),
+             palette.color(QPalette::Midlight));
+}

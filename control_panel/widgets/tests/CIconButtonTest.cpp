@@ -1,0 +1,200 @@
+#include "CIconButton.h"
+#include "IconPlacement.h"
+#include "WidgetPixels.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Test icon 9001 is one solid colour, so its placement shows pixel for pixel.
+const ColorRef kIcon = MakeColorRef(0x10, 0x60, 0xC0);
+const ColorRef kWhite = MakeColorRef(255, 255, 255);
+const QSize kArea(100, 30);
+const QSize kIconSize(84, 20);
+
+enum class Look { Normal, Hover, Pressed, DraggedPressed };
+
+void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local(50, 15);
+    QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void SendLeave(QWidget& widget) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(&widget, &event);
+}
+
+struct Button {
+    Button() {
+        button.resize(kArea);
+        button.SetIcon(9001, kIconSize.width(), kIconSize.height());
+        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    void Bring(Look look) {
+        switch (look) {
+        case Look::Normal:
+            break;
+        case Look::Hover:
+            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            break;
+        case Look::Pressed:
+            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            break;
+        case Look::DraggedPressed:
+            SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+            break;
+        }
+    }
+    void Click() {
+        SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    }
+    CIconButton button;
+    int clicks = 0;
+};
+
+struct PlacementCase {
+    Look look;
+    bool pressed, hover;
+    QPoint origin;
+    const char* what;
+};
+const PlacementCase kPlacements[] = {
+    {Look::Normal, false, false, {8, 5}, "centred"},
+    {Look::Hover, false, true, {7, 4}, "hovered: one pixel left and up"},
+    {Look::Pressed, true, true, {9, 6}, "pressed: one pixel right and down"},
+    {Look::DraggedPressed, true, false, {9, 6}, "moved with the button held"},
+};
+
+TEST(CIconButton, IconOriginArithmetic) {
+    for (const PlacementCase& c : kPlacements)
+        EXPECT_EQ(IconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
+    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1)) << "truncates toward zero";
+    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
+}
+
+TEST(CIconButton, IconPlacementPerLook) {
+    for (const PlacementCase& c : kPlacements) {
+        Button b;
+        b.Bring(c.look);
+        EXPECT_EQ(b.button.IsPressed(), c.pressed) << c.what;
+        EXPECT_EQ(b.button.IsHover(), c.hover) << c.what;
+        const QImage image = RenderWidget(b.button);
+        const QPoint o = c.origin;
+        EXPECT_EQ(PixelAt(image, o.x(), o.y()), kIcon) << c.what;
+        EXPECT_EQ(PixelAt(image, o.x() + 83, o.y() + 19), kIcon) << c.what;
+        EXPECT_EQ(PixelAt(image, o.x() - 1, o.y()), kWhite) << c.what;
+        EXPECT_EQ(PixelAt(image, o.x(), o.y() - 1), kWhite) << c.what;
+        EXPECT_EQ(PixelAt(image, o.x() + 84, o.y() + 19), kWhite) << c.what;
+        EXPECT_EQ(PixelAt(image, o.x() + 83, o.y() + 20), kWhite) << c.what;
+    }
+}
+
+TEST(CIconButton, LeavingAndReleasingRestoreTheLook) {
+    Button b;
+    b.Bring(Look::Pressed);
+    SendMouse(b.button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(b.button.IsPressed());
+    EXPECT_EQ(b.clicks, 1);
+    SendLeave(b.button);
+    EXPECT_FALSE(b.button.IsHover());
+    EXPECT_EQ(PixelAt(RenderWidget(b.button), 8, 5), kIcon);
+}
+
+TEST(CIconButton, BackgroundColourFillsTheArea) {
+    Button b;
+    b.button.SetBkColor(MakeColorRef(30, 40, 50));
+    const QImage image = RenderWidget(b.button);
+    EXPECT_EQ(PixelAt(image, 0, 0), MakeColorRef(30, 40, 50));
+    EXPECT_EQ(PixelAt(image, 50, 15), kIcon);
+}
+
+TEST(CIconButton, DisabledButtonIsGreyAndIgnoresClicks) {
+    Button b;
+    b.Click();
+    EXPECT_EQ(b.clicks, 1);
+    b.button.setEnabled(false);
+    const ColorRef centre = PixelAt(RenderWidget(b.button), 50, 15);
+    const QColor grey = ToQColor(centre);
+    EXPECT_NE(centre, kIcon);
+    EXPECT_NEAR(grey.red(), grey.green(), 24);
+    EXPECT_NEAR(grey.green(), grey.blue(), 24);
+    EXPECT_NE(centre, kWhite) << "the icon is still there, greyed";
+    b.Click();
+    EXPECT_EQ(b.clicks, 1);
+    b.button.setEnabled(true);
+    EXPECT_EQ(PixelAt(RenderWidget(b.button), 50, 15), kIcon);
+}
+
+bool WaitForTooltipHidden() {
+    QElapsedTimer clock;
+    clock.start();
+    while (QToolTip::isVisible() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !QToolTip::isVisible();
+}
+
+TEST(CIconButton, TooltipShowsAfterItsDelay) {
+    Button b;
+    EXPECT_EQ(b.button.TooltipTimer(), nullptr);
+    b.button.show();
+    b.button.SetTooltip(QStringLiteral("Сброс аварий"));
+    QTimer* timer = const_cast<QTimer*>(b.button.TooltipTimer());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 700);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_FALSE(timer->isActive());
+    b.Bring(Look::Hover);
+    EXPECT_TRUE(timer->isActive()) << "resting on the button starts the delay";
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Сброс аварий"));
+    EXPECT_EQ(b.button.accessibleDescription(), QStringLiteral("Сброс аварий"));
+    SendLeave(b.button);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(WaitForTooltipHidden());
+}
+
+TEST(CIconButton, EmptyTooltipShowsNothing) {
+    Button b;
+    b.button.show();
+    b.button.SetTooltip(QString());
+    QTimer* timer = const_cast<QTimer*>(b.button.TooltipTimer());
+    ASSERT_NE(timer, nullptr) << "the tooltip exists";
+    b.Bring(Look::Hover);
+    EXPECT_FALSE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(WaitForTooltipHidden());
+}
+
+TEST(CIconButton, PressingHidesThePendingTip) {
+    Button b;
+    b.button.show();
+    b.button.SetTooltip(QStringLiteral("Сброс аварий"));
+    b.Bring(Look::Pressed);
+    EXPECT_FALSE(b.button.TooltipTimer()->isActive());
+}
+
+TEST(CIconButton, ButtonCursorFromResources) {
+    Button b;
+    b.button.SetButtonCursor(161);
+    EXPECT_EQ(b.button.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(b.button.cursor().pixmap().size(), QSize(32, 32));
+    b.button.SetButtonCursor(4242);
+    EXPECT_EQ(b.button.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(CIconButton, NoIconLeavesThePlainBackground) {
+    Button b;
+    b.button.SetIcon(0, 84, 20);
+    EXPECT_EQ(CountColor(RenderWidget(b.button), QRect(QPoint(0, 0), kArea), kWhite), kArea.width() * kArea.height());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "CXLabel.h"
+#include "WidgetPixels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ColorRef kBack = MakeColorRef(0, 40, 90);
+const ColorRef kText = MakeColorRef(255, 255, 0);
+
+struct Label {
+    explicit Label(int width, const QString& text) {
+        label.resize(width, 24);
+        label.SetBkColor(kBack);
+        label.SetTextColor(kText);
+        label.SetText(text);
+    }
+    // Columns and rows that carry anything but the background.
+    QRect Ink() {
+        const QImage image = RenderWidget(label);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (PixelAt(image, x, y) != kBack)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    }
+    CXLabel label;
+};
+
+TEST(CXLabel, FillsTheAreaAndCentresTheText) {
+    Label l(120, QStringLiteral("12.3 А"));
+    const QImage image = RenderWidget(l.label);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 23), QPoint(119, 23)})
+        EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), kBack);
+    EXPECT_GT(CountColor(image, image.rect(), kText), 5);
+    const QRect ink = l.Ink();
+    EXPECT_NEAR(ink.center().x(), 60, 3);
+    EXPECT_NEAR(ink.center().y(), 12, 3);
+    EXPECT_EQ(l.label.text(), QStringLiteral("12.3 А"));
+}
+
+TEST(CXLabel, LongTextIsCutAtBothSides) {
+    Label l(60, QStringLiteral("ШШШШШШШШШШШШШШШШШШШШ"));
+    const QRect ink = l.Ink();
+    EXPECT_EQ(ink.left(), 0);
+    EXPECT_EQ(ink.right(), 59);
+    EXPECT_LT(ink.height(), 20) << "one line, no wrapping";
+}
+
+TEST(CXLabel, FontSizeAndBoldChangeTheText) {
+    Label l(200, QStringLiteral("380 В"));
+    const QRect plain = l.Ink();
+    l.label.SetFontSize(16);
+    EXPECT_EQ(l.label.font().pointSize(), 16);
+    const QRect larger = l.Ink();
+    EXPECT_GT(larger.height(), plain.height());
+    EXPECT_GT(larger.width(), plain.width());
+    const int thin = CountColor(RenderWidget(l.label), l.label.rect(), kText);
+    l.label.SetBold();
+    EXPECT_EQ(l.label.font().weight(), QFont::Bold);
+    EXPECT_GT(CountColor(RenderWidget(l.label), l.label.rect(), kText), thin);
+}
+
+TEST(CXLabel, StartsInTheSystemColours) {
+    CXLabel label;
+    EXPECT_EQ(label.GetTextColor(), ToColorRef(label.palette().color(QPalette::WindowText)));
+    EXPECT_EQ(label.GetBkColor(), ToColorRef(label.palette().color(QPalette::Button)));
+}
+
+} // namespace
