@@ -88,7 +88,7 @@ std::uint8_t RelayModel::write(int reg, std::uint16_t value) {
 
 void RelayModel::advance(double seconds) {
     carry_ += seconds;
-    while (carry_ >= kTick) {
+    while (carry_ >= kTick - 1e-9) { // tolerates the rounding of sums of tenths
         carry_ -= kTick;
         tick();
     }
@@ -156,6 +156,7 @@ void RelayModel::beginStart(bool highSpeed) {
     phaseTime_ = 0;
     phaseLength_ = uniform(1.2, 3.0);
     load_ = uniform(0.7, 0.9);
+    motorRated_ = ratedCurrent(highSpeed);
     startPeak_ = setting(kStartCurrentRatio) / 10.0 * ratedCurrent(highSpeed) * uniform(0.9, 1.05);
     if (map_.row(kStartCount))
         map_.set(kStartCount, static_cast<std::uint16_t>(map_.get(kStartCount) + 1));
@@ -185,6 +186,7 @@ void RelayModel::driveScenario() {
     } else if (motor_ == Motor::Running && phaseTime_ >= phaseLength_) {
         if (lift_ && highSpeed_) {
             highSpeed_ = false;
+            motorRated_ = ratedCurrent(false);
             phaseTime_ = 0;
             phaseLength_ = uniform(2, 4);
         } else {
@@ -213,7 +215,7 @@ void RelayModel::driveScenario() {
 // ---- measurements ----
 
 void RelayModel::updateCurrents() {
-    double rated = ratedCurrent(highSpeed_);
+    double rated = motorRated_;
     double level = 0;
     if (motor_ == Motor::Starting)
         level = rated * load_ + (startPeak_ - rated * load_) * std::exp(-3.0 * phaseTime_ / phaseLength_);
@@ -317,7 +319,7 @@ void RelayModel::writeMeasurements() {
     put(kFrequency, frequency_ * 10);
     double x = pickup > 0 ? meanCurrent / pickup : 0;
     double tau = 12.0 * std::max(1, setting(kThermalClass));
-    put(kTimeToOverloadTrip, x > 1 && heat_ < 1 ? tau * std::log((x * x - heat_) / (x * x - 1)) : 0);
+    put(kTimeToOverloadTrip, x > 1 && heat_ < 1 ? std::ceil(tau * std::log((x * x - heat_) / (x * x - 1))) : 0);
     put(kAutoRecloseLeft, autoReclose_ ? std::ceil(autoRecloseLeft_) : 0);
     put(kCoolingLeft, std::ceil(coolingLeft_));
     put(kInsulation, insulation_ * 10);

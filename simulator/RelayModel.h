@@ -83,6 +83,7 @@ private:
     double phaseLength_ = 0; // planned length of the start, the run or the pause
     bool manualRun_ = false;
     double load_ = 0.8;
+    double motorRated_ = 0; // the motor's own rated current at its present speed, A
     double startPeak_ = 0;
     double lastStartPeak_ = 0;
     double lastStartTime_ = 0;
