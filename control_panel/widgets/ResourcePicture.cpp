@@ -38,5 +38,14 @@ QCursor LoadResourceCursor(int id) {
     const QImage image = path.isEmpty() ? QImage() : ReadPicture(path, QSize());
     if (image.isNull())
         return QCursor(Qt::ArrowCursor);
-    return QCursor(QPixmap::fromImage(image));
+    const QPoint hotSpot = CursorHotSpot(image);
+    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+}
+
+QPoint CursorHotSpot(const QImage& drawing) {
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x)
+            if (qAlpha(drawing.pixel(x, y)) >= 128)
+                return {x, y};
+    return {drawing.width() / 2, drawing.height() / 2};
 }

@@ -1,5 +1,6 @@
 #include "CIconButton.h"
 #include "IconPlacement.h"
+#include "ResourcePicture.h"
 #include "WidgetPixels.h"
 
 #include <QApplication>
@@ -187,8 +188,22 @@ TEST(CIconButton, ButtonCursorFromResources) {
     b.button.SetButtonCursor(161);
     EXPECT_EQ(b.button.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(b.button.cursor().pixmap().size(), QSize(32, 32));
+    const QPoint hotSpot = b.button.cursor().hotSpot();
+    EXPECT_LT(hotSpot.y(), 6) << "the fingertip, at the top of the hand";
+    EXPECT_GT(qAlpha(b.button.cursor().pixmap().toImage().pixel(hotSpot)), 127);
     b.button.SetButtonCursor(4242);
     EXPECT_EQ(b.button.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(CIconButton, CursorHotSpotIsTheTopMostOpaquePixel) {
+    QImage drawing(8, 8, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    EXPECT_EQ(CursorHotSpot(drawing), QPoint(4, 4)) << "nothing drawn: the middle";
+    drawing.setPixel(6, 5, qRgba(0, 0, 0, 255));
+    drawing.setPixel(3, 2, qRgba(0, 0, 0, 60));
+    EXPECT_EQ(CursorHotSpot(drawing), QPoint(6, 5)) << "faint edge pixels do not count";
+    drawing.setPixel(2, 5, qRgba(0, 0, 0, 255));
+    EXPECT_EQ(CursorHotSpot(drawing), QPoint(2, 5));
 }
 
 TEST(CIconButton, NoIconLeavesThePlainBackground) {
