@@ -149,6 +149,26 @@ TEST_F(TransactionTest, ReadsDeliverUnsignedRegisters) {
     EXPECT_EQ(values[capacity], untouched);
 }
 
+TEST_F(TransactionTest, OddOrEmptyByteCountsStayInsideTheRoom) {
+    answerWith({{frames::withCrc({0x01, 0x03, 0x03, 0xAA, 0xBB, 0xCC})}});
+    std::int32_t count = 2;
+    EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 1, 1), 0);
+    EXPECT_EQ(count, 0) << "the odd last byte is a register that does not fit";
+    EXPECT_EQ(values[0], 0);
+    EXPECT_EQ(values[1], untouched);
+
+    count = 2;
+    EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 2, 1), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(values[0], 0xAABB);
+    EXPECT_EQ(values[1], 0xCC00);
+
+    answerWith({{frames::withCrc({0x01, 0x03, 0x00})}});
+    std::int32_t value = untouched;
+    EXPECT_EQ(dll_Function03(1, 203, &value, 1), 1);
+    EXPECT_EQ(value, 0);
+}
+
 TEST_F(TransactionTest, ReplyInPiecesAndTrailingBytes) {
     const Bytes reply = frames::readReply(1, {0x0102, 0x0304});
     const Bytes head(reply.begin(), reply.begin() + 2), tail(reply.begin() + 2, reply.end());
