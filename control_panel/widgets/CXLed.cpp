@@ -15,6 +15,7 @@ void CXLed::SetIcons(int litId, int litWidth, int litHeight, int darkId, int dar
         darkPicture = LoadIconPicture(darkId, darkWidth, darkHeight);
         nState = 0;
     }
+    updateGeometry();
     update();
 }
 
@@ -23,6 +24,12 @@ void CXLed::SetState(int state) {
         return;
     nState = state;
     update();
+}
+
+QSize CXLed::sizeHint() const {
+    if (litPicture.isNull() && darkPicture.isNull())
+        return QLabel::sizeHint();
+    return litPicture.size().expandedTo(darkPicture.size());
 }
 
 void CXLed::StartBlink(int intervalMs) {

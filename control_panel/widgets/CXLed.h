@@ -23,6 +23,9 @@ public:
     void StartBlink(int intervalMs);
     const QTimer& BlinkTimer() const { return blinkTimer; }
 
+    // Room for the larger of the two pictures, so a layout gives the lamp its full size.
+    QSize sizeHint() const override;
+
 public slots:
     // One blink step: toggles the phase while lit; nothing while dark.
     void OnTimer();

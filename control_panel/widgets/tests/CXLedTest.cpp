@@ -75,6 +75,14 @@ TEST(CXLed, DarkPhaseWithoutDarkPictureDrawsNothing) {
     EXPECT_EQ(PixelAt(image, 8, 8), PixelAt(image, 0, 0)) << "only the background";
 }
 
+TEST(CXLed, AsksForTheRoomOfItsPictures) {
+    CXLed led;
+    led.SetIcons(136, 128, 20, 135, 128, 20);
+    EXPECT_EQ(led.sizeHint(), QSize(128, 20));
+    led.SetIcons(142, 24, 24);
+    EXPECT_EQ(led.sizeHint(), QSize(24, 24));
+}
+
 TEST(CXLed, BlinkTimerRunsAtTheGivenInterval) {
     Led l;
     EXPECT_FALSE(l.led.BlinkTimer().isActive());
