@@ -1,0 +1,39 @@
+#include "CCPL_VKP417App.h"
+
+#include "CCPL_VKP417Dlg.h"
+#include "CInitialDlg.h"
+#include "CPasswordDlg.h"
+#include "LinkMessageBridge.h"
+#include "LinkTrace.h"
+#include "PanelResources.h"
+#include "PanelStartup.h"
+#include "PanelStrings.h"
+#include "QtMessageBoxes.h"
+
+CCPL_VKP417App::CCPL_VKP417App(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(PanelText::programTitle);
+    setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
+    // The start-up windows come and go one after another; the program ends when run() returns.
+    setQuitOnLastWindowClosed(false);
+}
+
+int CCPL_VKP417App::run(const QStringList& arguments) {
+    QtMessageBoxes boxes;
+    LinkMessageBridge::install(boxes);
+
+    PanelStartup::Steps steps;
+    steps.startTrace = [] { LinkTrace::enable(true); };
+    steps.runSplash = [&boxes] { return CInitialDlg(boxes, CInitialDlg::current()).run(); };
+    steps.askPassword = [&boxes] { return CPasswordDlg::ask(nullptr, CPasswordDlg::Entry, boxes); };
+    steps.runMainWindow = [](PanelSettings& settings) {
+        CCPL_VKP417Dlg mainWindow(settings);
+        mainWindow.exec();
+    };
+
+    PanelStartup startup(boxes, PanelStartup::currentPlaces(), std::move(steps));
+    const StartOutcome outcome = startup.run(arguments);
+
+    LinkTrace::enable(false);
+    LinkMessageBridge::uninstall();
+    return outcome == StartOutcome::MainWindowClosed ? 0 : 1;
+}

@@ -1,0 +1,64 @@
+#include "CCPL_VKP417Dlg.h"
+
+#include "CAboutDlg.h"
+#include "DialogUnits.h"
+#include "PanelResources.h"
+#include "PanelStrings.h"
+#include "VKP417DLL.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* numberedButton(const QString& text, const QString& id) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
+    setWindowTitle(PanelText::mainCaption);
+    setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings_.bTopMost != 0);
+    buildControls();
+    resize(DialogUnits::toPixels(kDesignedUnits));
+}
+
+void CCPL_VKP417Dlg::buildControls() {
+    content_ = new QFrame;
+    content_->setFrameShape(QFrame::StyledPanel);
+    content_->setFrameShadow(QFrame::Sunken);
+
+    auto* about = numberedButton(PanelText::buttonAbout, QStringLiteral("1050"));
+    about->setDefault(true);
+    auto* exit = numberedButton(PanelText::buttonExit, QStringLiteral("1049"));
+    connect(about, &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
+    connect(exit, &QPushButton::clicked, this, &CCPL_VKP417Dlg::reject);
+
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(about);
+    bottomRow->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(content_, 1);
+    layout->addLayout(bottomRow);
+}
+
+void CCPL_VKP417Dlg::showAbout() {
+    auto* about = new CAboutDlg(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+void CCPL_VKP417Dlg::reject() {
+    dll_comClose();
+    QDialog::reject();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The panel's main window (dialog 102). It opens above the other windows when the settings ask for it
+// and closes the panel link when it ends; the measurement area is laid out by the main window's own
+// controls as they are added.
+
+#include "PanelSettings.h"
+
+#include <QDialog>
+
+class QFrame;
+
+class CCPL_VKP417Dlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QSize kDesignedUnits{685, 438};
+
+    CCPL_VKP417Dlg(PanelSettings& settings, QWidget* parent = nullptr);
+
+    // The area that the measurement groups fill.
+    QFrame* contentArea() const { return content_; }
+
+public slots:
+    // The window's close box, Escape and "Выход" all end the window through here.
+    void reject() override;
+
+private slots:
+    void showAbout();
+
+private:
+    void buildControls();
+
+    PanelSettings& settings_;
+    QFrame* content_ = nullptr;
+};

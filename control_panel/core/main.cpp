@@ -1,0 +1,10 @@
+// CPL_VKP417_Lift: the control panel of the ВКП-417-01 lift motor protection relay.
+#include "CCPL_VKP417App.h"
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CCPL_VKP417App app(argc, argv);
+    return app.run(arguments);
+}

@@ -1,0 +1,15 @@
+#include "PasswordGuard.h"
+
+#include "PasswordVerifier.h"
+
+bool PasswordGuard::asksAt(const PanelSettings& settings, PasswordPlace place) {
+    const auto bit = 1u << static_cast<int>(place);
+    return settings.bPassword != 0 && (settings.nAskPassword & bit) != 0;
+}
+
+bool PasswordGuard::allows(const PanelSettings& settings, PasswordPlace place, const Prompt& prompt) {
+    if (!asksAt(settings, place))
+        return true;
+    const std::optional<QString> entered = prompt();
+    return entered && PasswordVerifier::matches(*entered, settings.wPassword);
+}

@@ -1,0 +1,86 @@
+#include "CAboutDlg.h"
+#include "CCPL_VKP417Dlg.h"
+#include "DialogUnits.h"
+#include "PanelStrings.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
+    PanelSettings settings = PanelSettings::defaults();
+    CCPL_VKP417Dlg window(settings);
+    window.open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Панель Управления ВКП-417-01"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.size(), QSize(1028, 712));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    auto* about = window.findChild<QPushButton*>("1050");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("О Программе..."));
+    EXPECT_TRUE(about->isDefault());
+    EXPECT_EQ(window.findChild<QPushButton*>("1049")->text(), QStringLiteral("Выход"));
+}
+
+TEST(MainWindow, StaysOnTopWhenTheSettingsSaySo) {
+    PanelSettings settings = PanelSettings::defaults();
+    settings.bTopMost = 1;
+    CCPL_VKP417Dlg window(settings);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(MainWindow, ExitClosesTheWindow) {
+    PanelSettings settings = PanelSettings::defaults();
+    CCPL_VKP417Dlg window(settings);
+    window.open();
+    ASSERT_TRUE(window.isVisible());
+    window.findChild<QPushButton*>("1049")->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainWindow, AboutButtonOpensTheAboutBox) {
+    PanelSettings settings = PanelSettings::defaults();
+    CCPL_VKP417Dlg window(settings);
+    window.open();
+    window.findChild<QPushButton*>("1050")->click();
+    auto* about = window.findChild<CAboutDlg*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->isModal());
+    about->findChild<QPushButton*>("1")->click();
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(AboutBox, ShowsProductVersionFirmwareRangeAndSite) {
+    CAboutDlg about(nullptr);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("О Программе CPL_VKP417"));
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Панель управления ВКП-417-01 Лифт")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Версия программы 1.6")));
+    EXPECT_EQ(about.findChild<QLabel*>("1161")->text(), QStringLiteral("Версия прошивки 20 - 50"));
+    const QLabel* link = about.findChild<QLabel*>("1126");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->text().contains(QStringLiteral("Посетите наш сайт ") + PanelText::makerWebAddress));
+    EXPECT_TRUE(link->openExternalLinks());
+    const auto* systemInfo = about.findChild<QPushButton*>("1123");
+    ASSERT_NE(systemInfo, nullptr);
+    EXPECT_EQ(systemInfo->text(), QStringLiteral("Системная Инф."));
+    EXPECT_EQ(systemInfo->isEnabled(), !CAboutDlg::systemInfoTool().isEmpty());
+    EXPECT_EQ(about.findChild<QPushButton*>("1")->text(), QStringLiteral("OK"));
+    int pictures = 0;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        pictures += label->pixmap().isNull() ? 0 : 1;
+    EXPECT_EQ(pictures, 3); // bitmap 173 and icon 151 twice
+}
+
+TEST(DialogUnits, ConvertWithTheOriginalDialogFont) {
+    EXPECT_EQ(DialogUnits::toPixels(QSize(685, 438)), QSize(1028, 712));
+    EXPECT_EQ(DialogUnits::toPixels(QRect(11, 2, 135, 114)), QRect(17, 3, 203, 185));
+}
+
+} // namespace
