@@ -147,8 +147,8 @@ void CGraph::DrawLevelLines() {
         const QColor qcolor = ToQColor(color);
         painter.fillRect(ChartLineRect(row, nWidth), qcolor);
         painter.setPen(qcolor);
-        painter.drawText(QRect(0, row - kLabelHeight, kLabelWidth, kLabelHeight), Qt::AlignLeft | Qt::AlignTop,
-                         label);
+        painter.drawText(QRect(0, row - kLabelHeight, kLabelWidth, kLabelHeight),
+                         Qt::AlignLeft | Qt::AlignTop, label);
     };
     drawLine(kChartFullRow, kFullLineColor, WidgetTexts::kChartFullLabel);
     drawLine(nRow66, kRow66Color, WidgetTexts::kChartRow66Label);

@@ -13,7 +13,8 @@ public:
     explicit CXLed(QWidget* parent = nullptr);
 
     // Pictures by icon resource number and size; a dark picture (id not 0) also switches the lamp off.
-    void SetIcons(int litId, int litWidth, int litHeight, int darkId = 0, int darkWidth = 0, int darkHeight = 0);
+    void SetIcons(int litId, int litWidth, int litHeight, int darkId = 0, int darkWidth = 0,
+                  int darkHeight = 0);
     // 1 lit, 0 dark.
     void SetState(int state);
     int GetState() const { return nState; }

@@ -95,9 +95,9 @@ void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::Mouse
 bool LabelsSheet(const QDir& folder) {
     QWidget* sheet = NewSheet(QStringLiteral("Метки"), false);
     auto* grid = new QGridLayout(sheet);
-    const QStringList values{QStringLiteral("12.3 А"), QStringLiteral("380 В"), QStringLiteral("50.0 Гц"),
-                             QStringLiteral("Нет"), QStringLiteral("125 сек"),
-                             QStringLiteral("Очень длинный текст значения")};
+    const QStringList values{QStringLiteral("12.3 А"),  QStringLiteral("380 В"),
+                             QStringLiteral("50.0 Гц"), QStringLiteral("Нет"),
+                             QStringLiteral("125 сек"), QStringLiteral("Очень длинный текст значения")};
     for (int i = 0; i < values.size(); ++i) {
         grid->addWidget(ValueLabel(values[i], false), i, 0);
         grid->addWidget(ValueLabel(values[i], false, 11), i, 1);
@@ -121,14 +121,10 @@ bool BarsSheet(const QDir& folder, bool dark) {
         const char* value;
     };
     const Row rows[] = {
-        {"Фаза 1:", 6300, 0, 0, 2480, "248.0 А"},
-        {"Фаза 2:", 150, 100, 0, 80, "8.0 А"},
-        {"Фаза 3:", 150, 100, 0, 128, "12.8 А"},
-        {"AB:", 500, 380, 100, 392, "392 В"},
-        {"BC:", 500, 380, 100, 376, "376 В"},
-        {"CA:", 500, 380, 100, 86, "86 В"},
-        {"Фаза 1 (U):", 350, 220, 0, 221, "221 В"},
-        {"Время до АПВ", 900, 0, 0, 0, "Откл."},
+        {"Фаза 1:", 6300, 0, 0, 2480, "248.0 А"},   {"Фаза 2:", 150, 100, 0, 80, "8.0 А"},
+        {"Фаза 3:", 150, 100, 0, 128, "12.8 А"},    {"AB:", 500, 380, 100, 392, "392 В"},
+        {"BC:", 500, 380, 100, 376, "376 В"},       {"CA:", 500, 380, 100, 86, "86 В"},
+        {"Фаза 1 (U):", 350, 220, 0, 221, "221 В"}, {"Время до АПВ", 900, 0, 0, 0, "Откл."},
     };
     int line = 0;
     for (const Row& row : rows) {
@@ -150,7 +146,8 @@ bool LampsSheet(const QDir& folder) {
         const char* caption;
         int lit, dark, width, height;
     };
-    const Row rows[] = {{"РМКУП", 134, 133, 16, 16}, {"Авария", 136, 135, 128, 20}, {"АПВ", 171, 172, 48, 20}};
+    const Row rows[] = {
+        {"РМКУП", 134, 133, 16, 16}, {"Авария", 136, 135, 128, 20}, {"АПВ", 171, 172, 48, 20}};
     int line = 1;
     for (const Row& row : rows) {
         grid->addWidget(Caption(QString::fromUtf8(row.caption)), line, 0);

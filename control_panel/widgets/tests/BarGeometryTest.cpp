@@ -9,9 +9,9 @@ TEST(BarGeometry, ScaleAndValuePixels) {
         int width, maximum, value, pixel;
     };
     const Case cases[] = {
-        {200, 100, 37, 74},  {200, 100, 60, 120}, {300, 150, 120, 240}, {300, 150, 100, 200},
-        {200, 150, 100, 133}, {200, 150, 120, 160}, {150, 6300, 6300, 150}, {150, 6300, 41, 0}, {150, 6300, 42, 1},
-        {200, 100, -5, -10},
+        {200, 100, 37, 74},   {200, 100, 60, 120},  {300, 150, 120, 240},   {300, 150, 100, 200},
+        {200, 150, 100, 133}, {200, 150, 120, 160}, {150, 6300, 6300, 150}, {150, 6300, 41, 0},
+        {150, 6300, 42, 1},   {200, 100, -5, -10},
     };
     for (const Case& c : cases) {
         const float scale = BarScale(c.width, c.maximum);
@@ -32,7 +32,12 @@ TEST(BarGeometry, PartsFollowTheColourRules) {
         {"no marks", 37, 74, 0, 0, 0, {{0, 74, T::Normal}}},
         {"upper only, below", 60, 120, 100, 0, 200, {{0, 120, T::Normal}}},
         {"upper only, on the mark", 100, 200, 100, 0, 200, {{0, 200, T::Normal}}},
-        {"upper only, above: split around the mark", 120, 240, 100, 0, 200,
+        {"upper only, above: split around the mark",
+         120,
+         240,
+         100,
+         0,
+         200,
          {{0, 200, T::Normal}, {201, 240, T::High}}},
         {"both marks, above", 120, 240, 100, 50, 200, {{0, 240, T::High}}},
         {"both marks, between", 80, 160, 100, 50, 200, {{0, 160, T::Normal}}},

@@ -89,7 +89,8 @@ TEST(CGraph, LevelLinesAndLabels) {
     const Case lines[] = {{29, kMagenta}, {30, kMagenta}, {53, kCyan}, {54, kCyan}};
     for (const Case& line : lines)
         for (int column : {60, 120, kWidth - 1})
-            EXPECT_EQ(PixelAt(image, column, line.row), line.color) << "row " << line.row << " col " << column;
+            EXPECT_EQ(PixelAt(image, column, line.row), line.color)
+                << "row " << line.row << " col " << column;
     for (int row : {28, 31, 52, 55})
         EXPECT_NE(PixelAt(image, 100, row), kMagenta) << row;
     const auto magentaText = [](QColor p) { return p.red() > 128 && p.green() < 64 && p.blue() > 128; };

@@ -77,7 +77,8 @@ const PlacementCase kPlacements[] = {
 TEST(CIconButton, IconOriginArithmetic) {
     for (const PlacementCase& c : kPlacements)
         EXPECT_EQ(IconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
-    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1)) << "truncates toward zero";
+    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
+        << "truncates toward zero";
     EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
 }
 
@@ -209,7 +210,8 @@ TEST(CIconButton, CursorHotSpotIsTheTopMostOpaquePixel) {
 TEST(CIconButton, NoIconLeavesThePlainBackground) {
     Button b;
     b.button.SetIcon(0, 84, 20);
-    EXPECT_EQ(CountColor(RenderWidget(b.button), QRect(QPoint(0, 0), kArea), kWhite), kArea.width() * kArea.height());
+    EXPECT_EQ(CountColor(RenderWidget(b.button), QRect(QPoint(0, 0), kArea), kWhite),
+              kArea.width() * kArea.height());
 }
 
 } // namespace

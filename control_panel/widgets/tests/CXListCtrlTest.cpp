@@ -31,7 +31,8 @@ TEST(CXListCtrl, DeleteItemsByText) {
         for (const QString& text : c.rows)
             list.addTopLevelItem(new QTreeWidgetItem(QStringList{text, "5"}));
         list.DeleteItemsByText(c.text);
-        EXPECT_EQ(FirstColumn(list), c.left) << c.rows.join(',').toStdString() << " minus " << c.text.toStdString();
+        EXPECT_EQ(FirstColumn(list), c.left)
+            << c.rows.join(',').toStdString() << " minus " << c.text.toStdString();
     }
 }
 

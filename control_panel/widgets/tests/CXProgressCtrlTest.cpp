@@ -1,5 +1,5 @@
-#include "BarGeometry.h"
 #include "CXProgressCtrl.h"
+#include "BarGeometry.h"
 #include "WidgetPixels.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +41,36 @@ TEST(CXProgressCtrl, ColourRulesOnRange150) {
         std::vector<std::pair<int, ColorRef>> pixels;
     };
     const Case cases[] = {
-        {"upper 100 / lower 0, position 120: normal up to the mark, high after it", 100, 0, 120,
+        {"upper 100 / lower 0, position 120: normal up to the mark, high after it",
+         100,
+         0,
+         120,
          {{10, kNormal}, {199, kNormal}, {200, kRed}, {201, kYellow}, {239, kYellow}, {240, kBackground}}},
-        {"upper 100 / lower 50, position 120: whole bar high", 100, 50, 120,
-         {{10, kYellow}, {99, kYellow}, {100, kRed}, {199, kYellow}, {200, kRed}, {239, kYellow},
+        {"upper 100 / lower 50, position 120: whole bar high",
+         100,
+         50,
+         120,
+         {{10, kYellow},
+          {99, kYellow},
+          {100, kRed},
+          {199, kYellow},
+          {200, kRed},
+          {239, kYellow},
           {240, kBackground}}},
-        {"upper 100 / lower 50, position 50: whole bar low", 100, 50, 50,
+        {"upper 100 / lower 50, position 50: whole bar low",
+         100,
+         50,
+         50,
          {{10, kYellow}, {99, kYellow}, {100, kRed}, {101, kBackground}, {200, kRed}}},
-        {"upper 100 / lower 50, position 80: whole bar normal", 100, 50, 80,
+        {"upper 100 / lower 50, position 80: whole bar normal",
+         100,
+         50,
+         80,
          {{10, kNormal}, {99, kNormal}, {100, kRed}, {159, kNormal}, {160, kBackground}}},
-        {"upper 100 / lower 0, position 50: whole bar normal", 100, 0, 50,
+        {"upper 100 / lower 0, position 50: whole bar normal",
+         100,
+         0,
+         50,
          {{10, kNormal}, {99, kNormal}, {100, kBackground}, {200, kRed}}},
     };
     for (const Case& c : cases) {

@@ -18,9 +18,8 @@ TEST(ChartGeometry, HeatingLevelRows) {
         int row;
     };
     const Case cases[] = {
-        {100, 0, 100},       {100, 1100000, 30},  {100, 550000, 65},
-        {170, 1100000, 30},  {170, 726000, 78},   {100, 2200000, -40},
-        {100, 11000000, -600},
+        {100, 0, 100},     {100, 1100000, 30},  {100, 550000, 65},     {170, 1100000, 30},
+        {170, 726000, 78}, {100, 2200000, -40}, {100, 11000000, -600},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HeatingLevel(c.height, c.load), c.row) << c.height << " px, load " << c.load;
