@@ -62,7 +62,7 @@ RelayModel::RelayModel(const SettingsTable& table, bool liftMotor, std::uint32_t
             journal_[static_cast<std::size_t>(journalPosition_)] = {code, value, operatingMinutes() - age};
         }
     }
-    stop(uniform(2, 5));
+    stop(uniform(1, 2));
     scheduleDisturbance();
     tick();
 }
