@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // The device I/O library's one serial port and its Modbus RTU master: single-register reads (function 03)

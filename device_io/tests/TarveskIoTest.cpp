@@ -175,13 +175,14 @@ TEST(TarveskIoResults, EachReplyEndsWithItsCodeAndDeviceError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VirtualSerialLine line;
-        SetupTimeoutRW(c.budget, c.budget);
+        SetupTimeoutRW(longBudget, longBudget);
         ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
         answerAfterException(line, c.write ? 0x06 : 0x03, c.reply);
         std::int32_t value = 0;
         auto call = [&] { return c.write ? WriteSInt(1, 203, 0x1234) : ReadSInt(1, 203, &value); };
         ASSERT_EQ(call(), -103);
         ASSERT_EQ(GetDeviceErr(), 4u);
+        SetupTimeoutRW(c.budget, c.budget);
         EXPECT_EQ(call(), c.result);
         EXPECT_EQ(GetDeviceErr(), c.deviceError);
         ClosePort();
@@ -238,15 +239,23 @@ TEST_F(TarveskIo, WriteToARegisterAboveSixteenBitsCanNeverBeConfirmed) {
 }
 
 TEST(TarveskIoTimeouts, FirstBudgetGovernsWritesSecondReads) {
+    // The device answers only the kind of request whose budget is long, so no late answer to a call
+    // that ran out of budget can reach the next one.
     VirtualSerialLine line;
-    line.startResponder([](const Bytes& request) {
-        return replyWith(request[1] == 0x06 ? request : frames::readReply(1, {5}));
+    auto answerWrites = std::make_shared<std::atomic<bool>>(false);
+    line.startResponder([answerWrites](const Bytes& request) {
+        const bool write = request[1] == 0x06;
+        if (write != answerWrites->load())
+            return VirtualSerialLine::Reply{};
+        return replyWith(write ? request : frames::readReply(1, {5}));
     });
     SetupTimeoutRW(0, longBudget); // before the port is open
     ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
     std::int32_t value = 0;
     EXPECT_EQ(ReadSInt(1, 100, &value), 0);
     EXPECT_EQ(WriteSInt(1, 100, 5), -102);
+    ASSERT_TRUE(line.waitForRequests(2)); // the device has passed over that write
+    answerWrites->store(true);
     SetupTimeoutRW(longBudget, 0);
     EXPECT_EQ(ReadSInt(1, 100, &value), -102);
     EXPECT_EQ(WriteSInt(1, 100, 5), 0);
