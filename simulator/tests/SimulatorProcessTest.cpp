@@ -1,4 +1,6 @@
 // Drives a started vkp417-sim process with clients nobody here wrote: mbpoll and a libmodbus master.
+#include "RtuFrameHandler.h"
+#include "SerialLine.h"
 #include "SettingsTable.h"
 #include "TestEnvironment.h"
 
@@ -325,6 +327,31 @@ TEST(SimulatorProcess, QuitAndSignalsRemoveTheLink) {
         EXPECT_TRUE(sim.process().waitForFinished(10000));
         EXPECT_EQ(sim.process().exitStatus(), QProcess::NormalExit);
         EXPECT_FALSE(QFileInfo(link).isSymLink()) << signal;
+    }
+}
+
+// The configurator opens the port exclusively for every command and closes it again.
+TEST(SimulatorProcess, ServesOneExclusiveOpenAfterAnother) {
+    SimulatorProcess sim;
+    const auto request = RtuFrameHandler::withCrc({1, 3, 0, 203, 0, 1});
+    for (int open = 0; open < 3; ++open) {
+        SerialLine line;
+        ASSERT_EQ(line.open(sim.link().toStdString()), 0) << open;
+        ASSERT_EQ(line.configure(LineSettings{19200, LineSettings::Parity::Even, 1}), 0);
+        SerialLine second;
+        EXPECT_NE(second.open(sim.link().toStdString()), 0) << "the port is held";
+        line.discardQueues();
+        ASSERT_EQ(line.write(request.data(), request.size()), request.size());
+        std::vector<std::uint8_t> reply;
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (reply.size() < 7 && Clock::now() < deadline) {
+            line.waitStep();
+            std::uint8_t buffer[16];
+            long n = line.readAvailable(buffer, sizeof buffer);
+            if (n > 0)
+                reply.insert(reply.end(), buffer, buffer + n);
+        }
+        EXPECT_EQ(reply, RtuFrameHandler::withCrc({1, 3, 2, 0, 30})) << open;
     }
 }
 
