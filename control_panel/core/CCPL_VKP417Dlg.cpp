@@ -13,10 +13,14 @@
 
 namespace {
 
+// Buttons of the bottom row: 19 dialog units high, as the window was designed.
+constexpr QSize kButtonUnits{70, 19};
+
 QPushButton* numberedButton(const QString& text, const QString& id) {
     auto* button = new QPushButton(text);
     button->setObjectName(id);
     button->setAutoDefault(false);
+    button->setMinimumSize(DialogUnits::toPixels(kButtonUnits));
     return button;
 }
 

@@ -1,6 +1,26 @@
 #include "QtMessageBoxes.h"
 
+#include "PanelStrings.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+
+namespace {
+
+// The panel speaks Russian also on the standard buttons.
+void nameButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const QString*> names[] = {
+        {QMessageBox::Yes, &PanelText::buttonYes},
+        {QMessageBox::No, &PanelText::buttonNo},
+        {QMessageBox::Ok, &PanelText::buttonOk},
+        {QMessageBox::Cancel, &PanelText::buttonCancel},
+    };
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(*name);
+}
+
+} // namespace
 
 QMessageBox::StandardButton QtMessageBoxes::show(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                                  QMessageBox::StandardButtons buttons,
@@ -8,6 +28,7 @@ QMessageBox::StandardButton QtMessageBoxes::show(const QString& caption, const Q
     QWidget* owner = QApplication::activeWindow();
     QMessageBox box(icon, caption, text, buttons, owner);
     box.setDefaultButton(defaultButton);
+    nameButtons(box);
     // A box without an owner (start-up, link errors from a worker) must not hide behind other windows.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, owner == nullptr);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -34,6 +34,12 @@ inline const QString autostartNotSaved = QStringLiteral(
 // Splash window (dialog 131, string 132).
 inline const QString splashTitle = QStringLiteral("Приветствие");
 
+// Captions of the standard buttons of message boxes and questions.
+inline const QString buttonYes = QStringLiteral("Да");
+inline const QString buttonNo = QStringLiteral("Нет");
+inline const QString buttonOk = QStringLiteral("OK");
+inline const QString buttonCancel = QStringLiteral("Отмена");
+
 // Password dialog (dialog 130).
 inline const QString passwordCaption = QStringLiteral("Ввод пароля");
 inline const QString passwordPromptEntry = QStringLiteral("Введите пароль:");
@@ -41,7 +47,7 @@ inline const QString passwordPromptNew = QStringLiteral("  Новый парол
 inline const QString passwordRepeat = QStringLiteral("Повторите:");
 inline const QString passwordShowPlain = QStringLiteral("Отображать пароль при вводе");
 inline const QString passwordAccept = QStringLiteral("Ввод");
-inline const QString passwordCancel = QStringLiteral("Отмена");
+inline const QString passwordCancel = buttonCancel;
 inline const QString passwordTooShort = QStringLiteral("Длина пароля должна составлять не менее 8 символов");
 inline const QString passwordMismatch = QStringLiteral("Ошибка при вводе пароля.");
 
@@ -57,7 +63,6 @@ inline const QString aboutVersion = QStringLiteral("Версия програм�
 inline const QString aboutFirmwareFormat = QStringLiteral("Версия прошивки %d - %d");
 inline const QString aboutVisitSite = QStringLiteral("Посетите наш сайт");
 inline const QString aboutSystemInfo = QStringLiteral("Системная Инф.");
-inline const QString buttonOk = QStringLiteral("OK");
 
 // The maker's web address, shown in the about box and in the unknown-device message.
 inline const QString makerWebAddress = QStringLiteral("http://www.tarvesk.ru");
