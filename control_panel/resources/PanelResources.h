@@ -1,5 +1,6 @@
 #pragma once
-// The panel's icons and bitmaps, compiled in and keyed by their resource numbers.
+// The panel's icons, cursors and bitmaps, compiled in and keyed by their resource numbers
+// (":/icons/<id>.svg", ":/cursors/<id>.svg", ":/bitmaps/<id>.svg").
 
 #include <QIcon>
 #include <QPixmap>

@@ -15,6 +15,8 @@ TEST(PanelResources, EveryPictureIsDrawnAtItsSize) {
                           {138, {40, 40}},  {139, {40, 40}},   {142, {24, 24}},  {145, {48, 48}},  {146, {48, 48}},
                           {147, {48, 48}},  {148, {32, 32}},   {149, {32, 32}},  {150, {32, 32}},  {171, {48, 20}},
                           {172, {48, 20}},  {176, {16, 16}},   {177, {16, 16}},  {178, {16, 16}},  {181, {84, 20}},
+                          {153, {24, 24}},  {154, {24, 24}},   {155, {24, 24}},  {158, {24, 24}},  {159, {24, 24}},
+                          {160, {24, 24}},  {162, {32, 32}},   {167, {24, 24}},  {168, {24, 24}},  {169, {24, 24}},
                           {174, {500, 190}}, {151, {32, 32}}, {128, {64, 64}}};
     for (const Case& c : cases) {
         const QImage image = PanelResources::bitmap(c.id).toImage();
@@ -25,6 +27,15 @@ TEST(PanelResources, EveryPictureIsDrawnAtItsSize) {
                 opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         EXPECT_GT(opaque, image.width() * image.height() / 5) << c.id;
         EXPECT_FALSE(PanelResources::icon(c.id).isNull()) << c.id;
+    }
+}
+
+TEST(PanelResources, CursorsAreDrawnWithTransparentSurroundings) {
+    for (const int id : {161, 170}) {
+        const QImage image = PanelResources::bitmap(id).toImage();
+        ASSERT_EQ(image.size(), QSize(32, 32)) << id;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << id;
+        EXPECT_GT(qAlpha(image.pixel(16, 16)), 0) << id; // the hot spot is on the drawing
     }
 }
 
