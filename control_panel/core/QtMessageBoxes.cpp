@@ -22,14 +22,20 @@ void nameButtons(QMessageBox& box) {
 
 } // namespace
 
+std::unique_ptr<QMessageBox> QtMessageBoxes::makeBox(const QString& caption, const QString& text,
+                                                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton, QWidget* owner) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, owner);
+    box->setDefaultButton(defaultButton);
+    nameButtons(*box);
+    // A box without an owner (start-up, link errors from a worker) must not hide behind other windows.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, owner == nullptr);
+    return box;
+}
+
 QMessageBox::StandardButton QtMessageBoxes::show(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton) {
-    QWidget* owner = QApplication::activeWindow();
-    QMessageBox box(icon, caption, text, buttons, owner);
-    box.setDefaultButton(defaultButton);
-    nameButtons(box);
-    // A box without an owner (start-up, link errors from a worker) must not hide behind other windows.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, owner == nullptr);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto box = makeBox(caption, text, icon, buttons, defaultButton, QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
