@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The first command on a fresh machine: installs what is missing, builds everything, starts the relay
-# simulator and shows it answering a Modbus master, then keeps it running until Ctrl-C.
+# simulator, shows it answering a Modbus master, and starts the control panel beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,6 +45,11 @@ read_block "temperatures, heating (130-133)" 130 4
 read_block "state word, alarm word (240-242)" 240 3
 
 echo
-echo "The relay simulator keeps running at $link; point the control panel or the configurator at that port."
-echo "Press Ctrl-C to stop it."
-wait "$sim"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Starting the control panel; the relay simulator stops when the panel closes."
+  build/bin/CPL_VKP417_Lift || true
+else
+  echo "No desktop display here, so the control panel cannot open its window."
+  echo "The relay simulator keeps running at $link; press Ctrl-C to stop it."
+  wait "$sim"
+fi
