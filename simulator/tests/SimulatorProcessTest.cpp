@@ -2,6 +2,7 @@
 #include "RtuFrameHandler.h"
 #include "SerialLine.h"
 #include "SettingsTable.h"
+#include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -20,47 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QString program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
-
-// One simulator process with its standard input as the command line.
-class SimulatorProcess {
-public:
-    explicit SimulatorProcess(QStringList args = {}) {
-        process_.setProgram(program("vkp417-sim"));
-        process_.setArguments(QStringList{"--seed", "5", "--scenario", "idle"} + args);
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start();
-        link_ = readLine();
-    }
-    ~SimulatorProcess() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(10000))
-                process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    const QString& link() const { return link_; }
-    QProcess& process() { return process_; }
-
-    std::string command(const std::string& line) {
-        process_.write((line + "\n").c_str());
-        process_.waitForBytesWritten(5000);
-        return readLine().toStdString();
-    }
-
-private:
-    QProcess process_;
-    QString link_;
-
-    QString readLine() {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!process_.canReadLine() && Clock::now() < deadline)
-            process_.waitForReadyRead(200);
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-};
 
 // A libmodbus RTU master on the simulator's port.
 class Master {

@@ -1,0 +1,50 @@
+#pragma once
+// A started vkp417-sim process (found beside the test program) with its standard input as the command line.
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <string>
+
+inline QString program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
+
+class SimulatorProcess {
+public:
+    explicit SimulatorProcess(QStringList args = {}) {
+        process_.setProgram(program("vkp417-sim"));
+        process_.setArguments(QStringList{"--seed", "5", "--scenario", "idle"} + args);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+        link_ = readLine();
+    }
+    ~SimulatorProcess() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000))
+                process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+    const QString& link() const { return link_; }
+    QProcess& process() { return process_; }
+
+    std::string command(const std::string& line) {
+        process_.write((line + "\n").c_str());
+        process_.waitForBytesWritten(5000);
+        return readLine().toStdString();
+    }
+
+private:
+    QProcess process_;
+    QString link_;
+
+    QString readLine() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!process_.canReadLine() && std::chrono::steady_clock::now() < deadline)
+            process_.waitForReadyRead(200);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+};
+
