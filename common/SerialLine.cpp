@@ -37,11 +37,17 @@ std::string SerialLine::toUtf8(std::u16string_view text) {
     return out;
 }
 
+namespace {
+constexpr std::string_view deviceFolder = "/dev/";
+}
+
+std::size_t SerialLine::devicePathPrefixUnits(std::u16string_view portName) {
+    return !portName.empty() && portName.front() == u'/' ? 0 : deviceFolder.size();
+}
+
 std::string SerialLine::devicePath(std::u16string_view portName) {
-    std::string name = toUtf8(portName);
-    if (!name.empty() && name.front() == '/')
-        return name;
-    return "/dev/" + name;
+    const std::string name = toUtf8(portName);
+    return devicePathPrefixUnits(portName) == 0 ? name : std::string(deviceFolder) + name;
 }
 
 int SerialLine::open(const std::string& path) {

@@ -24,6 +24,9 @@ public:
 
     // "ttyUSB0" means /dev/ttyUSB0; a name starting with '/' is a path already (simulator links).
     static std::string devicePath(std::u16string_view portName);
+    // UTF-16 units that devicePath() puts before the name: those of "/dev/" for a bare name, none for a path.
+    // Only the name's first unit decides.
+    static std::size_t devicePathPrefixUnits(std::u16string_view portName);
     static std::string toUtf8(std::u16string_view text);
 
     // Opens read/write, not the controlling terminal, exclusive (TIOCEXCL + flock). Returns 0 or errno.

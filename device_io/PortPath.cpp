@@ -5,8 +5,7 @@
 #include <string_view>
 
 std::optional<std::string> portDevicePath(const char16_t* name) {
-    constexpr std::u16string_view devicePrefix = u"/dev/";
-    const std::size_t prefix = name[0] == u'/' ? 0 : devicePrefix.size();
+    const std::size_t prefix = SerialLine::devicePathPrefixUnits(std::u16string_view(name, name[0] == u'\0' ? 0 : 1));
     const std::size_t maxLength = portPathCapacity - 1 - prefix;
     for (std::size_t length = 0; length <= maxLength; ++length) {
         if (name[length] == u'\0')

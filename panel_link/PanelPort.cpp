@@ -6,9 +6,7 @@
 #include <termios.h>
 
 bool PanelPort::devicePathFits(std::u16string_view portName) {
-    constexpr std::size_t devPrefixUnits = 5; // "/dev/"
-    const bool isPath = !portName.empty() && portName.front() == u'/';
-    const std::size_t units = portName.size() + (isPath ? 0 : devPrefixUnits) + 1;
+    const std::size_t units = SerialLine::devicePathPrefixUnits(portName) + portName.size() + 1;
     return units <= maxDevicePathUnits;
 }
 

@@ -9,6 +9,9 @@ TEST(SerialLine, DevicePathFromPortName) {
     EXPECT_EQ(SerialLine::devicePath(u"ttyUSB0"), "/dev/ttyUSB0");
     EXPECT_EQ(SerialLine::devicePath(u"/run/user/1000/vkp417/sim1"), "/run/user/1000/vkp417/sim1");
     EXPECT_EQ(SerialLine::toUtf8(u"порт"), "порт");
+    EXPECT_EQ(SerialLine::devicePathPrefixUnits(u"ttyUSB0"), 5u);
+    EXPECT_EQ(SerialLine::devicePathPrefixUnits(u"/tmp/sim"), 0u);
+    EXPECT_EQ(SerialLine::devicePathPrefixUnits(u""), 5u);
 }
 
 TEST(SerialLine, ConfiguresEveryLineSetting) {

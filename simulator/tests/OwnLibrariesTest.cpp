@@ -11,6 +11,12 @@
 
 namespace {
 
+// A line fault the simulator is told to make, and the result code the library must report for it.
+struct Fault {
+    const char* command;
+    std::int32_t code;
+};
+
 SettingRow settingRow(int reg) {
     SettingsTable table;
     std::string why;
@@ -51,10 +57,6 @@ TEST_F(PanelLinkOnSimulator, IdentifiesReadsMeasurementsAndWritesSettings) {
 }
 
 TEST_F(PanelLinkOnSimulator, ReportsLineFaultsWithItsCodes) {
-    struct Fault {
-        const char* command;
-        std::int32_t code;
-    };
     const Fault faults[] = {{"silence", 7}, {"crc", 3}, {"address 9", 2}, {"exception 4", 5}};
     for (const Fault& fault : faults) {
         ASSERT_EQ(sim.command(fault.command), "ok");
@@ -102,10 +104,6 @@ TEST_F(DeviceIoOnSimulator, WritesSettingsAndExplainsTheRelaysRefusals) {
 }
 
 TEST_F(DeviceIoOnSimulator, ReportsLineFaultsWithItsCodes) {
-    struct Fault {
-        const char* command;
-        std::int32_t code;
-    };
     const Fault faults[] = {{"silence", -102}, {"crc", -104}, {"address 9", -105}};
     for (const Fault& fault : faults) {
         ASSERT_EQ(sim.command(fault.command), "ok");
