@@ -1,7 +1,9 @@
 #include "CCPL_VKP417Dlg.h"
 
 #include "CAboutDlg.h"
+#include "ControlName.h"
 #include "DialogUnits.h"
+#include "MainWindowControls.h"
 #include "PanelResources.h"
 #include "PanelStrings.h"
 #include "VKP417DLL.h"
@@ -16,9 +18,9 @@ namespace {
 // Buttons of the bottom row: 19 dialog units high, as the window was designed.
 constexpr QSize kButtonUnits{70, 19};
 
-QPushButton* numberedButton(const QString& text, const QString& id) {
+QPushButton* numberedButton(const QString& text, int id) {
     auto* button = new QPushButton(text);
-    button->setObjectName(id);
+    button->setObjectName(controlName(id));
     button->setAutoDefault(false);
     button->setMinimumSize(DialogUnits::toPixels(kButtonUnits));
     return button;
@@ -40,9 +42,9 @@ void CCPL_VKP417Dlg::buildControls() {
     content_->setFrameShape(QFrame::StyledPanel);
     content_->setFrameShadow(QFrame::Sunken);
 
-    auto* about = numberedButton(PanelText::buttonAbout, QStringLiteral("1050"));
+    auto* about = numberedButton(PanelText::buttonAbout, MainWindowControl::about);
     about->setDefault(true);
-    auto* exit = numberedButton(PanelText::buttonExit, QStringLiteral("1049"));
+    auto* exit = numberedButton(PanelText::buttonExit, MainWindowControl::exit);
     connect(about, &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
     connect(exit, &QPushButton::clicked, this, &CCPL_VKP417Dlg::reject);
 

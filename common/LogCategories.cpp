@@ -1,0 +1,6 @@
+#include "LogCategories.h"
+
+Q_LOGGING_CATEGORY(lcLink, "vkp.link", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPoll, "vkp.poll", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcArchive, "vkp.archive", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcConfigurator, "vkp.configurator", QtWarningMsg)

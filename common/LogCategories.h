@@ -1,0 +1,10 @@
+#pragma once
+// The programs' diagnostic channels, silent unless enabled (QT_LOGGING_RULES="vkp.poll.debug=true"):
+// the link (every request and reply), the polling thread, the archive writer and the configurator's transfers.
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
+Q_DECLARE_LOGGING_CATEGORY(lcPoll)
+Q_DECLARE_LOGGING_CATEGORY(lcArchive)
+Q_DECLARE_LOGGING_CATEGORY(lcConfigurator)
