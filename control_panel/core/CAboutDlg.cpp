@@ -1,4 +1,6 @@
 #include "CAboutDlg.h"
+#include "AboutDlgControls.h"
+#include "ControlName.h"
 
 #include "PanelResources.h"
 #include "PanelStrings.h"
@@ -21,10 +23,10 @@ QLabel* iconLabel() {
     return label;
 }
 
-QLabel* textLabel(const QString& text, const QString& id = {}) {
+QLabel* textLabel(const QString& text, int id = 0) {
     auto* label = new QLabel(text);
-    if (!id.isEmpty())
-        label->setObjectName(id);
+    if (id != 0)
+        label->setObjectName(controlName(id));
     return label;
 }
 
@@ -32,7 +34,7 @@ QLabel* siteLink() {
     const QString text = PanelText::aboutVisitSite + u' ' + PanelText::makerWebAddress;
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
                                 .arg(PanelText::makerWebAddress.toHtmlEscaped(), text.toHtmlEscaped()));
-    link->setObjectName("1126");
+    link->setObjectName(controlName(AboutDlgControl::webLink));
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     link->setOpenExternalLinks(true);
@@ -55,16 +57,16 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     auto* texts = new QVBoxLayout;
     texts->addLayout(product);
     texts->addWidget(textLabel(PanelText::aboutVersion));
-    texts->addWidget(textLabel(firmwareRange(), QStringLiteral("1161")));
+    texts->addWidget(textLabel(firmwareRange(), AboutDlgControl::firmwareRange));
     texts->addWidget(siteLink());
     texts->addStretch(1);
 
     auto* buttons = new QDialogButtonBox;
     auto* ok = buttons->addButton(PanelText::buttonOk, QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
+    ok->setObjectName(controlName(StandardControl::ok));
     ok->setDefault(true);
     auto* systemInfo = buttons->addButton(PanelText::aboutSystemInfo, QDialogButtonBox::ActionRole);
-    systemInfo->setObjectName("1123");
+    systemInfo->setObjectName(controlName(AboutDlgControl::systemInfo));
     systemInfo->setEnabled(!systemInfoTool().isEmpty());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(systemInfo, &QPushButton::clicked, this, &CAboutDlg::openSystemInfo);

@@ -1,4 +1,6 @@
 #include "CInitialDlg.h"
+#include "ControlName.h"
+#include "SplashControls.h"
 
 #include "IMessageBoxes.h"
 #include "PanelFolders.h"
@@ -21,7 +23,7 @@ CInitialDlg::CInitialDlg(IMessageBoxes& boxes, Surroundings surroundings)
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), boxes_(boxes),
       surroundings_(std::move(surroundings)) {
     picture_ = new QLabel(this);
-    picture_->setObjectName("1032");
+    picture_->setObjectName(controlName(SplashControl::picture));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture_);
@@ -44,7 +46,9 @@ bool CInitialDlg::prepare() {
     return true;
 }
 
-bool CInitialDlg::run() { return prepare() && exec() == QDialog::Accepted; }
+bool CInitialDlg::run() {
+    return prepare() && exec() == QDialog::Accepted;
+}
 
 void CInitialDlg::onTimer() {
     timer_.stop();
@@ -55,8 +59,9 @@ void CInitialDlg::onTimer() {
 bool CInitialDlg::screenAccepted() {
     if (StartupScreen::isLargeEnough(surroundings_.screen))
         return true;
-    const auto answer = boxes_.show(PanelText::errorCaption, StartupScreen::question(surroundings_.screen),
-                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto answer =
+        boxes_.show(PanelText::errorCaption, StartupScreen::question(surroundings_.screen),
+                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     return answer == QMessageBox::Yes;
 }
 

@@ -64,12 +64,15 @@ inline const QString aboutFirmwareFormat = QStringLiteral("Версия прош
 inline const QString aboutVisitSite = QStringLiteral("Посетите наш сайт");
 inline const QString aboutSystemInfo = QStringLiteral("Системная Инф.");
 
+// Texts the display widgets draw themselves: the heating chart's level lines.
+inline const QString chartFullLabel = QStringLiteral("100%");
+inline const QString chartRow66Label = QStringLiteral("66%");
+
 // The maker's web address, shown in the about box and in the unknown-device message.
 inline const QString makerWebAddress = QStringLiteral("http://www.tarvesk.ru");
 
 // Fills the "%d" places of a format above, in order.
-template <typename... Ints>
-QString format(const QString& pattern, Ints... values) {
+template <typename... Ints> QString format(const QString& pattern, Ints... values) {
     return QString::asprintf(pattern.toUtf8().constData(), static_cast<int>(values)...);
 }
 

@@ -1,4 +1,6 @@
 #include "CPasswordDlg.h"
+#include "ControlName.h"
+#include "PasswordDlgControls.h"
 
 #include "IMessageBoxes.h"
 #include "PanelStrings.h"
@@ -16,9 +18,9 @@ namespace {
 // The relay's panel masks passwords with "*" rather than the platform's bullet.
 const QString kStarMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
-QLineEdit* maskedEdit(const QString& id) {
+QLineEdit* maskedEdit(int id) {
     auto* edit = new QLineEdit;
-    edit->setObjectName(id);
+    edit->setObjectName(controlName(id));
     edit->setMaxLength(CPasswordDlg::kMaxLength);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(kStarMask);
@@ -40,20 +42,20 @@ CPasswordDlg::CPasswordDlg(QWidget* owner, Mode mode, IMessageBoxes& boxes)
 
 void CPasswordDlg::buildControls() {
     prompt_ = new QLabel;
-    prompt_->setObjectName("1030");
-    passwordEdit_ = maskedEdit("1027");
+    prompt_->setObjectName(controlName(PasswordDlgControl::prompt));
+    passwordEdit_ = maskedEdit(PasswordDlgControl::password);
     repeatLabel_ = new QLabel(PanelText::passwordRepeat);
-    repeatLabel_->setObjectName("1031");
-    repeatEdit_ = maskedEdit("1029");
+    repeatLabel_->setObjectName(controlName(PasswordDlgControl::repetitionLabel));
+    repeatEdit_ = maskedEdit(PasswordDlgControl::repetition);
     plainBox_ = new QCheckBox(PanelText::passwordShowPlain);
-    plainBox_->setObjectName("1028");
+    plainBox_->setObjectName(controlName(PasswordDlgControl::showPlain));
 
     auto* buttons = new QDialogButtonBox;
     auto* acceptButton = buttons->addButton(PanelText::passwordAccept, QDialogButtonBox::AcceptRole);
-    acceptButton->setObjectName("1");
+    acceptButton->setObjectName(controlName(StandardControl::ok));
     acceptButton->setDefault(true);
     auto* cancelButton = buttons->addButton(PanelText::passwordCancel, QDialogButtonBox::RejectRole);
-    cancelButton->setObjectName("2");
+    cancelButton->setObjectName(controlName(StandardControl::cancel));
 
     auto* fields = new QGridLayout;
     fields->addWidget(prompt_, 0, 0, Qt::AlignRight);

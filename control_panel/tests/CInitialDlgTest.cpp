@@ -1,6 +1,8 @@
 #include "CInitialDlg.h"
+#include "ControlName.h"
 #include "PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
+#include "SplashControls.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -41,7 +43,7 @@ TEST_F(CInitialDlgTest, OpensCentredWithItsPictureAndFoldersThenEndsByItsTimer) 
     EXPECT_EQ(splash.pos(), QPoint(390, 405));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
-    const auto* picture = splash.findChild<QLabel*>("1032");
+    const auto* picture = splash.findChild<QLabel*>(controlName(SplashControl::picture));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(500, 190));
     EXPECT_TRUE(QDir(surroundings.settingsFolder).exists());

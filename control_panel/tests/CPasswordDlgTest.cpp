@@ -1,5 +1,7 @@
 #include "CPasswordDlg.h"
+#include "ControlName.h"
 #include "PanelStrings.h"
+#include "PasswordDlgControls.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QCheckBox>
@@ -17,39 +19,42 @@ struct OpenDialog {
     ScriptedMessageBoxes boxes;
     std::unique_ptr<CPasswordDlg> dialog;
 
-    explicit OpenDialog(CPasswordDlg::Mode mode) : dialog(std::make_unique<CPasswordDlg>(nullptr, mode, boxes)) {
+    explicit OpenDialog(CPasswordDlg::Mode mode)
+        : dialog(std::make_unique<CPasswordDlg>(nullptr, mode, boxes)) {
         dialog->open();
     }
-    template <typename T>
-    T* control(const char* id) const {
-        T* found = dialog->findChild<T*>(QLatin1String(id));
+    template <typename T> T* control(int id) const {
+        T* found = dialog->findChild<T*>(controlName(id));
         EXPECT_NE(found, nullptr) << id;
         return found;
     }
-    QLineEdit* password() const { return control<QLineEdit>("1027"); }
-    QLineEdit* repetition() const { return control<QLineEdit>("1029"); }
-    QCheckBox* showPlain() const { return control<QCheckBox>("1028"); }
-    void enter() const { control<QPushButton>("1")->click(); }
-    void cancel() const { control<QPushButton>("2")->click(); }
+    QLineEdit* password() const { return control<QLineEdit>(PasswordDlgControl::password); }
+    QLineEdit* repetition() const { return control<QLineEdit>(PasswordDlgControl::repetition); }
+    QCheckBox* showPlain() const { return control<QCheckBox>(PasswordDlgControl::showPlain); }
+    void enter() const { control<QPushButton>(StandardControl::ok)->click(); }
+    void cancel() const { control<QPushButton>(StandardControl::cancel)->click(); }
 };
 
 TEST(CPasswordDlg, EntryModeAsksForThePasswordOnly) {
     OpenDialog d(CPasswordDlg::Entry);
     EXPECT_EQ(d.dialog->windowTitle(), PanelText::passwordCaption);
-    EXPECT_EQ(d.control<QLabel>("1030")->text(), QStringLiteral("Введите пароль:"));
-    EXPECT_FALSE(d.control<QLabel>("1031")->isVisible());
+    EXPECT_EQ(d.control<QLabel>(PasswordDlgControl::prompt)->text(),
+              QStringLiteral("Введите пароль:"));
+    EXPECT_FALSE(d.control<QLabel>(PasswordDlgControl::repetitionLabel)->isVisible());
     EXPECT_FALSE(d.repetition()->isVisible());
     EXPECT_EQ(d.showPlain()->text(), QStringLiteral("Отображать пароль при вводе"));
-    EXPECT_EQ(d.control<QPushButton>("1")->text(), QStringLiteral("Ввод"));
-    EXPECT_TRUE(d.control<QPushButton>("1")->isDefault());
-    EXPECT_EQ(d.control<QPushButton>("2")->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(d.control<QPushButton>(StandardControl::ok)->text(), QStringLiteral("Ввод"));
+    EXPECT_TRUE(d.control<QPushButton>(StandardControl::ok)->isDefault());
+    EXPECT_EQ(d.control<QPushButton>(StandardControl::cancel)->text(), QStringLiteral("Отмена"));
 }
 
 TEST(CPasswordDlg, NewPasswordModeShowsTheRepetition) {
     OpenDialog d(CPasswordDlg::NewPassword);
-    EXPECT_EQ(d.control<QLabel>("1030")->text(), QStringLiteral("  Новый пароль:"));
-    EXPECT_TRUE(d.control<QLabel>("1031")->isVisible());
-    EXPECT_EQ(d.control<QLabel>("1031")->text(), QStringLiteral("Повторите:"));
+    EXPECT_EQ(d.control<QLabel>(PasswordDlgControl::prompt)->text(),
+              QStringLiteral("  Новый пароль:"));
+    EXPECT_TRUE(d.control<QLabel>(PasswordDlgControl::repetitionLabel)->isVisible());
+    EXPECT_EQ(d.control<QLabel>(PasswordDlgControl::repetitionLabel)->text(),
+              QStringLiteral("Повторите:"));
     EXPECT_TRUE(d.repetition()->isVisible());
 }
 

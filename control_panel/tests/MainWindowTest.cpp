@@ -1,6 +1,9 @@
+#include "AboutDlgControls.h"
 #include "CAboutDlg.h"
 #include "CCPL_VKP417Dlg.h"
+#include "ControlName.h"
 #include "DialogUnits.h"
+#include "MainWindowControls.h"
 #include "PanelStrings.h"
 
 #include <QLabel>
@@ -17,11 +20,12 @@ TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.size(), QSize(1028, 712));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    auto* about = window.findChild<QPushButton*>("1050");
+    auto* about = window.findChild<QPushButton*>(controlName(MainWindowControl::about));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(), QStringLiteral("О Программе..."));
     EXPECT_TRUE(about->isDefault());
-    EXPECT_EQ(window.findChild<QPushButton*>("1049")->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->text(),
+              QStringLiteral("Выход"));
 }
 
 TEST(MainWindow, StaysOnTopWhenTheSettingsSaySo) {
@@ -36,7 +40,7 @@ TEST(MainWindow, ExitClosesTheWindow) {
     CCPL_VKP417Dlg window(settings);
     window.open();
     ASSERT_TRUE(window.isVisible());
-    window.findChild<QPushButton*>("1049")->click();
+    window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -44,12 +48,12 @@ TEST(MainWindow, AboutButtonOpensTheAboutBox) {
     PanelSettings settings = PanelSettings::defaults();
     CCPL_VKP417Dlg window(settings);
     window.open();
-    window.findChild<QPushButton*>("1050")->click();
+    window.findChild<QPushButton*>(controlName(MainWindowControl::about))->click();
     auto* about = window.findChild<CAboutDlg*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal());
-    about->findChild<QPushButton*>("1")->click();
+    about->findChild<QPushButton*>(controlName(StandardControl::ok))->click();
     EXPECT_FALSE(about->isVisible());
     EXPECT_TRUE(window.isVisible());
 }
@@ -62,16 +66,17 @@ TEST(AboutBox, ShowsProductVersionFirmwareRangeAndSite) {
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Панель управления ВКП-417-01 Лифт")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Версия программы 1.6")));
-    EXPECT_EQ(about.findChild<QLabel*>("1161")->text(), QStringLiteral("Версия прошивки 20 - 50"));
-    const QLabel* link = about.findChild<QLabel*>("1126");
+    EXPECT_EQ(about.findChild<QLabel*>(controlName(AboutDlgControl::firmwareRange))->text(),
+              QStringLiteral("Версия прошивки 20 - 50"));
+    const QLabel* link = about.findChild<QLabel*>(controlName(AboutDlgControl::webLink));
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->text().contains(QStringLiteral("Посетите наш сайт ") + PanelText::makerWebAddress));
     EXPECT_TRUE(link->openExternalLinks());
-    const auto* systemInfo = about.findChild<QPushButton*>("1123");
+    const auto* systemInfo = about.findChild<QPushButton*>(controlName(AboutDlgControl::systemInfo));
     ASSERT_NE(systemInfo, nullptr);
     EXPECT_EQ(systemInfo->text(), QStringLiteral("Системная Инф."));
     EXPECT_EQ(systemInfo->isEnabled(), !CAboutDlg::systemInfoTool().isEmpty());
-    EXPECT_EQ(about.findChild<QPushButton*>("1")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(about.findChild<QPushButton*>(controlName(StandardControl::ok))->text(), QStringLiteral("OK"));
     int pictures = 0;
     for (const QLabel* label : about.findChildren<QLabel*>())
         pictures += label->pixmap().isNull() ? 0 : 1;

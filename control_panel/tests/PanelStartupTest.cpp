@@ -1,8 +1,10 @@
+#include "PanelStartup.h"
 #include "AutostartEntry.h"
 #include "CCPL_VKP417Dlg.h"
 #include "CInitialDlg.h"
+#include "ControlName.h"
+#include "MainWindowControls.h"
 #include "PanelSettingsStore.h"
-#include "PanelStartup.h"
 #include "PanelStrings.h"
 #include "PasswordVerifier.h"
 #include "ScriptedMessageBoxes.h"
@@ -59,7 +61,7 @@ protected:
             CCPL_VKP417Dlg window(settings);
             window.open();
             mainWindowShown = window.isVisible();
-            window.findChild<QPushButton*>("1049")->click();
+            window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
             mainWindowClosed = !window.isVisible();
         };
         return s;
@@ -73,7 +75,9 @@ protected:
     }
 
     PanelStartup::Places places;
-    CInitialDlg::Surroundings surroundings{{1280, 1024}, {1280, 1000}, CInitialDlg::current().settingsFolder,
+    CInitialDlg::Surroundings surroundings{{1280, 1024},
+                                           {1280, 1000},
+                                           CInitialDlg::current().settingsFolder,
                                            CInitialDlg::current().archiveFolder};
     ScriptedMessageBoxes boxes;
     std::optional<QString> passwordEntry;
@@ -207,7 +211,8 @@ TEST_F(PanelStartupTest, CancelledOrWrongStartPasswordEndsSilentlyBeforeTheMainW
     stored.nAskPassword = 1u << 1;
     ASSERT_TRUE(PasswordVerifier::store(stored, QStringLiteral("Start-1234")));
     ASSERT_TRUE(PanelSettingsStore::save(stored));
-    for (const std::optional<QString>& entry : {std::optional<QString>(), std::optional<QString>("start-1234")}) {
+    for (const std::optional<QString>& entry :
+         {std::optional<QString>(), std::optional<QString>("start-1234")}) {
         passwordEntry = entry;
         EXPECT_EQ(run({}), StartOutcome::PasswordRefused);
     }

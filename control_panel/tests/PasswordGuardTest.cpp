@@ -1,5 +1,7 @@
-#include "CPasswordDlg.h"
 #include "PasswordGuard.h"
+#include "CPasswordDlg.h"
+#include "ControlName.h"
+#include "PasswordDlgControls.h"
 #include "PasswordVerifier.h"
 #include "ScriptedMessageBoxes.h"
 
@@ -33,7 +35,8 @@ PanelSettings protectedAt(PasswordPlace place, const QString& password) {
 
 TEST(PasswordGuard, AsksOnlyWhenProtectionIsOnAndThePlaceIsChosen) {
     const PasswordPlace places[] = {PasswordPlace::ProgramStart, PasswordPlace::SettingsWindow,
-                                    PasswordPlace::DeviceParameters, PasswordPlace::Connect, PasswordPlace::Archive};
+                                    PasswordPlace::DeviceParameters, PasswordPlace::Connect,
+                                    PasswordPlace::Archive};
     for (const PasswordPlace place : places) {
         PanelSettings s = protectedAt(place, {});
         for (const PasswordPlace other : places) {
@@ -78,15 +81,17 @@ TEST(PasswordGuard, WorksWithThePasswordDialog) {
         return [&boxes, text]() -> std::optional<QString> {
             CPasswordDlg dialog(nullptr, CPasswordDlg::Entry, boxes);
             dialog.open();
-            dialog.findChild<QLineEdit*>("1027")->setText(text);
-            dialog.findChild<QPushButton*>("1")->click();
+            dialog.findChild<QLineEdit*>(controlName(PasswordDlgControl::password))->setText(text);
+            dialog.findChild<QPushButton*>(controlName(StandardControl::ok))->click();
             if (dialog.result() != QDialog::Accepted)
                 return std::nullopt;
             return dialog.password();
         };
     };
-    EXPECT_TRUE(PasswordGuard::allows(s, PasswordPlace::ProgramStart, typeInDialog(QStringLiteral("Lift-0417"))));
-    EXPECT_FALSE(PasswordGuard::allows(s, PasswordPlace::ProgramStart, typeInDialog(QStringLiteral("LIFT-0417"))));
+    EXPECT_TRUE(
+        PasswordGuard::allows(s, PasswordPlace::ProgramStart, typeInDialog(QStringLiteral("Lift-0417"))));
+    EXPECT_FALSE(
+        PasswordGuard::allows(s, PasswordPlace::ProgramStart, typeInDialog(QStringLiteral("LIFT-0417"))));
     EXPECT_TRUE(boxes.boxes.empty()); // a refusal is silent
 }
 

@@ -7,19 +7,19 @@
 
 namespace {
 
-std::optional<ColorRef> AskColorDialog(QWidget* owner, ColorRef start) {
-    const QColor picked = QColorDialog::getColor(ToQColor(start), owner);
+std::optional<ColorRef> askColorDialog(QWidget* owner, ColorRef start) {
+    const QColor picked = QColorDialog::getColor(toQColor(start), owner);
     if (!picked.isValid())
         return std::nullopt;
-    return ToColorRef(picked);
+    return toColorRef(picked);
 }
 
 } // namespace
 
-CColorRect::CColorRect(QWidget* parent) : QLabel(parent), picker(AskColorDialog) {}
+CColorRect::CColorRect(QWidget* parent) : QLabel(parent), picker_(askColorDialog) {}
 
 bool CColorRect::PickColor() {
-    const std::optional<ColorRef> picked = picker(this, crColor);
+    const std::optional<ColorRef> picked = picker_(this, color_);
     if (!picked)
         return false;
     SetColor(*picked);
@@ -27,16 +27,16 @@ bool CColorRect::PickColor() {
 }
 
 void CColorRect::SetColor(ColorRef color) {
-    crColor = color;
+    color_ = color;
     update();
 }
 
-void CColorRect::SetPicker(Picker newPicker) {
-    picker = std::move(newPicker);
+void CColorRect::setPicker(Picker newPicker) {
+    picker_ = std::move(newPicker);
 }
 
 void CColorRect::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(crColor));
-    DrawSunkenEdge(painter, rect(), palette());
+    painter.fillRect(rect(), toQColor(color_));
+    drawSunkenEdge(painter, rect(), palette());
 }

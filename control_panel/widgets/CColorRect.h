@@ -18,15 +18,15 @@ public:
     // Opens the colour picker; true and the new colour on OK, false and the colour kept otherwise.
     bool PickColor();
     void SetColor(ColorRef color);
-    ColorRef GetColor() const { return crColor; }
+    ColorRef GetColor() const { return color_; }
 
     // The platform's colour dialog unless another picker is given (tests answer without a modal dialog).
-    void SetPicker(Picker picker);
+    void setPicker(Picker picker);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ColorRef crColor = 0;
-    Picker picker;
+    ColorRef color_ = 0;
+    Picker picker_;
 };

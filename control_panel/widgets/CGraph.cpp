@@ -1,7 +1,7 @@
 #include "CGraph.h"
 
 #include "ColorRef.h"
-#include "WidgetTexts.h"
+#include "PanelStrings.h"
 
 #include <QPainter>
 #include <cstring>
@@ -22,134 +22,134 @@ constexpr ColorRef kRow66Color = 0x00FFFF00;
 } // namespace
 
 CGraph::CGraph(QWidget* parent) : QLabel(parent) {
-    scrollTimer.setInterval(kTickMs);
-    connect(&scrollTimer, &QTimer::timeout, this, &CGraph::OnTimer);
-    Attach();
+    scrollTimer_.setInterval(kTickMs);
+    connect(&scrollTimer_, &QTimer::timeout, this, &CGraph::onTimer);
+    attach();
 }
 
-void CGraph::SetHeating(std::uint32_t load) {
-    EnsureAttached();
-    nLevel = HeatingLevel(nHeight, load);
+void CGraph::setHeating(std::uint32_t load) {
+    ensureAttached();
+    level_ = heatingLevel(height_, load);
 }
 
-void CGraph::ResetLevels() {
-    EnsureAttached();
-    nLevel = nHeight;
-    nPrevLevel = nHeight;
+void CGraph::resetLevels() {
+    ensureAttached();
+    level_ = height_;
+    prevLevel_ = height_;
 }
 
-void CGraph::StartScrolling() {
-    scrollTimer.start();
+void CGraph::startScrolling() {
+    scrollTimer_.start();
 }
 
-void CGraph::StopScrolling() {
-    scrollTimer.stop();
+void CGraph::stopScrolling() {
+    scrollTimer_.stop();
 }
 
-void CGraph::OnTimer() {
-    EnsureAttached();
-    if (compositeLayer.isNull())
+void CGraph::onTimer() {
+    ensureAttached();
+    if (compositeLayer_.isNull())
         return;
-    const ChartTick tick = AdvanceChart(counters, nWidth);
+    const ChartTick tick = advanceChart(counters_, width_);
     {
-        QPainter painter(&compositeLayer);
+        QPainter painter(&compositeLayer_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, gridLayer, tick.gridColumn, 0, nWidth, nHeight);
+        painter.drawImage(0, 0, gridLayer_, tick.gridColumn, 0, width_, height_);
     }
     if (tick.marker)
-        DrawMarker();
-    DrawTraceSegment();
-    ShiftTraceLeft();
-    CombineTrace();
-    DrawLevelLines();
+        drawMarker();
+    drawTraceSegment();
+    shiftTraceLeft();
+    combineTrace();
+    drawLevelLines();
     update();
 }
 
 void CGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, compositeLayer);
+    painter.drawImage(0, 0, compositeLayer_);
 }
 
 void CGraph::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    EnsureAttached();
+    ensureAttached();
 }
 
 // The main window's chart keeps its size, so a new size means the owner has just placed the chart: it
 // measures its area and prepares its layers then.
-void CGraph::EnsureAttached() {
-    if (size() != QSize(nWidth, nHeight))
-        Attach();
+void CGraph::ensureAttached() {
+    if (size() != QSize(width_, height_))
+        attach();
 }
 
-void CGraph::Attach() {
-    nWidth = width();
-    nHeight = height();
-    nLevel = nHeight;
-    nPrevLevel = nHeight;
-    nRow66 = ChartRow66(nHeight);
-    counters = ChartCounters();
-    gridLayer = QImage(nWidth + kLayerMargin, nHeight, QImage::Format_RGB32);
-    traceLayer = QImage(nWidth + kLayerMargin, nHeight, QImage::Format_RGB32);
-    if (gridLayer.isNull() || nWidth <= 0) {
-        compositeLayer = QImage();
+void CGraph::attach() {
+    width_ = width();
+    height_ = height();
+    level_ = height_;
+    prevLevel_ = height_;
+    row66_ = chartRow66(height_);
+    counters_ = ChartCounters();
+    gridLayer_ = QImage(width_ + kLayerMargin, height_, QImage::Format_RGB32);
+    traceLayer_ = QImage(width_ + kLayerMargin, height_, QImage::Format_RGB32);
+    if (gridLayer_.isNull() || width_ <= 0) {
+        compositeLayer_ = QImage();
         return;
     }
-    traceLayer.fill(Qt::black);
-    DrawGrid();
-    compositeLayer = gridLayer.copy(0, 0, nWidth, nHeight);
+    traceLayer_.fill(Qt::black);
+    drawGrid();
+    compositeLayer_ = gridLayer_.copy(0, 0, width_, height_);
 }
 
-void CGraph::DrawGrid() {
-    gridLayer.fill(Qt::black);
-    QPainter painter(&gridLayer);
-    const QColor color = ToQColor(kGridColor);
-    const int columns = nWidth / kChartGridStep + 1;
-    const int rows = nHeight / kChartGridStep;
+void CGraph::drawGrid() {
+    gridLayer_.fill(Qt::black);
+    QPainter painter(&gridLayer_);
+    const QColor color = toQColor(kGridColor);
+    const int columns = width_ / kChartGridStep + 1;
+    const int rows = height_ / kChartGridStep;
     for (int column = 0; column <= columns; ++column)
-        painter.fillRect(column * kChartGridStep, 0, 1, nHeight, color);
+        painter.fillRect(column * kChartGridStep, 0, 1, height_, color);
     for (int row = 0; row <= rows; ++row)
-        painter.fillRect(0, row * kChartGridStep, gridLayer.width(), 1, color);
+        painter.fillRect(0, row * kChartGridStep, gridLayer_.width(), 1, color);
 }
 
-void CGraph::DrawMarker() {
-    QPainter painter(&traceLayer);
-    painter.fillRect(nWidth - 3, 0, 1, nHeight, ToQColor(kMarkerColor));
+void CGraph::drawMarker() {
+    QPainter painter(&traceLayer_);
+    painter.fillRect(width_ - 3, 0, 1, height_, toQColor(kMarkerColor));
 }
 
-void CGraph::DrawTraceSegment() {
-    QPainter painter(&traceLayer);
-    painter.setPen(QPen(ToQColor(kTraceColor), kTracePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(nWidth - 4, nPrevLevel, nWidth - 3, nLevel);
-    nPrevLevel = nLevel;
+void CGraph::drawTraceSegment() {
+    QPainter painter(&traceLayer_);
+    painter.setPen(QPen(toQColor(kTraceColor), kTracePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(width_ - 4, prevLevel_, width_ - 3, level_);
+    prevLevel_ = level_;
 }
 
-void CGraph::ShiftTraceLeft() {
-    const int bytes = (traceLayer.width() - 1) * int(sizeof(QRgb));
-    for (int row = 0; row < traceLayer.height(); ++row) {
-        uchar* line = traceLayer.scanLine(row);
+void CGraph::shiftTraceLeft() {
+    const int bytes = (traceLayer_.width() - 1) * int(sizeof(QRgb));
+    for (int row = 0; row < traceLayer_.height(); ++row) {
+        uchar* line = traceLayer_.scanLine(row);
         std::memmove(line, line + sizeof(QRgb), size_t(bytes));
     }
 }
 
-void CGraph::CombineTrace() {
-    QPainter painter(&compositeLayer);
+void CGraph::combineTrace() {
+    QPainter painter(&compositeLayer_);
     painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    painter.drawImage(0, 0, traceLayer, 0, 0, nWidth, nHeight);
+    painter.drawImage(0, 0, traceLayer_, 0, 0, width_, height_);
 }
 
-void CGraph::DrawLevelLines() {
-    QPainter painter(&compositeLayer);
+void CGraph::drawLevelLines() {
+    QPainter painter(&compositeLayer_);
     QFont labelFont = font();
     labelFont.setPixelSize(kLabelPixelSize);
     painter.setFont(labelFont);
     const auto drawLine = [&](int row, ColorRef color, const QString& label) {
-        const QColor qcolor = ToQColor(color);
-        painter.fillRect(ChartLineRect(row, nWidth), qcolor);
+        const QColor qcolor = toQColor(color);
+        painter.fillRect(chartLineRect(row, width_), qcolor);
         painter.setPen(qcolor);
         painter.drawText(QRect(0, row - kLabelHeight, kLabelWidth, kLabelHeight),
                          Qt::AlignLeft | Qt::AlignTop, label);
     };
-    drawLine(kChartFullRow, kFullLineColor, WidgetTexts::kChartFullLabel);
-    drawLine(nRow66, kRow66Color, WidgetTexts::kChartRow66Label);
+    drawLine(kChartFullRow, kFullLineColor, PanelText::chartFullLabel);
+    drawLine(row66_, kRow66Color, PanelText::chartRow66Label);
 }

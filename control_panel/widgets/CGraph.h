@@ -18,40 +18,40 @@ public:
     explicit CGraph(QWidget* parent = nullptr);
 
     // Sets the current level from the motor's thermal load (1100000 = 100 %).
-    void SetHeating(std::uint32_t load);
+    void setHeating(std::uint32_t load);
     // Both the current and the previous level back to the bottom (0 %).
-    void ResetLevels();
-    void StartScrolling();
-    void StopScrolling();
-    const QTimer& ScrollTimer() const { return scrollTimer; }
-    const QImage& Composite() const { return compositeLayer; }
+    void resetLevels();
+    void startScrolling();
+    void stopScrolling();
+    const QTimer& scrollTimer() const { return scrollTimer_; }
+    const QImage& composite() const { return compositeLayer_; }
 
 public slots:
     // One scroll step of the chart.
-    void OnTimer();
+    void onTimer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void EnsureAttached();
-    void Attach();
-    void DrawGrid();
-    void DrawMarker();
-    void DrawTraceSegment();
-    void ShiftTraceLeft();
-    void CombineTrace();
-    void DrawLevelLines();
+    void ensureAttached();
+    void attach();
+    void drawGrid();
+    void drawMarker();
+    void drawTraceSegment();
+    void shiftTraceLeft();
+    void combineTrace();
+    void drawLevelLines();
 
-    int nWidth = 0;
-    int nHeight = 0;
-    int nLevel = 0;
-    int nPrevLevel = 0;
-    int nRow66 = 0;
-    ChartCounters counters;
-    QImage gridLayer;
-    QImage traceLayer;
-    QImage compositeLayer;
-    QTimer scrollTimer;
+    int width_ = 0;
+    int height_ = 0;
+    int level_ = 0;
+    int prevLevel_ = 0;
+    int row66_ = 0;
+    ChartCounters counters_;
+    QImage gridLayer_;
+    QImage traceLayer_;
+    QImage compositeLayer_;
+    QTimer scrollTimer_;
 };

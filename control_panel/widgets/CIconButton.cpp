@@ -22,55 +22,55 @@ CIconButton::CIconButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void CIconButton::SetIcon(int id, int width, int height) {
-    icon = LoadIconPicture(id, width, height);
+    icon_ = loadIconPicture(id, width, height);
     Redraw();
     update();
 }
 
 void CIconButton::SetTooltip(const QString& text) {
-    wTooltip = text;
-    if (!tooltipTimer) {
-        tooltipTimer = new QTimer(this);
-        tooltipTimer->setSingleShot(true);
-        tooltipTimer->setInterval(kTooltipDelayMs);
-        connect(tooltipTimer, &QTimer::timeout, this, &CIconButton::ShowTooltip);
+    tooltip_ = text;
+    if (!tooltipTimer_) {
+        tooltipTimer_ = new QTimer(this);
+        tooltipTimer_->setSingleShot(true);
+        tooltipTimer_->setInterval(kTooltipDelayMs);
+        connect(tooltipTimer_, &QTimer::timeout, this, &CIconButton::showTooltip);
     }
     setAccessibleDescription(text);
     if (QToolTip::isVisible() && underMouse())
-        ShowTooltip();
+        showTooltip();
 }
 
 void CIconButton::SetBkColor(ColorRef color) {
-    crBackground = color;
+    background_ = color;
     Redraw();
 }
 
 void CIconButton::Redraw() {
-    picture = QImage(size(), QImage::Format_RGB32);
-    if (picture.isNull())
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    if (picture_.isNull())
         return;
-    picture.fill(ToQColor(crBackground));
-    if (!icon.isNull()) {
-        QPainter painter(&picture);
-        const QPoint origin = IconOrigin(picture.size(), icon.size(), bPressed, bHover);
+    picture_.fill(toQColor(background_));
+    if (!icon_.isNull()) {
+        QPainter painter(&picture_);
+        const QPoint origin = iconOrigin(picture_.size(), icon_.size(), pressed_, hover_);
         if (isEnabled()) {
-            painter.drawPixmap(origin, icon);
+            painter.drawPixmap(origin, icon_);
         } else {
             QStyleOption option;
             option.initFrom(this);
-            painter.drawPixmap(origin, style()->generatedIconPixmap(QIcon::Disabled, icon, &option));
+            painter.drawPixmap(origin, style()->generatedIconPixmap(QIcon::Disabled, icon_, &option));
         }
     }
     update();
 }
 
 void CIconButton::SetButtonCursor(int cursorId) {
-    setCursor(LoadResourceCursor(cursorId));
+    setCursor(loadResourceCursor(cursorId));
 }
 
 void CIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, picture_);
 }
 
 void CIconButton::resizeEvent(QResizeEvent* event) {
@@ -80,37 +80,37 @@ void CIconButton::resizeEvent(QResizeEvent* event) {
 
 void CIconButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        HideTooltip();
-        SetLook(true, bHover);
+        hideTooltip();
+        setLook(true, hover_);
     }
     QPushButton::mousePressEvent(event);
 }
 
 void CIconButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        SetLook(true, bHover);
+        setLook(true, hover_);
     QPushButton::mouseDoubleClickEvent(event);
 }
 
 void CIconButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        SetLook(false, bHover);
+        setLook(false, hover_);
     QPushButton::mouseReleaseEvent(event);
 }
 
 void CIconButton::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        SetLook(true, false);
+        setLook(true, false);
     } else if (event->buttons() == Qt::NoButton) {
-        SetLook(false, true);
-        RestartTooltip(event->position().toPoint());
+        setLook(false, true);
+        restartTooltip(event->position().toPoint());
     }
     QPushButton::mouseMoveEvent(event);
 }
 
 void CIconButton::leaveEvent(QEvent* event) {
-    HideTooltip();
-    SetLook(false, false);
+    hideTooltip();
+    setLook(false, false);
     QPushButton::leaveEvent(event);
 }
 
@@ -120,31 +120,31 @@ void CIconButton::changeEvent(QEvent* event) {
         Redraw();
 }
 
-void CIconButton::SetLook(bool pressed, bool hover) {
-    if (pressed == bPressed && hover == bHover)
+void CIconButton::setLook(bool pressed, bool hover) {
+    if (pressed == pressed_ && hover == hover_)
         return;
-    bPressed = pressed;
-    bHover = hover;
+    pressed_ = pressed;
+    hover_ = hover;
     Redraw();
 }
 
-void CIconButton::RestartTooltip(QPoint position) {
-    if (!tooltipTimer || wTooltip.isEmpty())
+void CIconButton::restartTooltip(QPoint position) {
+    if (!tooltipTimer_ || tooltip_.isEmpty())
         return;
-    tooltipPosition = position;
+    tooltipPosition_ = position;
     if (!QToolTip::isVisible())
-        tooltipTimer->start();
+        tooltipTimer_->start();
 }
 
-void CIconButton::HideTooltip() {
-    if (!tooltipTimer)
+void CIconButton::hideTooltip() {
+    if (!tooltipTimer_)
         return;
-    tooltipTimer->stop();
+    tooltipTimer_->stop();
     QToolTip::hideText();
 }
 
-void CIconButton::ShowTooltip() {
-    if (wTooltip.isEmpty())
+void CIconButton::showTooltip() {
+    if (tooltip_.isEmpty())
         return;
-    QToolTip::showText(mapToGlobal(tooltipPosition + kTooltipOffset), wTooltip, this, rect());
+    QToolTip::showText(mapToGlobal(tooltipPosition_ + kTooltipOffset), tooltip_, this, rect());
 }

@@ -29,10 +29,10 @@ public:
     // The cursor shown over the button, by cursor resource number.
     void SetButtonCursor(int cursorId);
 
-    bool IsPressed() const { return bPressed; }
-    bool IsHover() const { return bHover; }
+    bool isPressed() const { return pressed_; }
+    bool isHover() const { return hover_; }
     // The tooltip's delay timer; none before the first SetTooltip.
-    const QTimer* TooltipTimer() const { return tooltipTimer; }
+    const QTimer* tooltipTimer() const { return tooltipTimer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,17 +45,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void SetLook(bool pressed, bool hover);
-    void RestartTooltip(QPoint position);
-    void HideTooltip();
-    void ShowTooltip();
+    void setLook(bool pressed, bool hover);
+    void restartTooltip(QPoint position);
+    void hideTooltip();
+    void showTooltip();
 
-    bool bPressed = false;
-    bool bHover = false;
-    ColorRef crBackground = MakeColorRef(255, 255, 255);
-    QPixmap icon;
-    QImage picture;
-    QTimer* tooltipTimer = nullptr;
-    QString wTooltip;
-    QPoint tooltipPosition;
+    bool pressed_ = false;
+    bool hover_ = false;
+    ColorRef background_ = makeColorRef(255, 255, 255);
+    QPixmap icon_;
+    QImage picture_;
+    QTimer* tooltipTimer_ = nullptr;
+    QString tooltip_;
+    QPoint tooltipPosition_;
 };

@@ -5,8 +5,8 @@
 CXLabel::CXLabel(QWidget* parent) : CXLabel(QString(), parent) {}
 
 CXLabel::CXLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent), crText(ToColorRef(palette().color(QPalette::WindowText))),
-      crBackground(ToColorRef(palette().color(QPalette::Button))) {}
+    : QLabel(text, parent), textColor_(toColorRef(palette().color(QPalette::WindowText))),
+      background_(toColorRef(palette().color(QPalette::Button))) {}
 
 void CXLabel::SetText(const QString& text) {
     setText(text);
@@ -27,19 +27,19 @@ void CXLabel::SetBold() {
 }
 
 void CXLabel::SetTextColor(ColorRef color) {
-    crText = color;
+    textColor_ = color;
     update();
 }
 
 void CXLabel::SetBkColor(ColorRef color) {
-    crBackground = color;
+    background_ = color;
     update();
 }
 
 void CXLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(crBackground));
+    painter.fillRect(rect(), toQColor(background_));
     painter.setFont(font());
-    painter.setPen(ToQColor(crText));
+    painter.setPen(toQColor(textColor_));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }

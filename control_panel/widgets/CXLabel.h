@@ -19,13 +19,13 @@ public:
     void SetTextColor(ColorRef color);
     void SetBkColor(ColorRef color);
 
-    ColorRef GetTextColor() const { return crText; }
-    ColorRef GetBkColor() const { return crBackground; }
+    ColorRef getTextColor() const { return textColor_; }
+    ColorRef getBkColor() const { return background_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ColorRef crText;
-    ColorRef crBackground;
+    ColorRef textColor_;
+    ColorRef background_;
 };

@@ -5,46 +5,46 @@
 #include <QPainter>
 
 CXLed::CXLed(QWidget* parent) : QLabel(parent) {
-    connect(&blinkTimer, &QTimer::timeout, this, &CXLed::OnTimer);
+    connect(&blinkTimer_, &QTimer::timeout, this, &CXLed::onTimer);
 }
 
 void CXLed::SetIcons(int litId, int litWidth, int litHeight, int darkId, int darkWidth, int darkHeight) {
-    litPicture = LoadIconPicture(litId, litWidth, litHeight);
-    darkPicture = QPixmap();
+    litPicture_ = loadIconPicture(litId, litWidth, litHeight);
+    darkPicture_ = QPixmap();
     if (darkId != 0) {
-        darkPicture = LoadIconPicture(darkId, darkWidth, darkHeight);
-        nState = 0;
+        darkPicture_ = loadIconPicture(darkId, darkWidth, darkHeight);
+        state_ = 0;
     }
     updateGeometry();
     update();
 }
 
 void CXLed::SetState(int state) {
-    if (state == nState)
+    if (state == state_)
         return;
-    nState = state;
+    state_ = state;
     update();
 }
 
 QSize CXLed::sizeHint() const {
-    if (litPicture.isNull() && darkPicture.isNull())
+    if (litPicture_.isNull() && darkPicture_.isNull())
         return QLabel::sizeHint();
-    return litPicture.size().expandedTo(darkPicture.size());
+    return litPicture_.size().expandedTo(darkPicture_.size());
 }
 
-void CXLed::StartBlink(int intervalMs) {
-    blinkTimer.start(intervalMs);
+void CXLed::startBlink(int intervalMs) {
+    blinkTimer_.start(intervalMs);
 }
 
-void CXLed::OnTimer() {
-    if (nState != 1)
+void CXLed::onTimer() {
+    if (state_ != 1)
         return;
-    nBlinkPhase ^= 1;
+    blinkPhase_ ^= 1;
     update();
 }
 
 void CXLed::paintEvent(QPaintEvent*) {
-    const QPixmap& picture = nState == 1 && nBlinkPhase == 0 ? litPicture : darkPicture;
+    const QPixmap& picture = state_ == 1 && blinkPhase_ == 0 ? litPicture_ : darkPicture_;
     if (picture.isNull())
         return;
     QPainter painter(this);

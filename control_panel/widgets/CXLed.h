@@ -5,7 +5,7 @@
 #include <QTimer>
 
 // Two-picture lamp of the panel: the lit picture while on, the dark one while off. While on, the blink
-// timer (or the owner) calls OnTimer to toggle the blink phase, which shows the dark picture every other
+// timer (or the owner) calls onTimer to toggle the blink phase, which shows the dark picture every other
 // tick. A lamp given only a lit picture and no blink timer is a plain icon.
 class CXLed : public QLabel {
     Q_OBJECT
@@ -17,27 +17,27 @@ public:
                   int darkHeight = 0);
     // 1 lit, 0 dark.
     void SetState(int state);
-    int GetState() const { return nState; }
-    int GetBlinkPhase() const { return nBlinkPhase; }
+    int getState() const { return state_; }
+    int getBlinkPhase() const { return blinkPhase_; }
 
     // Starts the repeating blink timer (the main window's alarm lamp uses 500 ms).
-    void StartBlink(int intervalMs);
-    const QTimer& BlinkTimer() const { return blinkTimer; }
+    void startBlink(int intervalMs);
+    const QTimer& blinkTimer() const { return blinkTimer_; }
 
     // Room for the larger of the two pictures, so a layout gives the lamp its full size.
     QSize sizeHint() const override;
 
 public slots:
     // One blink step: toggles the phase while lit; nothing while dark.
-    void OnTimer();
+    void onTimer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int nState = 1;
-    int nBlinkPhase = 0;
-    QPixmap litPicture;
-    QPixmap darkPicture;
-    QTimer blinkTimer;
+    int state_ = 1;
+    int blinkPhase_ = 0;
+    QPixmap litPicture_;
+    QPixmap darkPicture_;
+    QTimer blinkTimer_;
 };

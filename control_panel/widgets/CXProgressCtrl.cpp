@@ -7,110 +7,110 @@
 
 namespace {
 
-void FillPart(QImage& image, int left, int right, ColorRef color) {
+void fillPart(QImage& image, int left, int right, ColorRef color) {
     QPainter painter(&image);
     for (int row = 0; row < image.height(); ++row)
-        painter.fillRect(left, row, right - left, 1, ToQColor(GradientColor(color, row, image.height())));
+        painter.fillRect(left, row, right - left, 1, toQColor(gradientColor(color, row, image.height())));
 }
 
 } // namespace
 
 CXProgressCtrl::CXProgressCtrl(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
-    QProgressBar::setRange(0, nMaximum);
-    ShowValue();
-    Attach();
+    QProgressBar::setRange(0, maximum_);
+    showValue();
+    attach();
 }
 
 void CXProgressCtrl::SetRange(int maximum) {
-    EnsureAttached();
-    if (maximum <= 0 || maximum == nMaximum)
+    ensureAttached();
+    if (maximum <= 0 || maximum == maximum_)
         return;
-    nMaximum = maximum;
-    scale = BarScale(width(), nMaximum);
-    QProgressBar::setRange(0, nMaximum);
-    ShowValue();
-    DrawPicture();
+    maximum_ = maximum;
+    scale_ = barScale(width(), maximum_);
+    QProgressBar::setRange(0, maximum_);
+    showValue();
+    drawPicture();
     update();
 }
 
 void CXProgressCtrl::SetPos(int position) {
-    EnsureAttached();
-    if (position == nPosition)
+    ensureAttached();
+    if (position == position_)
         return;
-    nPosition = position;
-    ShowValue();
-    DrawPicture();
+    position_ = position;
+    showValue();
+    drawPicture();
     update();
 }
 
 void CXProgressCtrl::SetMarks(int upperMark, int lowerMark) {
-    EnsureAttached();
-    if (upperMark == nUpperMark && lowerMark == nLowerMark)
+    ensureAttached();
+    if (upperMark == upperMark_ && lowerMark == lowerMark_)
         return;
-    nUpperMark = upperMark;
-    nLowerMark = lowerMark;
-    ComputeMarkPixels();
-    DrawPicture();
+    upperMark_ = upperMark;
+    lowerMark_ = lowerMark;
+    computeMarkPixels();
+    drawPicture();
     update();
 }
 
 void CXProgressCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, picture_);
 }
 
 void CXProgressCtrl::resizeEvent(QResizeEvent* event) {
     QProgressBar::resizeEvent(event);
-    EnsureAttached();
+    ensureAttached();
 }
 
 // The panel's windows keep their size, so a new size means the owner has just placed the bar: it measures
 // its area then, before any change is drawn.
-void CXProgressCtrl::EnsureAttached() {
-    if (picture.size() != size())
-        Attach();
+void CXProgressCtrl::ensureAttached() {
+    if (picture_.size() != size())
+        attach();
 }
 
-void CXProgressCtrl::Attach() {
-    scale = BarScale(width(), nMaximum);
-    ComputeMarkPixels();
-    DrawPicture();
+void CXProgressCtrl::attach() {
+    scale_ = barScale(width(), maximum_);
+    computeMarkPixels();
+    drawPicture();
 }
 
-void CXProgressCtrl::ComputeMarkPixels() {
-    nUpperMarkPixel = ValuePixel(nUpperMark, scale);
-    nLowerMarkPixel = ValuePixel(nLowerMark, scale);
+void CXProgressCtrl::computeMarkPixels() {
+    upperMarkPixel_ = valuePixel(upperMark_, scale_);
+    lowerMarkPixel_ = valuePixel(lowerMark_, scale_);
 }
 
-void CXProgressCtrl::DrawPicture() {
-    picture = QImage(size(), QImage::Format_RGB32);
-    if (picture.isNull())
+void CXProgressCtrl::drawPicture() {
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    if (picture_.isNull())
         return;
-    picture.fill(ToQColor(crBackground));
-    const int endPixel = std::min(ValuePixel(nPosition, scale), picture.width());
-    for (const BarPart& part : BarParts(nPosition, endPixel, nUpperMark, nLowerMark, nUpperMarkPixel))
-        FillPart(picture, part.left, part.right, ToneColor(part.tone));
-    QPainter painter(&picture);
-    if (nLowerMark != 0)
-        painter.fillRect(nLowerMarkPixel, 0, 1, picture.height(), ToQColor(crLowerMark));
-    if (nUpperMark != 0)
-        painter.fillRect(nUpperMarkPixel, 0, 1, picture.height(), ToQColor(crUpperMark));
-    DrawSunkenEdge(painter, picture.rect(), palette());
+    picture_.fill(toQColor(background_));
+    const int endPixel = std::min(valuePixel(position_, scale_), picture_.width());
+    for (const BarPart& part : barParts(position_, endPixel, upperMark_, lowerMark_, upperMarkPixel_))
+        fillPart(picture_, part.left, part.right, toneColor(part.tone));
+    QPainter painter(&picture_);
+    if (lowerMark_ != 0)
+        painter.fillRect(lowerMarkPixel_, 0, 1, picture_.height(), toQColor(lowerMarkColor_));
+    if (upperMark_ != 0)
+        painter.fillRect(upperMarkPixel_, 0, 1, picture_.height(), toQColor(upperMarkColor_));
+    drawSunkenEdge(painter, picture_.rect(), palette());
 }
 
-ColorRef CXProgressCtrl::ToneColor(BarTone tone) const {
+ColorRef CXProgressCtrl::toneColor(BarTone tone) const {
     switch (tone) {
     case BarTone::Low:
-        return crLow;
+        return lowColor_;
     case BarTone::High:
-        return crHigh;
+        return highColor_;
     case BarTone::Normal:
         break;
     }
-    return crNormal;
+    return normalColor_;
 }
 
-void CXProgressCtrl::ShowValue() {
-    setValue(std::clamp(nPosition, 0, nMaximum));
+void CXProgressCtrl::showValue() {
+    setValue(std::clamp(position_, 0, maximum_));
 }

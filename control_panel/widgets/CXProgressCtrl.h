@@ -22,33 +22,33 @@ public:
     // Upper and lower limit values; 0 means no mark.
     void SetMarks(int upperMark, int lowerMark);
 
-    int GetPos() const { return nPosition; }
-    int GetRangeMax() const { return nMaximum; }
+    int getPos() const { return position_; }
+    int getRangeMax() const { return maximum_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void EnsureAttached();
-    void Attach();
-    void ComputeMarkPixels();
-    void DrawPicture();
-    ColorRef ToneColor(BarTone tone) const;
-    void ShowValue();
+    void ensureAttached();
+    void attach();
+    void computeMarkPixels();
+    void drawPicture();
+    ColorRef toneColor(BarTone tone) const;
+    void showValue();
 
-    int nMaximum = 100;
-    int nPosition = 0;
-    float scale = 1.0f;
-    int nUpperMark = 0;
-    int nLowerMark = 0;
-    int nUpperMarkPixel = 0;
-    int nLowerMarkPixel = 0;
-    ColorRef crBackground = MakeColorRef(208, 209, 193);
-    ColorRef crNormal = MakeColorRef(89, 219, 75);
-    ColorRef crLow = MakeColorRef(255, 255, 0);
-    ColorRef crHigh = MakeColorRef(255, 255, 0);
-    ColorRef crLowerMark = MakeColorRef(255, 0, 0);
-    ColorRef crUpperMark = MakeColorRef(255, 0, 0);
-    QImage picture;
+    int maximum_ = 100;
+    int position_ = 0;
+    float scale_ = 1.0f;
+    int upperMark_ = 0;
+    int lowerMark_ = 0;
+    int upperMarkPixel_ = 0;
+    int lowerMarkPixel_ = 0;
+    ColorRef background_ = makeColorRef(208, 209, 193);
+    ColorRef normalColor_ = makeColorRef(89, 219, 75);
+    ColorRef lowColor_ = makeColorRef(255, 255, 0);
+    ColorRef highColor_ = makeColorRef(255, 255, 0);
+    ColorRef lowerMarkColor_ = makeColorRef(255, 0, 0);
+    ColorRef upperMarkColor_ = makeColorRef(255, 0, 0);
+    QImage picture_;
 };

@@ -6,16 +6,16 @@ constexpr int kMarkerInset = 3;
 
 } // namespace
 
-int ChartRow66(int height) {
+int chartRow66(int height) {
     return height + (kChartFullRow - height) * 66 / 100;
 }
 
-int HeatingLevel(int height, std::uint32_t load) {
+int heatingLevel(int height, std::uint32_t load) {
     const std::int64_t span = height - kChartFullRow;
     return int(height - span * std::int64_t(load) / std::int64_t(kChartFullLoad));
 }
 
-ChartTick AdvanceChart(ChartCounters& counters, int width) {
+ChartTick advanceChart(ChartCounters& counters, int width) {
     if (counters.gridPhase >= kChartGridStep)
         counters.gridPhase = 0;
     const int gridColumn = counters.gridPhase++;
@@ -27,6 +27,6 @@ ChartTick AdvanceChart(ChartCounters& counters, int width) {
     return {gridColumn, marker};
 }
 
-QRect ChartLineRect(int row, int width) {
+QRect chartLineRect(int row, int width) {
     return QRect(0, row - 1, width, 2);
 }

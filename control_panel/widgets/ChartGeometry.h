@@ -11,11 +11,11 @@ constexpr std::uint32_t kChartFullLoad = 1100000;
 constexpr int kChartGridStep = 10;
 
 // Row of the 66 % line: height + (30 - height) * 66 / 100.
-int ChartRow66(int height);
+int chartRow66(int height);
 
 // Row of the trace for a thermal load: height - (height - 30) * load / 1100000. Loads above 100 % lie
 // above row 30 and may leave the chart at the top.
-int HeatingLevel(int height, std::uint32_t load);
+int heatingLevel(int height, std::uint32_t load);
 
 // Counters carried from tick to tick: the grid's scroll phase and the count-down to the next red marker.
 struct ChartCounters {
@@ -31,7 +31,7 @@ struct ChartTick {
 
 // Advances the counters by one tick. The grid moves one pixel left per tick and repeats every 10 ticks;
 // the marker comes on the first tick and then every width - 3 ticks.
-ChartTick AdvanceChart(ChartCounters& counters, int width);
+ChartTick advanceChart(ChartCounters& counters, int width);
 
 // The 2 px band of a level line drawn at the given row across the chart: that row and the one above it.
-QRect ChartLineRect(int row, int width);
+QRect chartLineRect(int row, int width);

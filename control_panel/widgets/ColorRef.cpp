@@ -1,9 +1,9 @@
 #include "ColorRef.h"
 
-QColor ToQColor(ColorRef color) {
+QColor toQColor(ColorRef color) {
     return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
 }
 
-ColorRef ToColorRef(const QColor& color) {
-    return MakeColorRef(color.red(), color.green(), color.blue());
+ColorRef toColorRef(const QColor& color) {
+    return makeColorRef(color.red(), color.green(), color.blue());
 }

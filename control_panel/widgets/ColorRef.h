@@ -7,9 +7,9 @@
 // stored record. These two functions are the only place where such a value meets a QColor.
 using ColorRef = std::uint32_t;
 
-constexpr ColorRef MakeColorRef(int red, int green, int blue) {
+constexpr ColorRef makeColorRef(int red, int green, int blue) {
     return ColorRef(red & 0xFF) | ColorRef(green & 0xFF) << 8 | ColorRef(blue & 0xFF) << 16;
 }
 
-QColor ToQColor(ColorRef color);
-ColorRef ToColorRef(const QColor& color);
+QColor toQColor(ColorRef color);
+ColorRef toColorRef(const QColor& color);

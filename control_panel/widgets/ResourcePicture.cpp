@@ -5,7 +5,7 @@
 
 namespace {
 
-QString FindResource(const char* folder, int id) {
+QString findResource(const char* folder, int id) {
     const QString base = QStringLiteral(":/%1/%2").arg(QLatin1String(folder)).arg(id);
     for (const char* suffix : {"", ".svg", ".png"}) {
         const QString path = base + QLatin1String(suffix);
@@ -15,7 +15,7 @@ QString FindResource(const char* folder, int id) {
     return {};
 }
 
-QImage ReadPicture(const QString& path, QSize size) {
+QImage readPicture(const QString& path, QSize size) {
     QImageReader reader(path);
     if (size.isValid())
         reader.setScaledSize(size);
@@ -24,25 +24,25 @@ QImage ReadPicture(const QString& path, QSize size) {
 
 } // namespace
 
-QPixmap LoadIconPicture(int id, int width, int height) {
+QPixmap loadIconPicture(int id, int width, int height) {
     if (id == 0 || width <= 0 || height <= 0)
         return {};
-    const QString path = FindResource("icons", id);
+    const QString path = findResource("icons", id);
     if (path.isEmpty())
         return {};
-    return QPixmap::fromImage(ReadPicture(path, QSize(width, height)));
+    return QPixmap::fromImage(readPicture(path, QSize(width, height)));
 }
 
-QCursor LoadResourceCursor(int id) {
-    const QString path = FindResource("cursors", id);
-    const QImage image = path.isEmpty() ? QImage() : ReadPicture(path, QSize());
+QCursor loadResourceCursor(int id) {
+    const QString path = findResource("cursors", id);
+    const QImage image = path.isEmpty() ? QImage() : readPicture(path, QSize());
     if (image.isNull())
         return QCursor(Qt::ArrowCursor);
-    const QPoint hotSpot = CursorHotSpot(image);
+    const QPoint hotSpot = cursorHotSpot(image);
     return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
 }
 
-QPoint CursorHotSpot(const QImage& drawing) {
+QPoint cursorHotSpot(const QImage& drawing) {
     for (int y = 0; y < drawing.height(); ++y)
         for (int x = 0; x < drawing.width(); ++x)
             if (qAlpha(drawing.pixel(x, y)) >= 128)

@@ -2,7 +2,7 @@
 
 namespace {
 
-void DrawRing(QPainter& painter, const QRect& ring, const QColor& topLeft, const QColor& bottomRight) {
+void drawRing(QPainter& painter, const QRect& ring, const QColor& topLeft, const QColor& bottomRight) {
     painter.fillRect(ring.left(), ring.top(), ring.width(), 1, topLeft);
     painter.fillRect(ring.left(), ring.top(), 1, ring.height(), topLeft);
     painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, bottomRight);
@@ -11,8 +11,8 @@ void DrawRing(QPainter& painter, const QRect& ring, const QColor& topLeft, const
 
 } // namespace
 
-void DrawSunkenEdge(QPainter& painter, const QRect& area, const QPalette& palette) {
-    DrawRing(painter, area, palette.color(QPalette::Dark), palette.color(QPalette::Light));
-    DrawRing(painter, area.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow),
+void drawSunkenEdge(QPainter& painter, const QRect& area, const QPalette& palette) {
+    drawRing(painter, area, palette.color(QPalette::Dark), palette.color(QPalette::Light));
+    drawRing(painter, area.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow),
              palette.color(QPalette::Midlight));
 }

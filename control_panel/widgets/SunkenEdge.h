@@ -6,4 +6,4 @@
 
 // The classic 2 px sunken edge around an area: shadow grey outside and black inside along the top and
 // left, white outside and light grey inside along the bottom and right.
-void DrawSunkenEdge(QPainter& painter, const QRect& area, const QPalette& palette);
+void drawSunkenEdge(QPainter& painter, const QRect& area, const QPalette& palette);

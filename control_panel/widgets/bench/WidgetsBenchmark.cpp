@@ -14,13 +14,13 @@ void ChartTick(benchmark::State& state) {
     std::uint32_t load = 0;
     for (auto _ : state) {
         load = (load + 9000) % 1300000;
-        chart.SetHeating(load);
-        chart.OnTimer();
+        chart.setHeating(load);
+        chart.onTimer();
     }
 }
 BENCHMARK(ChartTick)->Arg(300)->Arg(600);
 
-void BarPosition(benchmark::State& state) {
+void barPosition(benchmark::State& state) {
     CXProgressCtrl bar;
     bar.resize(int(state.range(0)), 16);
     bar.SetRange(500);
@@ -31,7 +31,7 @@ void BarPosition(benchmark::State& state) {
         bar.SetPos(position);
     }
 }
-BENCHMARK(BarPosition)->Arg(150)->Arg(300);
+BENCHMARK(barPosition)->Arg(150)->Arg(300);
 
 } // namespace
 

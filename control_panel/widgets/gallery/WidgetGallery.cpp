@@ -23,24 +23,24 @@
 namespace {
 
 // Colours of the panel's graphic style used for the sheets: a dark instrument face.
-const ColorRef kFace = MakeColorRef(38, 46, 56);
-const ColorRef kCaption = MakeColorRef(200, 210, 220);
-const ColorRef kValue = MakeColorRef(120, 255, 120);
+const ColorRef kFace = makeColorRef(38, 46, 56);
+const ColorRef kCaption = makeColorRef(200, 210, 220);
+const ColorRef kValue = makeColorRef(120, 255, 120);
 
-QWidget* NewSheet(const QString& title, bool dark) {
+QWidget* newSheet(const QString& title, bool dark) {
     auto* sheet = new QWidget;
     sheet->setWindowTitle(title);
     if (dark) {
         QPalette palette = sheet->palette();
-        palette.setColor(QPalette::Window, ToQColor(kFace));
-        palette.setColor(QPalette::WindowText, ToQColor(kCaption));
+        palette.setColor(QPalette::Window, toQColor(kFace));
+        palette.setColor(QPalette::WindowText, toQColor(kCaption));
         sheet->setPalette(palette);
         sheet->setAutoFillBackground(true);
     }
     return sheet;
 }
 
-bool Save(QWidget* sheet, const QDir& folder, const QString& name) {
+bool save(QWidget* sheet, const QDir& folder, const QString& name) {
     sheet->adjustSize();
     sheet->show();
     QApplication::processEvents();
@@ -50,7 +50,7 @@ bool Save(QWidget* sheet, const QDir& folder, const QString& name) {
     return saved;
 }
 
-CXLabel* ValueLabel(const QString& text, bool dark, int points = 0) {
+CXLabel* valueLabel(const QString& text, bool dark, int points = 0) {
     auto* label = new CXLabel(text);
     label->SetBold();
     if (points > 0)
@@ -63,11 +63,11 @@ CXLabel* ValueLabel(const QString& text, bool dark, int points = 0) {
     return label;
 }
 
-QLabel* Caption(const QString& text) {
+QLabel* caption(const QString& text) {
     return new QLabel(text);
 }
 
-CXProgressCtrl* Bar(int maximum, int upper, int lower, int position) {
+CXProgressCtrl* bar(int maximum, int upper, int lower, int position) {
     auto* bar = new CXProgressCtrl;
     bar->setFixedSize(180, 16);
     bar->SetRange(maximum);
@@ -76,44 +76,44 @@ CXProgressCtrl* Bar(int maximum, int upper, int lower, int position) {
     return bar;
 }
 
-CXLed* Lamp(int litId, int litW, int litH, int darkId, int state, bool darkPhase = false) {
+CXLed* lamp(int litId, int litW, int litH, int darkId, int state, bool darkPhase = false) {
     auto* led = new CXLed;
     led->setFixedSize(litW, litH);
     led->SetIcons(litId, litW, litH, darkId, darkId ? litW : 0, darkId ? litH : 0);
     led->SetState(state);
     if (darkPhase)
-        led->OnTimer();
+        led->onTimer();
     return led;
 }
 
-void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
     const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
-bool LabelsSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Метки"), false);
+bool labelsSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Метки"), false);
     auto* grid = new QGridLayout(sheet);
     const QStringList values{QStringLiteral("12.3 А"),  QStringLiteral("380 В"),
                              QStringLiteral("50.0 Гц"), QStringLiteral("Нет"),
                              QStringLiteral("125 сек"), QStringLiteral("Очень длинный текст значения")};
     for (int i = 0; i < values.size(); ++i) {
-        grid->addWidget(ValueLabel(values[i], false), i, 0);
-        grid->addWidget(ValueLabel(values[i], false, 11), i, 1);
+        grid->addWidget(valueLabel(values[i], false), i, 0);
+        grid->addWidget(valueLabel(values[i], false, 11), i, 1);
     }
-    QWidget* dark = NewSheet(QString(), true);
+    QWidget* dark = newSheet(QString(), true);
     auto* darkGrid = new QGridLayout(dark);
     for (int i = 0; i < values.size(); ++i) {
-        darkGrid->addWidget(ValueLabel(values[i], true), i, 0);
-        darkGrid->addWidget(ValueLabel(values[i], true, 11), i, 1);
+        darkGrid->addWidget(valueLabel(values[i], true), i, 0);
+        darkGrid->addWidget(valueLabel(values[i], true, 11), i, 1);
     }
     grid->addWidget(dark, 0, 2, int(values.size()), 1);
-    return Save(sheet, folder, QStringLiteral("labels.png"));
+    return save(sheet, folder, QStringLiteral("labels.png"));
 }
 
-bool BarsSheet(const QDir& folder, bool dark) {
-    QWidget* sheet = NewSheet(QStringLiteral("Шкалы"), dark);
+bool barsSheet(const QDir& folder, bool dark) {
+    QWidget* sheet = newSheet(QStringLiteral("Шкалы"), dark);
     auto* grid = new QGridLayout(sheet);
     struct Row {
         const char* caption;
@@ -128,20 +128,20 @@ bool BarsSheet(const QDir& folder, bool dark) {
     };
     int line = 0;
     for (const Row& row : rows) {
-        grid->addWidget(Caption(QString::fromUtf8(row.caption)), line, 0);
-        grid->addWidget(Bar(row.maximum, row.upper, row.lower, row.position), line, 1);
-        grid->addWidget(ValueLabel(QString::fromUtf8(row.value), dark, 11), line, 2);
+        grid->addWidget(caption(QString::fromUtf8(row.caption)), line, 0);
+        grid->addWidget(bar(row.maximum, row.upper, row.lower, row.position), line, 1);
+        grid->addWidget(valueLabel(QString::fromUtf8(row.value), dark, 11), line, 2);
         ++line;
     }
-    return Save(sheet, folder, dark ? QStringLiteral("bars_graphic.png") : QStringLiteral("bars.png"));
+    return save(sheet, folder, dark ? QStringLiteral("bars_graphic.png") : QStringLiteral("bars.png"));
 }
 
-bool LampsSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Индикаторы"), false);
+bool lampsSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Индикаторы"), false);
     auto* grid = new QGridLayout(sheet);
-    grid->addWidget(Caption(QStringLiteral("выкл.")), 0, 1);
-    grid->addWidget(Caption(QStringLiteral("вкл.")), 0, 2);
-    grid->addWidget(Caption(QStringLiteral("мигание, тёмная фаза")), 0, 3);
+    grid->addWidget(caption(QStringLiteral("выкл.")), 0, 1);
+    grid->addWidget(caption(QStringLiteral("вкл.")), 0, 2);
+    grid->addWidget(caption(QStringLiteral("мигание, тёмная фаза")), 0, 3);
     struct Row {
         const char* caption;
         int lit, dark, width, height;
@@ -150,23 +150,23 @@ bool LampsSheet(const QDir& folder) {
         {"РМКУП", 134, 133, 16, 16}, {"Авария", 136, 135, 128, 20}, {"АПВ", 171, 172, 48, 20}};
     int line = 1;
     for (const Row& row : rows) {
-        grid->addWidget(Caption(QString::fromUtf8(row.caption)), line, 0);
-        grid->addWidget(Lamp(row.lit, row.width, row.height, row.dark, 0), line, 1);
-        grid->addWidget(Lamp(row.lit, row.width, row.height, row.dark, 1), line, 2);
-        grid->addWidget(Lamp(row.lit, row.width, row.height, row.dark, 1, true), line, 3);
+        grid->addWidget(caption(QString::fromUtf8(row.caption)), line, 0);
+        grid->addWidget(lamp(row.lit, row.width, row.height, row.dark, 0), line, 1);
+        grid->addWidget(lamp(row.lit, row.width, row.height, row.dark, 1), line, 2);
+        grid->addWidget(lamp(row.lit, row.width, row.height, row.dark, 1, true), line, 3);
         ++line;
     }
-    grid->addWidget(Caption(QStringLiteral("Активность:")), line, 0);
+    grid->addWidget(caption(QStringLiteral("Активность:")), line, 0);
     auto* icons = new QHBoxLayout;
     for (int id : {138, 137, 139})
-        icons->addWidget(Lamp(id, 40, 40, 0, 1));
-    icons->addWidget(Lamp(142, 24, 24, 0, 1));
-    icons->addWidget(Lamp(150, 32, 32, 0, 1));
+        icons->addWidget(lamp(id, 40, 40, 0, 1));
+    icons->addWidget(lamp(142, 24, 24, 0, 1));
+    icons->addWidget(lamp(150, 32, 32, 0, 1));
     grid->addLayout(icons, line, 1, 1, 3);
-    return Save(sheet, folder, QStringLiteral("lamps.png"));
+    return save(sheet, folder, QStringLiteral("lamps.png"));
 }
 
-bool AlarmListSheet(const QDir& folder) {
+bool alarmListSheet(const QDir& folder) {
     auto* list = new CXListCtrl;
     list->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("###"),
                            QStringLiteral("Значение"), QStringLiteral("Время")});
@@ -174,8 +174,8 @@ bool AlarmListSheet(const QDir& folder) {
     for (int column = 0; column < 5; ++column)
         list->setColumnWidth(column, widths[column]);
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ToQColor(kFace));
-    palette.setColor(QPalette::Text, ToQColor(kValue));
+    palette.setColor(QPalette::Base, toQColor(kFace));
+    palette.setColor(QPalette::Text, toQColor(kValue));
     list->setPalette(palette);
     const QStringList rows[] = {
         {"3", "Перегрузка по току", "E03", "14.2 А", "10:41:07"},
@@ -198,12 +198,12 @@ bool AlarmListSheet(const QDir& folder) {
     return saved;
 }
 
-bool IconButtonsSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Кнопки"), false);
+bool iconButtonsSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Кнопки"), false);
     auto* grid = new QGridLayout(sheet);
     const char* looks[] = {"обычная", "под указателем", "нажата", "недоступна"};
     for (int look = 0; look < 4; ++look) {
-        grid->addWidget(Caption(QString::fromUtf8(looks[look])), 0, look);
+        grid->addWidget(caption(QString::fromUtf8(looks[look])), 0, look);
         for (int row = 0; row < 2; ++row) {
             auto* button = new CIconButton;
             button->setFixedSize(100, 30);
@@ -220,11 +220,11 @@ bool IconButtonsSheet(const QDir& folder) {
     QApplication::processEvents();
     for (int row = 0; row < 2; ++row) {
         auto* hover = static_cast<QWidget*>(grid->itemAtPosition(row + 1, 1)->widget());
-        Mouse(hover, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        mouse(hover, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
         auto* pressed = static_cast<QWidget*>(grid->itemAtPosition(row + 1, 2)->widget());
-        Mouse(pressed, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        mouse(pressed, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     }
-    return Save(sheet, folder, QStringLiteral("icon_buttons.png"));
+    return save(sheet, folder, QStringLiteral("icon_buttons.png"));
 }
 
 // A motor starting, running near two thirds of its thermal limit, one overload and cooling down.
@@ -242,25 +242,25 @@ std::uint32_t SampleLoad(int tick) {
     return std::uint32_t(percent * 11000.0);
 }
 
-bool ChartSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Нагрев"), false);
+bool chartSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Нагрев"), false);
     auto* grid = new QGridLayout(sheet);
-    grid->addWidget(Caption(QStringLiteral("Нагрев:")), 0, 0);
-    grid->addWidget(ValueLabel(QStringLiteral("92%"), false), 0, 1);
-    grid->addWidget(Caption(QStringLiteral("x 5 сек")), 0, 2);
+    grid->addWidget(caption(QStringLiteral("Нагрев:")), 0, 0);
+    grid->addWidget(valueLabel(QStringLiteral("92%"), false), 0, 1);
+    grid->addWidget(caption(QStringLiteral("x 5 сек")), 0, 2);
     auto* chart = new CGraph;
     chart->setFixedSize(360, 150);
     grid->addWidget(chart, 1, 0, 1, 3);
     sheet->adjustSize();
     for (int tick = 0; tick < 420; ++tick) {
-        chart->SetHeating(SampleLoad(tick));
-        chart->OnTimer();
+        chart->setHeating(SampleLoad(tick));
+        chart->onTimer();
     }
-    return Save(sheet, folder, QStringLiteral("chart.png"));
+    return save(sheet, folder, QStringLiteral("chart.png"));
 }
 
-bool SwatchesSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Цвета"), false);
+bool swatchesSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Цвета"), false);
     auto* row = new QHBoxLayout(sheet);
     for (ColorRef color : {0x000000FFu, 0x0000A000u, 0x00FF0000u, 0x0000C0FFu, 0x00FF00FFu}) {
         auto* swatch = new CColorRect;
@@ -268,20 +268,20 @@ bool SwatchesSheet(const QDir& folder) {
         swatch->SetColor(color);
         row->addWidget(swatch);
     }
-    return Save(sheet, folder, QStringLiteral("swatches.png"));
+    return save(sheet, folder, QStringLiteral("swatches.png"));
 }
 
 // A slice of the main window: state lamps, the alarm group and the heating chart, as the panel shows them.
-bool PanelSheet(const QDir& folder) {
-    QWidget* sheet = NewSheet(QStringLiteral("Панель"), true);
+bool panelSheet(const QDir& folder) {
+    QWidget* sheet = newSheet(QStringLiteral("Панель"), true);
     auto* top = new QHBoxLayout(sheet);
 
     auto* state = new QGroupBox(QStringLiteral("СОСТОЯНИЕ ВКП:"));
     auto* stateGrid = new QGridLayout(state);
     const char* lamps[] = {"РМКУП", "Функциональное реле", "Реле двигателя"};
     for (int i = 0; i < 3; ++i) {
-        stateGrid->addWidget(Lamp(134, 16, 16, 133, i != 1 ? 1 : 0), i, 0);
-        stateGrid->addWidget(Caption(QString::fromUtf8(lamps[i])), i, 1);
+        stateGrid->addWidget(lamp(134, 16, 16, 133, i != 1 ? 1 : 0), i, 0);
+        stateGrid->addWidget(caption(QString::fromUtf8(lamps[i])), i, 1);
     }
     auto* speed = new QGroupBox(QStringLiteral("Текущая скорость двигателя:"));
     auto* speedColumn = new QVBoxLayout(speed);
@@ -294,9 +294,9 @@ bool PanelSheet(const QDir& folder) {
 
     auto* alarm = new QGroupBox(QStringLiteral("СОСТОЯНИЕ АВАРИИ ВКП:"));
     auto* alarmGrid = new QGridLayout(alarm);
-    alarmGrid->addWidget(Lamp(150, 32, 32, 0, 1), 0, 0);
-    alarmGrid->addWidget(Lamp(136, 128, 20, 135, 1), 0, 1);
-    alarmGrid->addWidget(Lamp(171, 48, 20, 172, 0), 0, 2);
+    alarmGrid->addWidget(lamp(150, 32, 32, 0, 1), 0, 0);
+    alarmGrid->addWidget(lamp(136, 128, 20, 135, 1), 0, 1);
+    alarmGrid->addWidget(lamp(171, 48, 20, 172, 0), 0, 2);
     auto* reset = new CIconButton;
     reset->setFixedSize(100, 30);
     reset->SetBkColor(kFace);
@@ -315,19 +315,19 @@ bool PanelSheet(const QDir& folder) {
 
     auto* heating = new QWidget;
     auto* heatingGrid = new QGridLayout(heating);
-    heatingGrid->addWidget(Caption(QStringLiteral("Нагрев:")), 0, 0);
-    heatingGrid->addWidget(ValueLabel(QStringLiteral("64%"), true), 0, 1);
-    heatingGrid->addWidget(Caption(QStringLiteral("x 5 сек")), 0, 2);
+    heatingGrid->addWidget(caption(QStringLiteral("Нагрев:")), 0, 0);
+    heatingGrid->addWidget(valueLabel(QStringLiteral("64%"), true), 0, 1);
+    heatingGrid->addWidget(caption(QStringLiteral("x 5 сек")), 0, 2);
     auto* chart = new CGraph;
     chart->setFixedSize(300, 130);
     heatingGrid->addWidget(chart, 1, 0, 1, 3);
     top->addWidget(heating);
     sheet->adjustSize();
     for (int tick = 0; tick < 250; ++tick) {
-        chart->SetHeating(SampleLoad(tick));
-        chart->OnTimer();
+        chart->setHeating(SampleLoad(tick));
+        chart->onTimer();
     }
-    return Save(sheet, folder, QStringLiteral("panel.png"));
+    return save(sheet, folder, QStringLiteral("panel.png"));
 }
 
 } // namespace
@@ -343,14 +343,14 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot create " << folder.path() << '\n';
         return 1;
     }
-    bool ok = LabelsSheet(folder);
-    ok = BarsSheet(folder, false) && ok;
-    ok = BarsSheet(folder, true) && ok;
-    ok = LampsSheet(folder) && ok;
-    ok = AlarmListSheet(folder) && ok;
-    ok = IconButtonsSheet(folder) && ok;
-    ok = ChartSheet(folder) && ok;
-    ok = SwatchesSheet(folder) && ok;
-    ok = PanelSheet(folder) && ok;
+    bool ok = labelsSheet(folder);
+    ok = barsSheet(folder, false) && ok;
+    ok = barsSheet(folder, true) && ok;
+    ok = lampsSheet(folder) && ok;
+    ok = alarmListSheet(folder) && ok;
+    ok = iconButtonsSheet(folder) && ok;
+    ok = chartSheet(folder) && ok;
+    ok = swatchesSheet(folder) && ok;
+    ok = panelSheet(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -14,11 +14,11 @@ TEST(BarGeometry, ScaleAndValuePixels) {
         {150, 6300, 42, 1},   {200, 100, -5, -10},
     };
     for (const Case& c : cases) {
-        const float scale = BarScale(c.width, c.maximum);
-        EXPECT_EQ(ValuePixel(c.value, scale), c.pixel) << c.width << "/" << c.maximum << " value " << c.value;
+        const float scale = barScale(c.width, c.maximum);
+        EXPECT_EQ(valuePixel(c.value, scale), c.pixel) << c.width << "/" << c.maximum << " value " << c.value;
     }
-    EXPECT_FLOAT_EQ(BarScale(200, 100), 2.0f);
-    EXPECT_EQ(BarScale(200, 0), 0.0f);
+    EXPECT_FLOAT_EQ(barScale(200, 100), 2.0f);
+    EXPECT_EQ(barScale(200, 0), 0.0f);
 }
 
 TEST(BarGeometry, PartsFollowTheColourRules) {
@@ -49,33 +49,33 @@ TEST(BarGeometry, PartsFollowTheColourRules) {
         {"negative position", -3, -6, 0, 0, 0, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BarParts(c.position, c.endPixel, c.upper, c.lower, c.upperPixel), c.parts) << c.what;
+        EXPECT_EQ(barParts(c.position, c.endPixel, c.upper, c.lower, c.upperPixel), c.parts) << c.what;
 }
 
 TEST(BarGeometry, ShadeTruncatesEachComponent) {
-    EXPECT_EQ(ShadeColor(MakeColorRef(89, 219, 75), 66), MakeColorRef(58, 144, 49));
-    EXPECT_EQ(ShadeColor(MakeColorRef(255, 255, 0), 66), MakeColorRef(168, 168, 0));
-    EXPECT_EQ(ShadeColor(MakeColorRef(1, 2, 3), 66), MakeColorRef(0, 1, 1));
+    EXPECT_EQ(shadeColor(makeColorRef(89, 219, 75), 66), makeColorRef(58, 144, 49));
+    EXPECT_EQ(shadeColor(makeColorRef(255, 255, 0), 66), makeColorRef(168, 168, 0));
+    EXPECT_EQ(shadeColor(makeColorRef(1, 2, 3), 66), makeColorRef(0, 1, 1));
 }
 
 TEST(BarGeometry, GradientRunsFromEdgeToMiddleAndBack) {
-    const ColorRef green = MakeColorRef(89, 219, 75);
-    const ColorRef edge = ShadeColor(green, 66);
+    const ColorRef green = makeColorRef(89, 219, 75);
+    const ColorRef edge = shadeColor(green, 66);
     for (int height : {20, 21, 15, 4}) {
         const int middle = height / 2;
-        EXPECT_EQ(GradientColor(green, 0, height), edge) << height;
-        EXPECT_EQ(GradientColor(green, middle, height), green) << height;
-        EXPECT_EQ(GradientColor(green, height - 1, height), edge) << height;
+        EXPECT_EQ(gradientColor(green, 0, height), edge) << height;
+        EXPECT_EQ(gradientColor(green, middle, height), green) << height;
+        EXPECT_EQ(gradientColor(green, height - 1, height), edge) << height;
         for (int row = 1; row < height; ++row) {
-            const int green0 = int(GradientColor(green, row - 1, height) >> 8 & 0xFF);
-            const int green1 = int(GradientColor(green, row, height) >> 8 & 0xFF);
+            const int green0 = int(gradientColor(green, row - 1, height) >> 8 & 0xFF);
+            const int green1 = int(gradientColor(green, row, height) >> 8 & 0xFF);
             if (row <= middle)
                 EXPECT_GE(green1, green0) << "rising toward the middle, row " << row;
             else
                 EXPECT_LE(green1, green0) << "falling toward the bottom, row " << row;
         }
     }
-    EXPECT_EQ(GradientColor(green, 5, 20), MakeColorRef(74, 182, 62));
+    EXPECT_EQ(gradientColor(green, 5, 20), makeColorRef(74, 182, 62));
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 namespace {
 
 TEST(ColorRef, ConvertsBetweenQColorAndBbggrr) {
-    EXPECT_EQ(ToQColor(0x00C1D1D0), QColor(208, 209, 193));
-    EXPECT_EQ(ToColorRef(QColor(89, 219, 75)), 0x004BDB59u);
-    EXPECT_EQ(MakeColorRef(255, 0, 0), 0x000000FFu);
+    EXPECT_EQ(toQColor(0x00C1D1D0), QColor(208, 209, 193));
+    EXPECT_EQ(toColorRef(QColor(89, 219, 75)), 0x004BDB59u);
+    EXPECT_EQ(makeColorRef(255, 0, 0), 0x000000FFu);
     for (ColorRef color : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00FF00FFu})
-        EXPECT_EQ(ToColorRef(ToQColor(color)), color);
+        EXPECT_EQ(toColorRef(toQColor(color)), color);
 }
 
 TEST(CColorRect, PickColorTakesTheAnswerOrKeepsTheColour) {
@@ -25,7 +25,7 @@ TEST(CColorRect, PickColorTakesTheAnswerOrKeepsTheColour) {
         swatch.SetColor(0x000080FF);
         ColorRef offered = 0;
         QWidget* owner = nullptr;
-        swatch.SetPicker([&](QWidget* o, ColorRef start) {
+        swatch.setPicker([&](QWidget* o, ColorRef start) {
             owner = o;
             offered = start;
             return c.answer;
@@ -42,12 +42,12 @@ TEST(CColorRect, PaintsItsColourInASunkenFrame) {
     swatch.resize(40, 20);
     EXPECT_EQ(swatch.GetColor(), 0u);
     swatch.SetColor(0x0000C0FF);
-    const QImage image = RenderWidget(swatch);
-    EXPECT_EQ(PixelAt(image, 20, 10), 0x0000C0FFu);
-    EXPECT_EQ(PixelAt(image, 2, 2), 0x0000C0FFu);
-    EXPECT_EQ(PixelAt(image, 20, 0), ToColorRef(swatch.palette().color(QPalette::Dark)));
-    EXPECT_EQ(PixelAt(image, 1, 10), ToColorRef(swatch.palette().color(QPalette::Shadow)));
-    EXPECT_EQ(PixelAt(image, 39, 10), ToColorRef(swatch.palette().color(QPalette::Light)));
+    const QImage image = renderWidget(swatch);
+    EXPECT_EQ(pixelAt(image, 20, 10), 0x0000C0FFu);
+    EXPECT_EQ(pixelAt(image, 2, 2), 0x0000C0FFu);
+    EXPECT_EQ(pixelAt(image, 20, 0), toColorRef(swatch.palette().color(QPalette::Dark)));
+    EXPECT_EQ(pixelAt(image, 1, 10), toColorRef(swatch.palette().color(QPalette::Shadow)));
+    EXPECT_EQ(pixelAt(image, 39, 10), toColorRef(swatch.palette().color(QPalette::Light)));
 }
 
 } // namespace

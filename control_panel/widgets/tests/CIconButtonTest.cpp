@@ -12,20 +12,20 @@
 namespace {
 
 // Test icon 9001 is one solid colour, so its placement shows pixel for pixel.
-const ColorRef kIcon = MakeColorRef(0x10, 0x60, 0xC0);
-const ColorRef kWhite = MakeColorRef(255, 255, 255);
+const ColorRef kIcon = makeColorRef(0x10, 0x60, 0xC0);
+const ColorRef kWhite = makeColorRef(255, 255, 255);
 const QSize kArea(100, 30);
 const QSize kIconSize(84, 20);
 
 enum class Look { Normal, Hover, Pressed, DraggedPressed };
 
-void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
     const QPointF local(50, 15);
     QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }
 
-void SendLeave(QWidget& widget) {
+void sendLeave(QWidget& widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&widget, &event);
 }
@@ -41,21 +41,21 @@ struct Button {
         case Look::Normal:
             break;
         case Look::Hover:
-            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            sendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
             break;
         case Look::Pressed:
-            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-            SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            sendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
             break;
         case Look::DraggedPressed:
-            SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-            SendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+            sendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(button, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
             break;
         }
     }
     void Click() {
-        SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-        SendMouse(button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        sendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     }
     CIconButton button;
     int clicks = 0;
@@ -76,46 +76,46 @@ const PlacementCase kPlacements[] = {
 
 TEST(CIconButton, IconOriginArithmetic) {
     for (const PlacementCase& c : kPlacements)
-        EXPECT_EQ(IconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
-    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
+        EXPECT_EQ(iconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
+    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
         << "truncates toward zero";
-    EXPECT_EQ(IconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
+    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
 }
 
 TEST(CIconButton, IconPlacementPerLook) {
     for (const PlacementCase& c : kPlacements) {
         Button b;
         b.Bring(c.look);
-        EXPECT_EQ(b.button.IsPressed(), c.pressed) << c.what;
-        EXPECT_EQ(b.button.IsHover(), c.hover) << c.what;
-        const QImage image = RenderWidget(b.button);
+        EXPECT_EQ(b.button.isPressed(), c.pressed) << c.what;
+        EXPECT_EQ(b.button.isHover(), c.hover) << c.what;
+        const QImage image = renderWidget(b.button);
         const QPoint o = c.origin;
-        EXPECT_EQ(PixelAt(image, o.x(), o.y()), kIcon) << c.what;
-        EXPECT_EQ(PixelAt(image, o.x() + 83, o.y() + 19), kIcon) << c.what;
-        EXPECT_EQ(PixelAt(image, o.x() - 1, o.y()), kWhite) << c.what;
-        EXPECT_EQ(PixelAt(image, o.x(), o.y() - 1), kWhite) << c.what;
-        EXPECT_EQ(PixelAt(image, o.x() + 84, o.y() + 19), kWhite) << c.what;
-        EXPECT_EQ(PixelAt(image, o.x() + 83, o.y() + 20), kWhite) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x(), o.y()), kIcon) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x() + 83, o.y() + 19), kIcon) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x() - 1, o.y()), kWhite) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x(), o.y() - 1), kWhite) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x() + 84, o.y() + 19), kWhite) << c.what;
+        EXPECT_EQ(pixelAt(image, o.x() + 83, o.y() + 20), kWhite) << c.what;
     }
 }
 
 TEST(CIconButton, LeavingAndReleasingRestoreTheLook) {
     Button b;
     b.Bring(Look::Pressed);
-    SendMouse(b.button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(b.button.IsPressed());
+    sendMouse(b.button, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(b.button.isPressed());
     EXPECT_EQ(b.clicks, 1);
-    SendLeave(b.button);
-    EXPECT_FALSE(b.button.IsHover());
-    EXPECT_EQ(PixelAt(RenderWidget(b.button), 8, 5), kIcon);
+    sendLeave(b.button);
+    EXPECT_FALSE(b.button.isHover());
+    EXPECT_EQ(pixelAt(renderWidget(b.button), 8, 5), kIcon);
 }
 
 TEST(CIconButton, BackgroundColourFillsTheArea) {
     Button b;
-    b.button.SetBkColor(MakeColorRef(30, 40, 50));
-    const QImage image = RenderWidget(b.button);
-    EXPECT_EQ(PixelAt(image, 0, 0), MakeColorRef(30, 40, 50));
-    EXPECT_EQ(PixelAt(image, 50, 15), kIcon);
+    b.button.SetBkColor(makeColorRef(30, 40, 50));
+    const QImage image = renderWidget(b.button);
+    EXPECT_EQ(pixelAt(image, 0, 0), makeColorRef(30, 40, 50));
+    EXPECT_EQ(pixelAt(image, 50, 15), kIcon);
 }
 
 TEST(CIconButton, DisabledButtonIsGreyAndIgnoresClicks) {
@@ -123,8 +123,8 @@ TEST(CIconButton, DisabledButtonIsGreyAndIgnoresClicks) {
     b.Click();
     EXPECT_EQ(b.clicks, 1);
     b.button.setEnabled(false);
-    const ColorRef centre = PixelAt(RenderWidget(b.button), 50, 15);
-    const QColor grey = ToQColor(centre);
+    const ColorRef centre = pixelAt(renderWidget(b.button), 50, 15);
+    const QColor grey = toQColor(centre);
     EXPECT_NE(centre, kIcon);
     EXPECT_NEAR(grey.red(), grey.green(), 24);
     EXPECT_NEAR(grey.green(), grey.blue(), 24);
@@ -132,10 +132,10 @@ TEST(CIconButton, DisabledButtonIsGreyAndIgnoresClicks) {
     b.Click();
     EXPECT_EQ(b.clicks, 1);
     b.button.setEnabled(true);
-    EXPECT_EQ(PixelAt(RenderWidget(b.button), 50, 15), kIcon);
+    EXPECT_EQ(pixelAt(renderWidget(b.button), 50, 15), kIcon);
 }
 
-bool WaitForTooltipHidden() {
+bool waitForTooltipHidden() {
     QElapsedTimer clock;
     clock.start();
     while (QToolTip::isVisible() && clock.elapsed() < 10000)
@@ -145,10 +145,10 @@ bool WaitForTooltipHidden() {
 
 TEST(CIconButton, TooltipShowsAfterItsDelay) {
     Button b;
-    EXPECT_EQ(b.button.TooltipTimer(), nullptr);
+    EXPECT_EQ(b.button.tooltipTimer(), nullptr);
     b.button.show();
     b.button.SetTooltip(QStringLiteral("Сброс аварий"));
-    QTimer* timer = const_cast<QTimer*>(b.button.TooltipTimer());
+    QTimer* timer = const_cast<QTimer*>(b.button.tooltipTimer());
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 700);
     EXPECT_TRUE(timer->isSingleShot());
@@ -159,21 +159,21 @@ TEST(CIconButton, TooltipShowsAfterItsDelay) {
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Сброс аварий"));
     EXPECT_EQ(b.button.accessibleDescription(), QStringLiteral("Сброс аварий"));
-    SendLeave(b.button);
+    sendLeave(b.button);
     EXPECT_FALSE(timer->isActive());
-    EXPECT_TRUE(WaitForTooltipHidden());
+    EXPECT_TRUE(waitForTooltipHidden());
 }
 
 TEST(CIconButton, EmptyTooltipShowsNothing) {
     Button b;
     b.button.show();
     b.button.SetTooltip(QString());
-    QTimer* timer = const_cast<QTimer*>(b.button.TooltipTimer());
+    QTimer* timer = const_cast<QTimer*>(b.button.tooltipTimer());
     ASSERT_NE(timer, nullptr) << "the tooltip exists";
     b.Bring(Look::Hover);
     EXPECT_FALSE(timer->isActive());
     QMetaObject::invokeMethod(timer, "timeout");
-    EXPECT_TRUE(WaitForTooltipHidden());
+    EXPECT_TRUE(waitForTooltipHidden());
 }
 
 TEST(CIconButton, PressingHidesThePendingTip) {
@@ -181,7 +181,7 @@ TEST(CIconButton, PressingHidesThePendingTip) {
     b.button.show();
     b.button.SetTooltip(QStringLiteral("Сброс аварий"));
     b.Bring(Look::Pressed);
-    EXPECT_FALSE(b.button.TooltipTimer()->isActive());
+    EXPECT_FALSE(b.button.tooltipTimer()->isActive());
 }
 
 TEST(CIconButton, ButtonCursorFromResources) {
@@ -199,18 +199,18 @@ TEST(CIconButton, ButtonCursorFromResources) {
 TEST(CIconButton, CursorHotSpotIsTheTopMostOpaquePixel) {
     QImage drawing(8, 8, QImage::Format_ARGB32);
     drawing.fill(Qt::transparent);
-    EXPECT_EQ(CursorHotSpot(drawing), QPoint(4, 4)) << "nothing drawn: the middle";
+    EXPECT_EQ(cursorHotSpot(drawing), QPoint(4, 4)) << "nothing drawn: the middle";
     drawing.setPixel(6, 5, qRgba(0, 0, 0, 255));
     drawing.setPixel(3, 2, qRgba(0, 0, 0, 60));
-    EXPECT_EQ(CursorHotSpot(drawing), QPoint(6, 5)) << "faint edge pixels do not count";
+    EXPECT_EQ(cursorHotSpot(drawing), QPoint(6, 5)) << "faint edge pixels do not count";
     drawing.setPixel(2, 5, qRgba(0, 0, 0, 255));
-    EXPECT_EQ(CursorHotSpot(drawing), QPoint(2, 5));
+    EXPECT_EQ(cursorHotSpot(drawing), QPoint(2, 5));
 }
 
 TEST(CIconButton, NoIconLeavesThePlainBackground) {
     Button b;
     b.button.SetIcon(0, 84, 20);
-    EXPECT_EQ(CountColor(RenderWidget(b.button), QRect(QPoint(0, 0), kArea), kWhite),
+    EXPECT_EQ(countColor(renderWidget(b.button), QRect(QPoint(0, 0), kArea), kWhite),
               kArea.width() * kArea.height());
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-const ColorRef kBack = MakeColorRef(0, 40, 90);
-const ColorRef kText = MakeColorRef(255, 255, 0);
+const ColorRef kBack = makeColorRef(0, 40, 90);
+const ColorRef kText = makeColorRef(255, 255, 0);
 
 struct Label {
     explicit Label(int width, const QString& text) {
@@ -17,11 +17,11 @@ struct Label {
     }
     // Columns and rows that carry anything but the background.
     QRect Ink() {
-        const QImage image = RenderWidget(label);
+        const QImage image = renderWidget(label);
         QRect ink;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (PixelAt(image, x, y) != kBack)
+                if (pixelAt(image, x, y) != kBack)
                     ink |= QRect(x, y, 1, 1);
         return ink;
     }
@@ -30,10 +30,10 @@ struct Label {
 
 TEST(CXLabel, FillsTheAreaAndCentresTheText) {
     Label l(120, QStringLiteral("12.3 А"));
-    const QImage image = RenderWidget(l.label);
+    const QImage image = renderWidget(l.label);
     for (const QPoint& corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 23), QPoint(119, 23)})
-        EXPECT_EQ(PixelAt(image, corner.x(), corner.y()), kBack);
-    EXPECT_GT(CountColor(image, image.rect(), kText), 5);
+        EXPECT_EQ(pixelAt(image, corner.x(), corner.y()), kBack);
+    EXPECT_GT(countColor(image, image.rect(), kText), 5);
     const QRect ink = l.Ink();
     EXPECT_NEAR(ink.center().x(), 60, 3);
     EXPECT_NEAR(ink.center().y(), 12, 3);
@@ -56,16 +56,16 @@ TEST(CXLabel, FontSizeAndBoldChangeTheText) {
     const QRect larger = l.Ink();
     EXPECT_GT(larger.height(), plain.height());
     EXPECT_GT(larger.width(), plain.width());
-    const int thin = CountColor(RenderWidget(l.label), l.label.rect(), kText);
+    const int thin = countColor(renderWidget(l.label), l.label.rect(), kText);
     l.label.SetBold();
     EXPECT_EQ(l.label.font().weight(), QFont::Bold);
-    EXPECT_GT(CountColor(RenderWidget(l.label), l.label.rect(), kText), thin);
+    EXPECT_GT(countColor(renderWidget(l.label), l.label.rect(), kText), thin);
 }
 
 TEST(CXLabel, StartsInTheSystemColours) {
     CXLabel label;
-    EXPECT_EQ(label.GetTextColor(), ToColorRef(label.palette().color(QPalette::WindowText)));
-    EXPECT_EQ(label.GetBkColor(), ToColorRef(label.palette().color(QPalette::Button)));
+    EXPECT_EQ(label.getTextColor(), toColorRef(label.palette().color(QPalette::WindowText)));
+    EXPECT_EQ(label.getBkColor(), toColorRef(label.palette().color(QPalette::Button)));
 }
 
 } // namespace

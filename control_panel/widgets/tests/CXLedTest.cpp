@@ -6,8 +6,8 @@
 
 namespace {
 
-ColorRef IconCentre(int id) {
-    return PixelAt(LoadIconPicture(id, 16, 16).toImage().convertToFormat(QImage::Format_RGB32), 8, 8);
+ColorRef iconCentre(int id) {
+    return pixelAt(loadIconPicture(id, 16, 16).toImage().convertToFormat(QImage::Format_RGB32), 8, 8);
 }
 
 struct Led {
@@ -15,15 +15,15 @@ struct Led {
         led.resize(16, 16);
         led.SetIcons(134, 16, 16, 133, 16, 16);
     }
-    ColorRef Centre() { return PixelAt(RenderWidget(led), 8, 8); }
+    ColorRef Centre() { return pixelAt(renderWidget(led), 8, 8); }
     CXLed led;
 };
 
 TEST(CXLed, PicturesDiffer) {
-    EXPECT_NE(IconCentre(134), IconCentre(133));
-    EXPECT_TRUE(LoadIconPicture(134, 16, 16).size() == QSize(16, 16));
-    EXPECT_TRUE(LoadIconPicture(0, 16, 16).isNull());
-    EXPECT_TRUE(LoadIconPicture(4242, 16, 16).isNull());
+    EXPECT_NE(iconCentre(134), iconCentre(133));
+    EXPECT_TRUE(loadIconPicture(134, 16, 16).size() == QSize(16, 16));
+    EXPECT_TRUE(loadIconPicture(0, 16, 16).isNull());
+    EXPECT_TRUE(loadIconPicture(4242, 16, 16).isNull());
 }
 
 TEST(CXLed, BlinkSequence) {
@@ -45,13 +45,13 @@ TEST(CXLed, BlinkSequence) {
         {Tick, true, "and blinks on"},
     };
     Led l;
-    const ColorRef lit = IconCentre(134);
-    const ColorRef dark = IconCentre(133);
-    EXPECT_EQ(l.led.GetState(), 0);
+    const ColorRef lit = iconCentre(134);
+    const ColorRef dark = iconCentre(133);
+    EXPECT_EQ(l.led.getState(), 0);
     EXPECT_EQ(l.Centre(), dark);
     for (const Case& c : steps) {
         if (c.step == Tick)
-            l.led.OnTimer();
+            l.led.onTimer();
         else
             l.led.SetState(c.step == On ? 1 : 0);
         EXPECT_EQ(l.Centre(), c.lit ? lit : dark) << c.what;
@@ -62,17 +62,17 @@ TEST(CXLed, OnlyALitPictureIsAPlainIcon) {
     CXLed led;
     led.resize(16, 16);
     led.SetIcons(134, 16, 16);
-    EXPECT_EQ(led.GetState(), 1);
-    EXPECT_EQ(PixelAt(RenderWidget(led), 8, 8), IconCentre(134));
+    EXPECT_EQ(led.getState(), 1);
+    EXPECT_EQ(pixelAt(renderWidget(led), 8, 8), iconCentre(134));
 }
 
 TEST(CXLed, DarkPhaseWithoutDarkPictureDrawsNothing) {
     CXLed led;
     led.resize(16, 16);
     led.SetIcons(134, 16, 16);
-    led.OnTimer();
-    const QImage image = RenderWidget(led);
-    EXPECT_EQ(PixelAt(image, 8, 8), PixelAt(image, 0, 0)) << "only the background";
+    led.onTimer();
+    const QImage image = renderWidget(led);
+    EXPECT_EQ(pixelAt(image, 8, 8), pixelAt(image, 0, 0)) << "only the background";
 }
 
 TEST(CXLed, AsksForTheRoomOfItsPictures) {
@@ -85,10 +85,10 @@ TEST(CXLed, AsksForTheRoomOfItsPictures) {
 
 TEST(CXLed, BlinkTimerRunsAtTheGivenInterval) {
     Led l;
-    EXPECT_FALSE(l.led.BlinkTimer().isActive());
-    l.led.StartBlink(500);
-    EXPECT_TRUE(l.led.BlinkTimer().isActive());
-    EXPECT_EQ(l.led.BlinkTimer().interval(), 500);
+    EXPECT_FALSE(l.led.blinkTimer().isActive());
+    l.led.startBlink(500);
+    EXPECT_TRUE(l.led.blinkTimer().isActive());
+    EXPECT_EQ(l.led.blinkTimer().interval(), 500);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-QStringList FirstColumn(const CXListCtrl& list) {
+QStringList firstColumn(const CXListCtrl& list) {
     QStringList texts;
     for (int row = 0; row < list.topLevelItemCount(); ++row)
         texts << list.topLevelItem(row)->text(0);
@@ -31,7 +31,7 @@ TEST(CXListCtrl, DeleteItemsByText) {
         for (const QString& text : c.rows)
             list.addTopLevelItem(new QTreeWidgetItem(QStringList{text, "5"}));
         list.DeleteItemsByText(c.text);
-        EXPECT_EQ(FirstColumn(list), c.left)
+        EXPECT_EQ(firstColumn(list), c.left)
             << c.rows.join(',').toStdString() << " minus " << c.text.toStdString();
     }
 }

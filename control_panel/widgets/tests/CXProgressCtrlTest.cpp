@@ -6,16 +6,16 @@
 
 namespace {
 
-const ColorRef kBackground = MakeColorRef(208, 209, 193);
-const ColorRef kNormal = MakeColorRef(89, 219, 75);
-const ColorRef kYellow = MakeColorRef(255, 255, 0);
-const ColorRef kRed = MakeColorRef(255, 0, 0);
+const ColorRef kBackground = makeColorRef(208, 209, 193);
+const ColorRef kNormal = makeColorRef(89, 219, 75);
+const ColorRef kYellow = makeColorRef(255, 255, 0);
+const ColorRef kRed = makeColorRef(255, 0, 0);
 constexpr int kHeight = 20;
 constexpr int kMiddle = kHeight / 2;
 
 struct Bar {
     explicit Bar(int width) { bar.resize(width, kHeight); }
-    QImage Render() { return RenderWidget(bar); }
+    QImage Render() { return renderWidget(bar); }
     CXProgressCtrl bar;
 };
 
@@ -25,12 +25,12 @@ TEST(CXProgressCtrl, BarEndAndMarkPixels) {
     b.bar.SetPos(37);
     b.bar.SetMarks(60, 0);
     const QImage image = b.Render();
-    EXPECT_EQ(PixelAt(image, 73, kMiddle), kNormal);
-    EXPECT_EQ(PixelAt(image, 74, kMiddle), kBackground);
+    EXPECT_EQ(pixelAt(image, 73, kMiddle), kNormal);
+    EXPECT_EQ(pixelAt(image, 74, kMiddle), kBackground);
     for (int row = 2; row < kHeight - 2; ++row)
-        EXPECT_EQ(PixelAt(image, 120, row), kRed) << "mark line row " << row;
-    EXPECT_EQ(PixelAt(image, 119, kMiddle), kBackground);
-    EXPECT_EQ(PixelAt(image, 121, kMiddle), kBackground);
+        EXPECT_EQ(pixelAt(image, 120, row), kRed) << "mark line row " << row;
+    EXPECT_EQ(pixelAt(image, 119, kMiddle), kBackground);
+    EXPECT_EQ(pixelAt(image, 121, kMiddle), kBackground);
 }
 
 TEST(CXProgressCtrl, ColourRulesOnRange150) {
@@ -80,7 +80,7 @@ TEST(CXProgressCtrl, ColourRulesOnRange150) {
         b.bar.SetPos(c.position);
         const QImage image = b.Render();
         for (const auto& [column, color] : c.pixels)
-            EXPECT_EQ(PixelAt(image, column, kMiddle), color) << c.what << ", column " << column;
+            EXPECT_EQ(pixelAt(image, column, kMiddle), color) << c.what << ", column " << column;
     }
 }
 
@@ -90,8 +90,8 @@ TEST(CXProgressCtrl, BarRowsFollowTheGradient) {
     b.bar.SetPos(50);
     const QImage image = b.Render();
     for (int row = 2; row < kHeight - 2; ++row)
-        EXPECT_EQ(PixelAt(image, 40, row), GradientColor(kNormal, row, kHeight)) << "row " << row;
-    EXPECT_NE(PixelAt(image, 40, 2), PixelAt(image, 40, kMiddle));
+        EXPECT_EQ(pixelAt(image, 40, row), gradientColor(kNormal, row, kHeight)) << "row " << row;
+    EXPECT_NE(pixelAt(image, 40, 2), pixelAt(image, 40, kMiddle));
 }
 
 TEST(CXProgressCtrl, SunkenFrameAroundTheArea) {
@@ -100,12 +100,12 @@ TEST(CXProgressCtrl, SunkenFrameAroundTheArea) {
     b.bar.SetPos(100);
     const QImage image = b.Render();
     const QPalette& palette = b.bar.palette();
-    EXPECT_EQ(PixelAt(image, 50, 0), ToColorRef(palette.color(QPalette::Dark)));
-    EXPECT_EQ(PixelAt(image, 0, 10), ToColorRef(palette.color(QPalette::Dark)));
-    EXPECT_EQ(PixelAt(image, 50, 1), ToColorRef(palette.color(QPalette::Shadow)));
-    EXPECT_EQ(PixelAt(image, 50, kHeight - 1), ToColorRef(palette.color(QPalette::Light)));
-    EXPECT_EQ(PixelAt(image, 199, 10), ToColorRef(palette.color(QPalette::Light)));
-    EXPECT_EQ(PixelAt(image, 198, 10), ToColorRef(palette.color(QPalette::Midlight)));
+    EXPECT_EQ(pixelAt(image, 50, 0), toColorRef(palette.color(QPalette::Dark)));
+    EXPECT_EQ(pixelAt(image, 0, 10), toColorRef(palette.color(QPalette::Dark)));
+    EXPECT_EQ(pixelAt(image, 50, 1), toColorRef(palette.color(QPalette::Shadow)));
+    EXPECT_EQ(pixelAt(image, 50, kHeight - 1), toColorRef(palette.color(QPalette::Light)));
+    EXPECT_EQ(pixelAt(image, 199, 10), toColorRef(palette.color(QPalette::Light)));
+    EXPECT_EQ(pixelAt(image, 198, 10), toColorRef(palette.color(QPalette::Midlight)));
 }
 
 TEST(CXProgressCtrl, NewRangeKeepsTheMarkLinesUntilTheMarksChange) {
@@ -113,13 +113,13 @@ TEST(CXProgressCtrl, NewRangeKeepsTheMarkLinesUntilTheMarksChange) {
     b.bar.SetRange(100);
     b.bar.SetMarks(60, 0);
     b.bar.SetRange(200);
-    EXPECT_EQ(PixelAt(b.Render(), 120, kMiddle), kRed) << "mark kept at its old pixel";
+    EXPECT_EQ(pixelAt(b.Render(), 120, kMiddle), kRed) << "mark kept at its old pixel";
     b.bar.SetMarks(60, 0);
-    EXPECT_EQ(PixelAt(b.Render(), 120, kMiddle), kRed) << "same marks: nothing recomputed";
+    EXPECT_EQ(pixelAt(b.Render(), 120, kMiddle), kRed) << "same marks: nothing recomputed";
     b.bar.SetMarks(80, 0);
     const QImage image = b.Render();
-    EXPECT_EQ(PixelAt(image, 80, kMiddle), kRed);
-    EXPECT_EQ(PixelAt(image, 120, kMiddle), kBackground);
+    EXPECT_EQ(pixelAt(image, 80, kMiddle), kRed);
+    EXPECT_EQ(pixelAt(image, 120, kMiddle), kBackground);
 }
 
 TEST(CXProgressCtrl, ValueReachesTheProgressBarForAccessibility) {
@@ -129,7 +129,7 @@ TEST(CXProgressCtrl, ValueReachesTheProgressBarForAccessibility) {
     EXPECT_EQ(b.bar.value(), 123);
     EXPECT_EQ(b.bar.maximum(), 6300);
     b.bar.SetPos(7000);
-    EXPECT_EQ(b.bar.GetPos(), 7000);
+    EXPECT_EQ(b.bar.getPos(), 7000);
     EXPECT_EQ(b.bar.value(), 6300);
 }
 
@@ -138,7 +138,7 @@ TEST(CXProgressCtrl, PositionBeyondTheRangeFillsTheWholeBar) {
     b.bar.SetRange(100);
     b.bar.SetPos(150);
     const QImage image = b.Render();
-    EXPECT_EQ(PixelAt(image, 197, kMiddle), kNormal);
+    EXPECT_EQ(pixelAt(image, 197, kMiddle), kNormal);
 }
 
 TEST(CXProgressCtrl, RangeOfZeroIsRefused) {
@@ -146,10 +146,10 @@ TEST(CXProgressCtrl, RangeOfZeroIsRefused) {
     b.bar.SetRange(100);
     b.bar.SetPos(37);
     b.bar.SetRange(0);
-    EXPECT_EQ(b.bar.GetRangeMax(), 100);
+    EXPECT_EQ(b.bar.getRangeMax(), 100);
     const QImage image = b.Render();
-    EXPECT_EQ(PixelAt(image, 73, kMiddle), kNormal);
-    EXPECT_EQ(PixelAt(image, 74, kMiddle), kBackground);
+    EXPECT_EQ(pixelAt(image, 73, kMiddle), kNormal);
+    EXPECT_EQ(pixelAt(image, 74, kMiddle), kBackground);
 }
 
 TEST(CXProgressCtrl, ScaleFollowsTheAreaWhenItIsPlaced) {
@@ -158,10 +158,10 @@ TEST(CXProgressCtrl, ScaleFollowsTheAreaWhenItIsPlaced) {
     bar.SetMarks(60, 0);
     bar.SetPos(37);
     bar.resize(200, kHeight);
-    const QImage image = RenderWidget(bar);
-    EXPECT_EQ(PixelAt(image, 73, kMiddle), kNormal);
-    EXPECT_EQ(PixelAt(image, 74, kMiddle), kBackground);
-    EXPECT_EQ(PixelAt(image, 120, kMiddle), kRed);
+    const QImage image = renderWidget(bar);
+    EXPECT_EQ(pixelAt(image, 73, kMiddle), kNormal);
+    EXPECT_EQ(pixelAt(image, 74, kMiddle), kBackground);
+    EXPECT_EQ(pixelAt(image, 120, kMiddle), kRed);
 }
 
 } // namespace

@@ -2,19 +2,19 @@
 
 #include <QPixmap>
 
-QImage RenderWidget(QWidget& widget) {
+QImage renderWidget(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-ColorRef PixelAt(const QImage& image, int x, int y) {
-    return ToColorRef(QColor(image.pixel(x, y)));
+ColorRef pixelAt(const QImage& image, int x, int y) {
+    return toColorRef(QColor(image.pixel(x, y)));
 }
 
-int CountColor(const QImage& image, const QRect& area, ColorRef color) {
-    return CountWhere(image, area, [color](QColor pixel) { return ToColorRef(pixel) == color; });
+int countColor(const QImage& image, const QRect& area, ColorRef color) {
+    return countWhere(image, area, [color](QColor pixel) { return toColorRef(pixel) == color; });
 }
 
-int CountWhere(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+int countWhere(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
     int count = 0;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)

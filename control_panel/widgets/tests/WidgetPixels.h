@@ -7,9 +7,9 @@
 #include <functional>
 
 // Offscreen rendering of a widget and pixel reads in the panel's 0x00BBGGRR colour form.
-QImage RenderWidget(QWidget& widget);
-ColorRef PixelAt(const QImage& image, int x, int y);
+QImage renderWidget(QWidget& widget);
+ColorRef pixelAt(const QImage& image, int x, int y);
 // Number of pixels of the given colour inside a rectangle of the image.
-int CountColor(const QImage& image, const QRect& area, ColorRef color);
+int countColor(const QImage& image, const QRect& area, ColorRef color);
 // Number of pixels inside a rectangle whose colour satisfies the test.
-int CountWhere(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test);
+int countWhere(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test);

@@ -3,6 +3,12 @@
 
 #include <QString>
 
+// The dialogs' own OK and Cancel buttons.
+namespace StandardControl {
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+} // namespace StandardControl
+
 inline QString controlName(int id) {
     return QString::number(id);
 }
