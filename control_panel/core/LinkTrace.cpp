@@ -1,8 +1,7 @@
 #include "LinkTrace.h"
 
+#include "LogCategories.h"
 #include "VKP417DLL.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -16,8 +15,7 @@ void writeTrace(const std::uint8_t* request, std::int32_t requestLength, const s
                 std::int32_t replyLength, std::int32_t result) {
     const QByteArray text =
         LinkTrace::line(QDateTime::currentDateTime(), request, requestLength, reply, replyLength, result);
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-    std::fflush(stderr);
+    qCDebug(lcLink).noquote() << text.chopped(1);
 }
 
 } // namespace
@@ -29,4 +27,8 @@ QByteArray LinkTrace::line(const QDateTime& when, const std::uint8_t* request, s
            QByteArray::number(result) + '\n';
 }
 
-void LinkTrace::enable(bool on) { dll_SetTraceHook(on ? &writeTrace : nullptr); }
+void LinkTrace::enable(bool on) {
+    if (on)
+        QLoggingCategory::setFilterRules(QStringLiteral("vkp.link.debug=true"));
+    dll_SetTraceHook(on && lcLink().isDebugEnabled() ? &writeTrace : nullptr);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The "-debug" trace of the panel link: one time-stamped line on standard error for every Modbus
-// attempt, with the request and reply bytes in hex and the attempt's result.
+// The "-debug" trace of the panel link: one time-stamped line in the logging category vkp.link (standard
+// error) for every Modbus attempt, with the request and reply bytes in hex and the attempt's result.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +12,6 @@ public:
     static QByteArray line(const QDateTime& when, const std::uint8_t* request, std::int32_t requestLength,
                            const std::uint8_t* reply, std::int32_t replyLength, std::int32_t result);
 
-    // Switches the panel link's trace to standard error on or off.
+    // Switches the panel link's trace on (and the vkp.link category with it) or off.
     static void enable(bool on);
 };
