@@ -50,6 +50,7 @@ public:
     // Paces the device as a real line at `baud` with `bitsPerCharacter` bits a character (start, data, parity,
     // stop): a request counts as arrived once its own wire time has passed, and each byte of a reply piece
     // arrives one character time after the one before. Without pacing (the default) bytes travel at once.
+    // Set it before startResponder().
     void setPacing(std::uint32_t baud, int bitsPerCharacter);
     // The device's end goes away: the responder stops and writes to the line fail from then on.
     void hangUp();
