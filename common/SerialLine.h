@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // Line settings of an RS-485 link. The line always carries 8 data bits.
 struct LineSettings {
@@ -11,30 +14,41 @@ struct LineSettings {
     std::uint32_t baud = 9600;
     Parity parity = Parity::None;
     int stopBits = 1; // 1 or 2
+
+    // Bits one character takes on the wire: start bit, 8 data bits, parity bit if any, stop bits.
+    int bitsPerCharacter() const { return 1 + 8 + (parity == Parity::None ? 0 : 1) + stopBits; }
 };
 
 // One serial device, opened exclusively in raw mode. Every operation reports failure through its
 // result and never throws; errno-style codes come back where the caller must show them.
 class SerialLine {
 public:
+    using Clock = std::chrono::steady_clock;
+
     SerialLine() = default;
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
     ~SerialLine() { close(); }
 
-    // "ttyUSB0" means /dev/ttyUSB0; a name starting with '/' is a path already (simulator links).
-    static std::string devicePath(std::u16string_view portName);
+    // "ttyUSB0" means /dev/ttyUSB0; a name starting with '/' is a path already (simulator links). Nothing
+    // for a name no serial port can have: a bare name with a '/' or "..", or an unpaired UTF-16 surrogate.
+    static std::optional<std::string> devicePath(std::u16string_view portName);
     // UTF-16 units that devicePath() puts before the name: those of "/dev/" for a bare name, none for a path.
     // Only the name's first unit decides.
     static std::size_t devicePathPrefixUnits(std::u16string_view portName);
+    // For showing: an unpaired surrogate becomes U+FFFD.
     static std::string toUtf8(std::u16string_view text);
 
-    // Opens read/write, not the controlling terminal, exclusive (TIOCEXCL + flock). Returns 0 or errno.
+    // Opens `path` only if it names a serial line or a pseudo-terminal's device side (anything else gives
+    // ENOTTY without being opened): read/write, not the controlling terminal, non-blocking, exclusive
+    // (TIOCEXCL + flock), DTR and RTS off. Returns 0 or errno.
     int open(const std::string& path);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
+    // Whether the driver reports the line state (tcgetattr). Returns 0 or errno.
+    int readLineState() const;
     // Raw 8-bit mode with the given speed, parity and stop bits, no flow control. Returns 0 or errno.
     int configure(const LineSettings& settings);
     // The termios control bits (size, parity, stop bits, receiver on, modem lines ignored) for `settings`.
@@ -49,17 +63,27 @@ public:
     // Writes all bytes; returns the count written (less on failure).
     std::size_t write(const std::uint8_t* data, std::size_t length);
     bool discardQueues();
-    bool drainOutput();
+    // Waits until the output has left. Returns 0 or errno.
+    int drainOutput();
     // True when the driver counted a framing, overrun, parity or break error since the last query.
     // Drivers that cannot report the counters count as error-free.
     bool lineErrorSinceLastCheck();
-    // One wait step: sleeps up to 1 ms, ending early when input arrives.
+
+    // Time `bytes` characters take on the wire at the configured settings.
+    std::chrono::microseconds wireTime(std::size_t bytes) const;
+    // End of the wait for a reply to a request of `requestBytes` just written: `budgetMs` milliseconds on
+    // the monotonic clock, counted from when the request has left the line.
+    Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const;
+    // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
+    void waitStep(Clock::time_point deadline) const;
     void waitStep() const;
 
 private:
     int fd_ = -1;
+    LineSettings settings_;
     struct Counters {
         int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
     } counters_;
     bool readCounters(Counters& out) const;
+    void holdModemLinesOff();
 };

@@ -34,5 +34,6 @@ int SerialLine::configure(const LineSettings& settings) {
 
     if (::ioctl(fd_, TCSETS2, &tio) != 0)
         return errno;
+    settings_ = settings;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "DeviceErrorTexts.h"
 
-#include "ResultCode.h"
+#include "DeviceIoStrings.h"
+#include "tarvesk_io.h"
 
 #include <array>
 #include <cstring>
@@ -8,20 +9,9 @@
 
 namespace {
 
-// Indexed by device error; the last one stands for every code without its own text.
-constexpr std::array<std::string_view, 10> textsUtf8 = {
-    "Нет ошибки.",
-    "Принятый код функции не может быть обработан на подчиненном.",
-    "Адрес данных указанный в запросе недоступен данному подчиненному.",
-    "Величина содержащаяся в поле данных запроса является не допустимой величиной.",
-    "Пока ведомый пытался выполнить затребованное действие произошла не восстанавливаемая ошибка.",
-    "Ведомый принял запрос и обрабатывает его, но это требует много времени.",
-    "Ведомый занят обработкой комманды.",
-    "Ведомый не может выполнить программную функцию, принятую в запросе.",
-    "Ведомый пытается читать расширенную память, но обнаружил ошибку паритета.",
-    "Неизвестная ошибка.",
-};
-constexpr std::size_t unknownError = textsUtf8.size() - 1;
+using DeviceIoText::deviceErrors;
+// The text for every code without its own.
+constexpr std::size_t kUnknownError = deviceErrors.size() - 1;
 
 // The texts hold ASCII and Russian letters only: one or two UTF-8 bytes a character.
 std::string toCp1251(std::string_view utf8) {
@@ -43,11 +33,11 @@ std::string toCp1251(std::string_view utf8) {
     return out;
 }
 
-const std::array<std::string, textsUtf8.size()>& textsCp1251() {
-    static const std::array<std::string, textsUtf8.size()> texts = [] {
-        std::array<std::string, textsUtf8.size()> converted;
-        for (std::size_t i = 0; i < textsUtf8.size(); ++i)
-            converted[i] = toCp1251(textsUtf8[i]);
+const std::array<std::string, deviceErrors.size()>& textsCp1251() {
+    static const std::array<std::string, deviceErrors.size()> texts = [] {
+        std::array<std::string, deviceErrors.size()> converted;
+        for (std::size_t i = 0; i < deviceErrors.size(); ++i)
+            converted[i] = toCp1251(deviceErrors[i]);
         return converted;
     }();
     return texts;
@@ -56,14 +46,14 @@ const std::array<std::string, textsUtf8.size()>& textsCp1251() {
 } // namespace
 
 std::string_view deviceErrorText(std::uint32_t deviceError) {
-    return textsCp1251()[deviceError < unknownError ? deviceError : unknownError];
+    return textsCp1251()[deviceError < kUnknownError ? deviceError : kUnknownError];
 }
 
 std::int32_t copyDeviceErrorText(std::uint32_t deviceError, char* buffer, std::int32_t size) {
     const std::string_view text = deviceErrorText(deviceError);
-    if (size <= 0 || text.size() >= static_cast<std::size_t>(size))
-        return resultCode::bufferTooSmall;
+    if (!buffer || size <= 0 || text.size() >= static_cast<std::size_t>(size))
+        return DeviceIoResult::bufferTooSmall;
     std::memset(buffer, 0, static_cast<std::size_t>(size));
     std::memcpy(buffer, text.data(), text.size());
-    return resultCode::success;
+    return DeviceIoResult::success;
 }

@@ -8,5 +8,5 @@
 std::string_view deviceErrorText(std::uint32_t deviceError);
 
 // Copies the text for `deviceError` and its terminator into `buffer` of `size` bytes, zeroing the whole
-// buffer first. A text that does not fit leaves the buffer untouched: -3. Else 0.
+// buffer first. A text that does not fit (or no buffer) leaves the buffer untouched: -3. Else 0.
 std::int32_t copyDeviceErrorText(std::uint32_t deviceError, char* buffer, std::int32_t size);

@@ -2,23 +2,23 @@
 
 #include "LineCodes.h"
 #include "PortPath.h"
-#include "ResultCode.h"
+#include "tarvesk_io.h"
 
 #include <algorithm>
 
 std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                               std::uint32_t stopBitsCode) {
     line_.close();
-    const std::optional<std::string> path = portDevicePath(portName);
+    const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
     if (!path || line_.open(*path) != 0)
-        return resultCode::cannotOpen;
+        return DeviceIoResult::cannotOpen;
     line_.discardQueues();
     line_.requestLowLatency();
     if (line_.configure(lineSettingsFromCodes(speedCode, parityCode, stopBitsCode)) != 0) {
         line_.close();
-        return resultCode::setupRefused;
+        return DeviceIoResult::setupRefused;
     }
-    return resultCode::success;
+    return DeviceIoResult::success;
 }
 
 void DeviceLink::setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout) {
@@ -28,7 +28,7 @@ void DeviceLink::setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeo
 
 std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data) {
     if (!line_.isOpen())
-        return resultCode::portClosed;
+        return DeviceIoResult::portClosed;
     const std::int32_t result = transact(RegisterRequest::read(address, reg), readTimeout_, data.size());
     if (result > 0)
         std::copy_n(reply_.begin() + 3, result, data.begin());
@@ -38,40 +38,47 @@ std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, 
 std::int32_t DeviceLink::writeRegisters(std::uint32_t address, std::uint32_t reg,
                                         std::span<const std::uint16_t> values) {
     if (!line_.isOpen())
-        return resultCode::portClosed;
+        return DeviceIoResult::portClosed;
     if (values.size() != 1)
-        return resultCode::tooManyRegisters;
+        return DeviceIoResult::tooManyRegisters;
     return transact(RegisterRequest::write(address, reg, values[0]), writeTimeout_, 0);
 }
 
-std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t pollBudget, std::size_t dataCapacity) {
+// Polls for the reply until the time-out's milliseconds have passed since the request left the line; a wait
+// step that ends early because bytes came costs only the time it took.
+std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity) {
     deviceError_ = 0;
     reply_.fill(0);
     replyCount_ = 0;
     line_.discardQueues();
-    if (line_.write(request.frame().data(), request.frame().size()) != request.frame().size())
-        return resultCode::requestNotWritten;
-    for (std::uint32_t step = 0; step < pollBudget; ++step) {
+    const auto& frame = request.frame();
+    if (line_.write(frame.data(), frame.size()) != frame.size())
+        return DeviceIoResult::requestNotWritten;
+    if (timeout == 0)
+        return DeviceIoResult::noReply;
+    const SerialLine::Clock::time_point deadline = line_.replyDeadline(frame.size(), timeout);
+    for (;;) {
         if (const auto verdict = poll(request, dataCapacity)) {
-            if (verdict->result == resultCode::exceptionReply)
+            if (verdict->result == DeviceIoResult::exceptionReply)
                 deviceError_ = verdict->exceptionCode;
             return verdict->result;
         }
-        line_.waitStep();
+        if (SerialLine::Clock::now() >= deadline)
+            return DeviceIoResult::noReply;
+        line_.waitStep(deadline);
     }
-    return resultCode::noReply;
 }
 
 // One poll: takes in what has arrived and judges the reply so far.
 std::optional<RegisterRequest::Verdict> DeviceLink::poll(const RegisterRequest& request, std::size_t dataCapacity) {
     const int waiting = line_.bytesWaiting();
     if (waiting > 0) {
-        const std::size_t room = std::min(static_cast<std::size_t>(waiting), replyCapacity - replyCount_);
+        const std::size_t room = std::min(static_cast<std::size_t>(waiting), kReplyCapacity - replyCount_);
         const long got = line_.readAvailable(reply_.data() + replyCount_, room);
         if (got > 0)
             replyCount_ += static_cast<std::size_t>(got);
-        if (replyCount_ >= replyCapacity)
-            return RegisterRequest::Verdict{resultCode::replyOverflow};
+        if (replyCount_ >= kReplyCapacity)
+            return RegisterRequest::Verdict{DeviceIoResult::replyOverflow};
     }
     return request.judge(std::span(reply_).first(replyCount_), dataCapacity);
 }

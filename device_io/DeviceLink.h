@@ -10,18 +10,18 @@
 #include <span>
 
 // The device I/O library's one serial port and its Modbus RTU master: single-register reads (function 03)
-// and writes (function 06), each waiting for its reply in polls spaced by 1 ms wait steps. Results are
-// the library's result codes. Not thread-safe: one caller, one transaction at a time.
+// and writes (function 06), each polling for its reply between wait steps until its time-out is spent.
+// Results are the library's result codes. Not thread-safe: one caller, one transaction at a time.
 class DeviceLink {
 public:
-    static constexpr std::uint32_t defaultTimeout = 50;
-    static constexpr std::size_t replyCapacity = 128;
+    static constexpr std::uint32_t kDefaultTimeout = 50;
+    static constexpr std::size_t kReplyCapacity = 128;
 
-    // Closes any open port, then opens and sets up `portName` (zero-terminated): 0, -1 or -2.
+    // Closes any open port, then opens and sets up `portName` (zero-terminated; null fails): 0, -1 or -2.
     std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                       std::uint32_t stopBitsCode);
     void close() { line_.close(); }
-    // Poll budgets of writes and reads, from the next transaction on.
+    // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
 
     // Reads one holding register: the reply's data byte count with that many bytes in `data`, or a
@@ -35,12 +35,12 @@ public:
 
 private:
     SerialLine line_;
-    std::uint32_t writeTimeout_ = defaultTimeout;
-    std::uint32_t readTimeout_ = defaultTimeout;
-    std::array<std::uint8_t, replyCapacity> reply_{};
+    std::uint32_t writeTimeout_ = kDefaultTimeout;
+    std::uint32_t readTimeout_ = kDefaultTimeout;
+    std::array<std::uint8_t, kReplyCapacity> reply_{};
     std::size_t replyCount_ = 0;
     std::uint32_t deviceError_ = 0;
 
-    std::int32_t transact(const RegisterRequest& request, std::uint32_t pollBudget, std::size_t dataCapacity);
+    std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
     std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);
 };

@@ -2,7 +2,6 @@
 
 #include "DeviceErrorTexts.h"
 #include "DeviceLink.h"
-#include "ResultCode.h"
 
 #include <cstdint>
 
@@ -17,16 +16,18 @@ DeviceLink& link() {
 }
 
 // The register value is the data high byte first; a reply with a single data byte gives it as the high
-// byte, and one without data leaves `value` as it was.
+// byte, and one without data leaves `value` as it was. No room for the value at all is refused at once.
 template <typename Value, typename Pattern>
 std::int32_t readValue(std::uint32_t address, std::uint32_t reg, Value* value) {
+    if (!value)
+        return DeviceIoResult::bufferTooSmall;
     std::uint8_t data[2] = {};
     const std::int32_t result = link().readRegister(address, reg, data);
     if (result < 0)
         return result;
     if (result > 0)
         *value = static_cast<Pattern>((data[0] << 8) | data[1]);
-    return resultCode::success;
+    return DeviceIoResult::success;
 }
 
 std::int32_t writeValue(std::uint32_t address, std::uint32_t reg, std::uint16_t value) {
@@ -44,12 +45,12 @@ std::int32_t OpenPort(const char16_t* port, std::uint32_t speed, std::uint32_t /
 
 std::int32_t ClosePort() {
     link().close();
-    return resultCode::success;
+    return DeviceIoResult::success;
 }
 
 std::int32_t SetupTimeoutRW(std::uint32_t writeTimeout, std::uint32_t readTimeout) {
     link().setTimeouts(writeTimeout, readTimeout);
-    return resultCode::success;
+    return DeviceIoResult::success;
 }
 
 std::int32_t ReadSInt(std::uint32_t address, std::uint32_t reg, std::int32_t* value) {

@@ -1,6 +1,7 @@
 #pragma once
 // General device I/O library: one serial port per process, single-register reads and writes as a
-// Modbus RTU master. Every function returns 0 or a negative result code. C linkage throughout.
+// Modbus RTU master. Every function returns 0 or a negative result code. C linkage throughout. A time-out
+// is the milliseconds a transaction waits for its reply, counted from when the request has left the line.
 
 #include <cstdint>
 
@@ -9,6 +10,23 @@
 #else
 #define TARVESK_IO_API
 #endif
+
+// Result codes: 0 is success, every failure is negative.
+namespace DeviceIoResult {
+inline constexpr std::int32_t success = 0;
+inline constexpr std::int32_t cannotOpen = -1;     // also a name that is no serial line, or a null name
+inline constexpr std::int32_t setupRefused = -2;
+inline constexpr std::int32_t bufferTooSmall = -3; // also a null value or text buffer
+inline constexpr std::int32_t tooManyRegisters = -100;
+inline constexpr std::int32_t echoMismatch = -101;
+inline constexpr std::int32_t noReply = -102;
+inline constexpr std::int32_t exceptionReply = -103;
+inline constexpr std::int32_t crcError = -104;
+inline constexpr std::int32_t foreignReply = -105;
+inline constexpr std::int32_t portClosed = -106;
+inline constexpr std::int32_t requestNotWritten = -107;
+inline constexpr std::int32_t replyOverflow = -108;
+} // namespace DeviceIoResult
 
 extern "C" {
 

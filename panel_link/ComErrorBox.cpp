@@ -1,6 +1,6 @@
 #include "ComErrorBox.h"
 
-#include "PanelLinkTexts.h"
+#include "PanelLinkStrings.h"
 #include "SerialLine.h"
 
 #include <cstdio>
@@ -33,21 +33,21 @@ std::u16string ComErrorBox::systemText(int errorCode) {
 
 std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {
     std::u16string out(step);
-    out += panel_texts::comErrorLine2;
+    out += PanelLinkText::comErrorLine2;
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "%d", errorCode);
     out.append(digits, digits + length);
-    out += panel_texts::comErrorCodeSeparator;
+    out += PanelLinkText::comErrorCodeSeparator;
     out += systemText(errorCode);
     return out;
 }
 
 void ComErrorBox::show(std::u16string_view step, int errorCode) const {
     const std::u16string message = text(step, errorCode);
-    if (hook_) {
-        hook_(panel_texts::comErrorCaption, message.c_str());
+    if (const Hook hook = hook_.load()) {
+        hook(PanelLinkText::comErrorCaption, message.c_str());
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", SerialLine::toUtf8(panel_texts::comErrorCaption).c_str(),
+    std::fprintf(stderr, "%s: %s\n", SerialLine::toUtf8(PanelLinkText::comErrorCaption).c_str(),
                  SerialLine::toUtf8(message).c_str());
 }

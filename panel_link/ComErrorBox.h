@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@ class ComErrorBox {
 public:
     using Hook = void (*)(const char16_t* caption, const char16_t* text);
 
-    void setHook(Hook hook) { hook_ = hook; }
+    // May be called while another thread shows a box: that box goes to the hook it found.
+    void setHook(Hook hook) { hook_.store(hook); }
     void show(std::u16string_view step, int errorCode) const;
 
     // The step's message, then "Ошибка <code>: <system text>" on the next line.
@@ -18,5 +20,5 @@ public:
     static std::u16string systemText(int errorCode);
 
 private:
-    Hook hook_ = nullptr;
+    std::atomic<Hook> hook_{nullptr};
 };

@@ -4,36 +4,47 @@
 
 std::int32_t PanelMaster::readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value,
                                   std::int32_t tries) {
-    Call call{Kind::ReadOne, ModbusFrame::request(address, ModbusFrame::readHolding, reg, 1)};
+    if (!value)
+        return 0;
+    Call call{Kind::ReadOne, address, ModbusFrame::request(address, ModbusFrame::kReadHolding, reg, 1)};
     const std::int32_t outcome = run(call, port_.readBudget(), tries);
-    *value = outcome == succeeded ? call.value : outcome;
-    return outcome == succeeded;
+    *value = outcome == kSucceeded ? call.value : outcome;
+    return outcome == kSucceeded;
 }
 
 std::int32_t PanelMaster::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count,
                                    std::int32_t* values, std::int32_t capacity, std::int32_t tries) {
+    if (!count)
+        return 0;
+    if (!values) {
+        *count = PanelLinkResult::portOrLine;
+        return 0;
+    }
     const auto asked = static_cast<std::uint16_t>(*count & 0xFF);
-    Call call{Kind::ReadMany, ModbusFrame::request(address, ModbusFrame::readHolding, reg, asked), values, capacity};
+    Call call{Kind::ReadMany, address, ModbusFrame::request(address, ModbusFrame::kReadHolding, reg, asked), values,
+              capacity};
     const std::int32_t outcome = run(call, port_.readBudget(), tries);
-    *count = outcome == succeeded ? call.delivered : outcome;
-    return outcome == succeeded;
+    *count = outcome == kSucceeded ? call.delivered : outcome;
+    return outcome == kSucceeded;
 }
 
 std::int32_t PanelMaster::write(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries) {
+    if (!value)
+        return 0;
     const auto word = static_cast<std::uint16_t>(*value & 0xFFFF);
-    Call call{Kind::Write, ModbusFrame::request(address, ModbusFrame::writeSingle, reg, word)};
+    Call call{Kind::Write, address, ModbusFrame::request(address, ModbusFrame::kWriteSingle, reg, word)};
     const std::int32_t outcome = run(call, port_.writeBudget(), tries);
-    if (outcome != succeeded)
+    if (outcome != kSucceeded)
         *value = outcome;
-    return outcome == succeeded;
+    return outcome == kSucceeded;
 }
 
 std::int32_t PanelMaster::run(Call& call, std::uint32_t budget, std::int32_t tries) {
     if (!port_.isOpen())
-        return result_code::portOrLine;
+        return PanelLinkResult::portOrLine;
     const std::int32_t attempts = std::max(tries, 1);
-    std::int32_t outcome = result_code::noReply;
-    for (std::int32_t i = 0; i < attempts && outcome == result_code::noReply; ++i)
+    std::int32_t outcome = PanelLinkResult::noReply;
+    for (std::int32_t i = 0; i < attempts && outcome == PanelLinkResult::noReply; ++i)
         outcome = attempt(call, budget);
     return outcome;
 }
@@ -42,29 +53,30 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
     if (call.kind == Kind::ReadMany && call.capacity > 0)
         std::fill_n(call.values, call.capacity, 0);
     reply_.fill(0);
+    received_ = 0;
     SerialLine& line = port_.line();
     line.discardQueues();
-    line.write(call.request.data(), call.request.size());
-    received_ = 0;
-
-    const std::int32_t outcome = collect(call, budget);
-    if (trace_)
-        trace_(call.request.data(), static_cast<std::int32_t>(call.request.size()), reply_.data(),
+    const bool written = line.write(call.request.data(), call.request.size()) == call.request.size();
+    const std::int32_t outcome = written ? collect(call, budget) : lineFault(call);
+    if (const TraceHook trace = trace_.load())
+        trace(call.request.data(), static_cast<std::int32_t>(call.request.size()), reply_.data(),
                static_cast<std::int32_t>(received_), outcome);
     return outcome;
 }
 
+// Waits for the reply until the budget's milliseconds have passed since the request left the line. A step
+// that ends early because bytes came costs only the time it took, so a reply that trickles in at 9600 bit/s
+// gets the whole budget.
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
+    if (budget == 0)
+        return PanelLinkResult::noReply;
     SerialLine& line = port_.line();
-    for (std::uint32_t left = budget; left > 0; --left) {
-        line.waitStep();
+    const SerialLine::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
+    do {
+        line.waitStep(deadline);
         const int waiting = line.lineErrorSinceLastCheck() ? -1 : line.bytesWaiting();
-        if (waiting < 0) {
-            // The relay's version read is what notices a broken line: it brings the port back.
-            if (call.kind == Kind::ReadOne)
-                port_.reOpen();
-            return result_code::portOrLine;
-        }
+        if (waiting < 0)
+            return lineFault(call);
         if (waiting == 0)
             continue;
         const std::size_t room = reply_.size() - received_;
@@ -72,32 +84,40 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
         if (got > 0)
             received_ += static_cast<std::size_t>(got);
 
-        const ModbusFrame::Verdict verdict = ModbusFrame::judge(call.request, reply_, received_);
+        const ModbusFrame::Verdict verdict = ModbusFrame::judge(call.address, call.request, reply_, received_);
         if (verdict.kind == ModbusFrame::Verdict::Failed)
             return verdict.code;
         if (verdict.kind == ModbusFrame::Verdict::Complete)
             return deliver(call);
-    }
-    return result_code::noReply;
+    } while (SerialLine::Clock::now() < deadline);
+    return PanelLinkResult::noReply;
+}
+
+// A line that fails a query or a write ends the call. The relay's version read is what notices a broken
+// line: it brings the port back.
+std::int32_t PanelMaster::lineFault(const Call& call) {
+    if (call.kind == Kind::ReadOne)
+        port_.reOpen();
+    return PanelLinkResult::portOrLine;
 }
 
 std::int32_t PanelMaster::deliver(Call& call) const {
     switch (call.kind) {
     case Kind::ReadOne:
         call.value = ModbusFrame::registerAt(reply_, 0);
-        return succeeded;
+        return kSucceeded;
     case Kind::ReadMany: {
         const std::size_t count = ModbusFrame::registerCount(reply_);
         if (call.capacity < 0 || count > static_cast<std::size_t>(call.capacity))
-            return result_code::portOrLine;
+            return PanelLinkResult::portOrLine;
         for (std::size_t i = 0; i < count; ++i)
             call.values[i] = ModbusFrame::registerAt(reply_, i);
         call.delivered = static_cast<std::int32_t>(count);
-        return succeeded;
+        return kSucceeded;
     }
     case Kind::Write:
-        return std::equal(reply_.begin() + 2, reply_.begin() + 6, call.request.begin() + 2) ? succeeded
-                                                                                           : result_code::echoMismatch;
+        return std::equal(reply_.begin() + 2, reply_.begin() + 6, call.request.begin() + 2) ? kSucceeded
+                                                                                           : PanelLinkResult::echoMismatch;
     }
-    return result_code::portOrLine;
+    return PanelLinkResult::portOrLine;
 }

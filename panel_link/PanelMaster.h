@@ -3,11 +3,12 @@
 #include "ModbusFrame.h"
 #include "PanelPort.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The Modbus master of the panel link: one request at a time on the panel port, a given number of
-// attempts, each waiting for the reply in 1 ms steps. Calls return 1, or 0 with the result code written
-// into the in/out parameter.
+// attempts, each waiting for the reply in wait steps until its budget is spent. Calls return 1, or 0 with
+// the result code written into the in/out parameter.
 class PanelMaster {
 public:
     // Called at the end of every attempt: request, reply bytes collected, 1 or the attempt's result code.
@@ -15,20 +16,22 @@ public:
                                std::int32_t replyLength, std::int32_t code);
 
     explicit PanelMaster(PanelPort& port) : port_(port) {}
+    // May be called while another thread runs a transaction: each attempt traces to the hook it finds.
+    void setTraceHook(TraceHook hook) { trace_.store(hook); }
 
-    void setTraceHook(TraceHook hook) { trace_ = hook; }
-
+    // A null in/out parameter (or value array) fails before anything is sent.
     std::int32_t readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
     std::int32_t readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count, std::int32_t* values,
                           std::int32_t capacity, std::int32_t tries);
     std::int32_t write(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
 
 private:
-    static constexpr std::int32_t succeeded = 1;
+    static constexpr std::int32_t kSucceeded = 1;
 
     enum class Kind { ReadOne, ReadMany, Write };
     struct Call {
         Kind kind;
+        std::uint32_t address;
         ModbusFrame::Request request;
         std::int32_t* values = nullptr; // several registers: the caller's array
         std::int32_t capacity = 0;
@@ -37,7 +40,7 @@ private:
     };
 
     PanelPort& port_;
-    TraceHook trace_ = nullptr;
+    std::atomic<TraceHook> trace_{nullptr};
     ModbusFrame::Reply reply_{};
     std::size_t received_ = 0;
 
@@ -46,4 +49,5 @@ private:
     std::int32_t attempt(Call& call, std::uint32_t budget);
     std::int32_t collect(Call& call, std::uint32_t budget);
     std::int32_t deliver(Call& call) const;
+    std::int32_t lineFault(const Call& call);
 };

@@ -1,13 +1,14 @@
 #include "PanelPort.h"
 
-#include "PanelLinkTexts.h"
+#include "PanelLinkStrings.h"
 
 #include <cerrno>
-#include <termios.h>
+#include <optional>
+#include <string>
 
 bool PanelPort::devicePathFits(std::u16string_view portName) {
     const std::size_t units = SerialLine::devicePathPrefixUnits(portName) + portName.size() + 1;
-    return units <= maxDevicePathUnits;
+    return units <= kMaxDevicePathUnits;
 }
 
 std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& indexes) {
@@ -15,26 +16,32 @@ std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& in
     portName_ = std::u16string(portName);
     indexes_ = indexes;
 
-    const int openError = devicePathFits(portName_) ? line_.open(SerialLine::devicePath(portName_)) : ENAMETOOLONG;
+    const int openError = openDevice();
     if (openError != 0) {
-        std::u16string step = panel_texts::cannotOpen;
+        std::u16string step = PanelLinkText::cannotOpen;
         step += portName_;
         box_.show(step, openError);
         return 0;
     }
 
-    termios current{};
-    if (::tcgetattr(line_.fd(), &current) != 0)
-        return refuse(panel_texts::cannotReadSettings, errno);
+    if (int err = line_.readLineState(); err != 0)
+        return refuse(PanelLinkText::cannotReadSettings, err);
     if (int err = line_.configure(indexes_.lineSettings()); err != 0)
-        return refuse(panel_texts::cannotWriteSettings, err);
+        return refuse(PanelLinkText::cannotWriteSettings, err);
     // The read time-outs are part of the raw setup above (reads return what is waiting at once) and the
     // queue sizes are the driver's own: neither has a call of its own that could fail.
     line_.requestLowLatency();
-    if (!line_.drainOutput())
-        return refuse(panel_texts::cannotFlush, errno);
+    if (int err = line_.drainOutput(); err != 0)
+        return refuse(PanelLinkText::cannotFlush, err);
     line_.discardQueues();
     return 1;
+}
+
+int PanelPort::openDevice() {
+    if (!devicePathFits(portName_))
+        return ENAMETOOLONG;
+    const std::optional<std::string> path = SerialLine::devicePath(portName_);
+    return path ? line_.open(*path) : EINVAL;
 }
 
 std::int32_t PanelPort::reOpen() {

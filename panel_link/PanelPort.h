@@ -13,8 +13,8 @@
 class PanelPort {
 public:
     // Device path limit in UTF-16 units, terminator included.
-    static constexpr std::size_t maxDevicePathUnits = 260;
-    static constexpr std::uint32_t defaultBudget = 50;
+    static constexpr std::size_t kMaxDevicePathUnits = 260;
+    static constexpr std::uint32_t kDefaultBudget = 50;
 
     explicit PanelPort(const ComErrorBox& box) : box_(box) {}
 
@@ -25,7 +25,7 @@ public:
     bool isOpen() const { return line_.isOpen(); }
     SerialLine& line() { return line_; }
 
-    // Wait steps of a read (function 03) and of a write (function 06).
+    // Milliseconds a read (function 03) and a write (function 06) wait for their reply.
     void setBudgets(std::uint32_t read, std::uint32_t write) {
         readBudget_ = read;
         writeBudget_ = write;
@@ -41,8 +41,10 @@ private:
     SerialLine line_;
     std::u16string portName_;
     LineIndexes indexes_;
-    std::uint32_t readBudget_ = defaultBudget;
-    std::uint32_t writeBudget_ = defaultBudget;
+    std::uint32_t readBudget_ = kDefaultBudget;
+    std::uint32_t writeBudget_ = kDefaultBudget;
 
+    // Opens the device the stored port name stands for; 0 or errno.
+    int openDevice();
     std::int32_t refuse(std::u16string_view step, int errorCode);
 };

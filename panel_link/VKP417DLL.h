@@ -10,6 +10,18 @@
 #define VKP417DLL_API
 #endif
 
+// Result codes of the transactions, written into the caller's in/out parameter when a call returns 0.
+namespace PanelLinkResult {
+inline constexpr std::int32_t portOrLine = 0; // port closed, line error, request not written, reply too long
+                                              // for the reply buffer, or more registers than room
+inline constexpr std::int32_t wrongAddress = 2;
+inline constexpr std::int32_t badCrc = 3;
+inline constexpr std::int32_t wrongFunction = 4;
+inline constexpr std::int32_t exception = 5;
+inline constexpr std::int32_t echoMismatch = 6;
+inline constexpr std::int32_t noReply = 7;
+} // namespace PanelLinkResult
+
 extern "C" {
 
 // One row of the measurement table.
@@ -46,7 +58,9 @@ VKP417DLL_API std::int32_t dll_comClose();
 VKP417DLL_API std::int32_t dll_IsComOpen();
 VKP417DLL_API std::int32_t dll_SetTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
 
-// Transactions: 1 on success; 0 on failure with the result code written into the in/out parameter.
+// Transactions: 1 on success; 0 on failure with the result code written into the in/out parameter (a null
+// in/out parameter or value array: 0 and nothing sent). Each attempt waits for its reply for the budget's
+// number of milliseconds, counted from when the request has left the line.
 VKP417DLL_API std::int32_t dll_Function03(std::uint32_t address, std::uint32_t reg, std::int32_t* value,
                                           std::int32_t tries);
 VKP417DLL_API std::int32_t dll_Function03_mult(std::uint32_t address, std::uint32_t reg, std::int32_t* count,
@@ -55,6 +69,7 @@ VKP417DLL_API std::int32_t dll_Function06(std::uint32_t address, std::uint32_t r
                                           std::int32_t tries);
 
 // The host program shows the "Ошибка COM" box through this hook; without one the text goes to stderr.
+// Both hooks may be changed while another thread calls the library: a call uses the hook it finds.
 typedef void (*dll_MessageHook)(const char16_t* caption, const char16_t* text);
 VKP417DLL_API void dll_SetMessageHook(dll_MessageHook hook);
 

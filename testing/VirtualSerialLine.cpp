@@ -44,7 +44,18 @@ VirtualSerialLine::~VirtualSerialLine() {
     ::close(wakePipe_[0]);
     ::close(wakePipe_[1]);
     ::close(holdFd_);
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+}
+
+void VirtualSerialLine::setPacing(std::uint32_t baud, int bitsPerCharacter) {
+    characterTime_ = std::chrono::nanoseconds(1000000000LL * bitsPerCharacter / baud);
+}
+
+void VirtualSerialLine::hangUp() {
+    stopResponder();
     ::close(masterFd_);
+    masterFd_ = -1;
 }
 
 std::u16string VirtualSerialLine::portName() const { return std::u16string(devicePath_.begin(), devicePath_.end()); }
@@ -113,6 +124,33 @@ void VirtualSerialLine::stopResponder() {
     }
 }
 
+bool VirtualSerialLine::sleepUntil(Clock::time_point when) const {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(when - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        pollfd wake{wakePipe_[0], POLLIN, 0};
+        if (::ppoll(&wake, 1, &timeout, nullptr) > 0)
+            return false;
+    }
+}
+
+bool VirtualSerialLine::sendPaced(const Bytes& bytes) {
+    if (characterTime_.count() == 0) {
+        send(bytes);
+        return true;
+    }
+    // Each byte on the schedule of the line, not after the previous write: a late thread catches up.
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!sleepUntil(start + characterTime_ * static_cast<long>(i + 1)))
+            return false;
+        send({bytes[i]});
+    }
+    return true;
+}
+
 std::vector<Bytes> VirtualSerialLine::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -141,19 +179,19 @@ void VirtualSerialLine::serve(Responder responder, std::size_t requestSize) {
         while (pending.size() >= requestSize) {
             Bytes request(pending.begin(), pending.begin() + static_cast<long>(requestSize));
             pending.erase(pending.begin(), pending.begin() + static_cast<long>(requestSize));
+            // On a paced line the request's last byte arrives only after the request's wire time.
+            const auto arrived = Clock::now() + characterTime_ * static_cast<long>(requestSize);
             Reply reply = responder(request);
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
             }
             requestSeen_.notify_all();
+            if (!sleepUntil(arrived))
+                return;
             for (const Piece& piece : reply) {
-                if (piece.delay.count() > 0) {
-                    pollfd w{wakePipe_[0], POLLIN, 0};
-                    if (::poll(&w, 1, static_cast<int>(piece.delay.count())) > 0)
-                        return;
-                }
-                send(piece.bytes);
+                if (!sleepUntil(Clock::now() + piece.delay) || !sendPaced(piece.bytes))
+                    return;
             }
         }
     }

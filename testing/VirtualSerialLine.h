@@ -47,6 +47,14 @@ public:
     // Everything that arrives within `quiet` of silence.
     Bytes receiveAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
 
+    // Paces the device as a real line at `baud` with `bitsPerCharacter` bits a character (start, data, parity,
+    // stop): a request counts as arrived once its own wire time has passed, and each byte of a reply piece
+    // arrives one character time after the one before. Without pacing (the default) bytes travel at once.
+    // Set it before startResponder().
+    void setPacing(std::uint32_t baud, int bitsPerCharacter);
+    // The device's end goes away: the responder stops and writes to the line fail from then on.
+    void hangUp();
+
     // Runs a device on its own thread: reads requests of `requestSize` bytes and answers each one
     // with what `responder` returns. Every request is kept for requests().
     void startResponder(Responder responder, std::size_t requestSize = 8);
@@ -63,6 +71,7 @@ private:
     int holdFd_ = -1; // keeps the device side alive between opens of the code under test
     std::string devicePath_;
 
+    std::chrono::nanoseconds characterTime_{0}; // 0: no pacing
     std::thread worker_;
     bool stop_ = false;
     int wakePipe_[2] = {-1, -1};
@@ -71,4 +80,8 @@ private:
     std::vector<Bytes> requests_;
 
     void serve(Responder responder, std::size_t requestSize);
+    // Sleeps until `when`; false when the responder is to stop.
+    bool sleepUntil(std::chrono::steady_clock::time_point when) const;
+    // Sends `bytes`, paced when pacing is on; false when the responder is to stop.
+    bool sendPaced(const Bytes& bytes);
 };

@@ -1,9 +1,16 @@
 #include "SerialLine.h"
 #include "VirtualSerialLine.h"
 
+#include <QTemporaryDir>
 #include <cerrno>
-#include <termios.h>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 TEST(SerialLine, DevicePathFromPortName) {
     EXPECT_EQ(SerialLine::devicePath(u"ttyUSB0"), "/dev/ttyUSB0");
@@ -12,6 +19,92 @@ TEST(SerialLine, DevicePathFromPortName) {
     EXPECT_EQ(SerialLine::devicePathPrefixUnits(u"ttyUSB0"), 5u);
     EXPECT_EQ(SerialLine::devicePathPrefixUnits(u"/tmp/sim"), 0u);
     EXPECT_EQ(SerialLine::devicePathPrefixUnits(u""), 5u);
+}
+
+TEST(SerialLine, NamesNoSerialPortCanHaveGiveNoPath) {
+    const std::u16string unpairedHigh = u"ttyUSB" + std::u16string(1, char16_t(0xD800));
+    const std::u16string unpairedLow = std::u16string(1, char16_t(0xDC00)) + u"ttyS0";
+    const std::u16string names[] = {u"../etc/passwd", u"..", u"pts/0", u"ttyS0/..", u"tty..S0", unpairedHigh,
+                                    unpairedLow, u"/dev/" + unpairedHigh};
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(SerialLine::toUtf8(name));
+        EXPECT_EQ(SerialLine::devicePath(name), std::nullopt);
+    }
+    // A full path is taken as it is; what it names is checked when it is opened.
+    EXPECT_EQ(SerialLine::devicePath(u"/dev/../etc/passwd"), "/dev/../etc/passwd");
+    EXPECT_EQ(SerialLine::devicePath(u"tty\xD83D\xDE00"), "/dev/tty\xF0\x9F\x98\x80")
+        << "a surrogate pair is one character";
+    EXPECT_EQ(SerialLine::toUtf8(unpairedHigh), "ttyUSB\xEF\xBF\xBD") << "shown as the replacement character";
+}
+
+// Every path that names no serial line fails with ENOTTY before it is opened, so opening has no side effects.
+TEST(SerialLine, OnlySerialLinesAndPseudoTerminalsAreOpened) {
+    VirtualSerialLine line;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const std::string fifo = dir + "/fifo", plain = dir + "/plain", toTty = dir + "/tty", toPty = dir + "/pty";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::close(::open(plain.c_str(), O_CREAT | O_WRONLY, 0600));
+    ASSERT_EQ(::symlink("/dev/tty", toTty.c_str()), 0);
+    ASSERT_EQ(::symlink(line.devicePath().c_str(), toPty.c_str()), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_OPEN), 0);
+
+    const std::pair<std::string, int> cases[] = {
+        {"/dev/tty", ENOTTY},      {"/dev/ptmx", ENOTTY},      {"/dev/console", ENOTTY},
+        {"/dev/tty0", ENOTTY},     {"/dev/full", ENOTTY},      {"/dev/null", ENOTTY},
+        {"/proc/self/mem", ENOTTY}, {"/dev/../etc/passwd", ENOTTY}, {fifo, ENOTTY},
+        {plain, ENOTTY},           {dir, ENOTTY},              {toTty, ENOTTY},
+        {toPty, 0},                {dir + "/missing", ENOENT},
+    };
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path);
+        if (error != ENOENT && ::access(path.c_str(), F_OK) != 0)
+            continue; // a machine without this device
+        SerialLine port;
+        EXPECT_EQ(port.open(path), error);
+        EXPECT_EQ(port.isOpen(), error == 0);
+    }
+    inotify_event event{};
+    EXPECT_LT(::read(watch, &event, sizeof event), 0) << "something in the folder was opened";
+    ::close(watch);
+}
+
+TEST(SerialLine, WireTimeFollowsSpeedParityAndStopBits) {
+    using P = LineSettings::Parity;
+    struct Case {
+        LineSettings settings;
+        int bits;
+        long requestMicroseconds; // 8 characters
+    };
+    const Case cases[] = {{{9600, P::None, 2}, 11, 9166},
+                          {{9600, P::None, 1}, 10, 8333},
+                          {{19200, P::Even, 1}, 11, 4583},
+                          {{1200, P::Odd, 2}, 12, 80000}};
+    VirtualSerialLine line;
+    SerialLine port;
+    ASSERT_EQ(port.open(line.devicePath()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.baud);
+        EXPECT_EQ(c.settings.bitsPerCharacter(), c.bits);
+        ASSERT_EQ(port.configure(c.settings), 0);
+        EXPECT_EQ(port.wireTime(8).count(), c.requestMicroseconds);
+    }
+}
+
+// Pseudo-terminals have no modem lines, so this needs a real port, named by VKP_TEST_SERIAL_PORT (the
+// test clears DTR and RTS on it, as the link libraries do).
+TEST(SerialLine, OpeningHoldsDtrAndRtsOff) {
+    const char* port = std::getenv("VKP_TEST_SERIAL_PORT");
+    if (!port)
+        GTEST_SKIP() << "no real serial port named in VKP_TEST_SERIAL_PORT";
+    SerialLine line;
+    ASSERT_EQ(line.open(port), 0);
+    int lines = 0;
+    ASSERT_EQ(::ioctl(line.fd(), TIOCMGET, &lines), 0);
+    EXPECT_EQ(lines & (TIOCM_DTR | TIOCM_RTS), 0);
 }
 
 TEST(SerialLine, ConfiguresEveryLineSetting) {

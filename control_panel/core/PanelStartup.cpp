@@ -25,7 +25,9 @@ StartOutcome PanelStartup::run(const QStringList& arguments) {
     }
 
     SingleInstanceLock lock(places_.lockFile);
-    if (!lock.acquire() && option != StartOption::Copy) {
+    if (option == StartOption::Copy) {
+        lock.share(); // a copy runs in any case; holding the lock keeps later plain starts out beside it
+    } else if (!lock.acquire()) {
         boxes_.tell(PanelText::programTitle, PanelText::secondCopy, QMessageBox::Critical);
         return StartOutcome::SecondCopy;
     }

@@ -1,5 +1,6 @@
 #include "PasswordVerifier.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 #include <sodium.h>
 
@@ -29,6 +30,19 @@ private:
     QByteArray bytes_;
 };
 
+// A stored verifier names its own hashing cost. Only costs up to twice what make() writes are worked out;
+// a verifier asking for more (a gibibyte of memory blocks the window for seconds) matches nothing.
+constexpr unsigned long long kMaxOpsLimit = 2 * kOpsLimit;
+constexpr unsigned long long kMaxMemKiB = 2 * kMemLimit / 1024;
+
+// The costs of "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>": within the limits, one lane.
+bool costWithinLimits(const QString& verifier) {
+    static const QRegularExpression costs(QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,10}),t=(\\d{1,10}),p=1\\$"));
+    const QRegularExpressionMatch match = costs.match(verifier);
+    return match.hasMatch() && match.captured(1).toULongLong() <= kMaxMemKiB &&
+           match.captured(2).toULongLong() <= kMaxOpsLimit;
+}
+
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -53,7 +67,7 @@ bool PasswordVerifier::matches(const QString& entered, const PanelSettings::Text
     const QString stored = PanelSettings::text(field);
     if (stored.isEmpty())
         return entered.isEmpty();
-    if (!isVerifier(stored) || !sodiumReady())
+    if (!isVerifier(stored) || !costWithinLimits(stored) || !sodiumReady())
         return false;
     const PasswordBytes bytes(entered);
     return crypto_pwhash_str_verify(stored.toLatin1().constData(), bytes.data(), bytes.size()) == 0;

@@ -15,7 +15,8 @@ public:
     static std::optional<QString> make(const QString& password);
 
     // Whether the entered text is the password behind the field. An empty field matches only an empty
-    // entry; a field that holds no verifier matches nothing.
+    // entry; a field that holds no verifier, or one whose hashing cost is above twice what make() writes,
+    // matches nothing.
     static bool matches(const QString& entered, const PanelSettings::TextField& field);
 
     // Puts the verifier of a new password into wPassword; false (field unchanged) when it cannot be made.

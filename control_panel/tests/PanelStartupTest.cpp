@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -55,6 +57,8 @@ protected:
             return passwordEntry;
         };
         s.runMainWindow = [this](PanelSettings& settings) {
+            if (whileMainWindowOpens)
+                whileMainWindowOpens();
             SingleInstanceLock other(places.lockFile);
             lockHeldDuringMainWindow = !other.acquire();
             mainWindowAddress = settings.nDevAddress;
@@ -85,6 +89,7 @@ protected:
     int splashRuns = 0;
     int passwordQuestions = 0;
     bool lockHeldDuringMainWindow = false;
+    std::function<void()> whileMainWindowOpens;
     bool mainWindowShown = false;
     bool mainWindowClosed = false;
     int mainWindowAddress = 0;
@@ -140,6 +145,18 @@ TEST_F(PanelStartupTest, SecondCopyIsRefusedUnlessCopyIsGiven) {
     EXPECT_EQ(run({"-copy", "-x"}), StartOutcome::MainWindowClosed);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(mainWindowShown);
+}
+
+// A copy started with "-copy" holds the lock as well, so a plain start beside it is refused even when the
+// first copy has ended.
+TEST_F(PanelStartupTest, CopyHoldsTheLockWhileItRuns) {
+    auto firstCopy = std::make_unique<SingleInstanceLock>(places.lockFile);
+    ASSERT_TRUE(firstCopy->acquire());
+    whileMainWindowOpens = [&firstCopy] { firstCopy.reset(); }; // the first copy ends
+    EXPECT_EQ(run({"-copy"}), StartOutcome::MainWindowClosed);
+    EXPECT_TRUE(lockHeldDuringMainWindow);
+    SingleInstanceLock after(places.lockFile);
+    EXPECT_TRUE(after.acquire());
 }
 
 TEST_F(PanelStartupTest, DebugStartsTheTraceAndRunsAsUsual) {

@@ -25,6 +25,22 @@ TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     EXPECT_TRUE(second.acquire());
 }
 
+// Plain starts test exclusively and then hold the lock shared, as "-copy" starts do: any copy still running
+// keeps a plain start out, and copies run beside each other and beside a plain one.
+TEST(SingleInstanceLock, EveryCopyHoldsTheLockAndKeepsPlainStartsOut) {
+    const QString path = lockPath("lock-d");
+    SingleInstanceLock plain(path), copy(path), secondCopy(path), later(path);
+    ASSERT_TRUE(plain.acquire());
+    EXPECT_TRUE(copy.share());
+    EXPECT_TRUE(secondCopy.share());
+    plain.release();
+    EXPECT_FALSE(later.acquire()) << "the copies still run";
+    copy.release();
+    EXPECT_FALSE(later.acquire());
+    secondCopy.release();
+    EXPECT_TRUE(later.acquire());
+}
+
 TEST(SingleInstanceLock, GoesWithItsObject) {
     {
         SingleInstanceLock first(lockPath("lock-b"));
@@ -60,6 +76,7 @@ TEST(SingleInstanceLock, LockHeldByAnotherProcessRefusesThisOne) {
 TEST(SingleInstanceLock, UnusableFolderIsNoLock) {
     SingleInstanceLock lock(testenv::home() + "/no-such-folder/lock");
     EXPECT_FALSE(lock.acquire());
+    EXPECT_FALSE(lock.share());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ModbusFrames.h"
 #include "PortPath.h"
 #include "VirtualSerialLine.h"
+#include "tarvesk_io.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(PortPath, FortyNineUnitsFitFiftyDoNot) {
 
 TEST(PortPath, NeverReadsPastTheRoomOfThePath) {
     // No terminator anywhere: the scan must stop at the limit (the address sanitizer watches this).
-    std::array<char16_t, portPathCapacity> unterminated;
+    std::array<char16_t, kPortPathCapacity> unterminated;
     unterminated.fill(u'/');
     EXPECT_EQ(portDevicePath(unterminated.data()), std::nullopt);
     const std::u16string veryLong(100000, u'z');
@@ -43,13 +44,13 @@ TEST(DeviceLink, WriteOfMoreThanOneRegisterIsRefusedBeforeAnythingChanges) {
     DeviceLink link;
     link.setTimeouts(20000, 20000);
     const std::u16string port = line.portName();
-    ASSERT_EQ(link.open(port.c_str(), 2, 0, 0), 0);
+    ASSERT_EQ(link.open(port.c_str(), 2, 0, 0), DeviceIoResult::success);
     const std::array<std::uint16_t, 2> two = {1, 2};
-    EXPECT_EQ(link.writeRegisters(1, 100, std::span(two).first(1)), -103);
+    EXPECT_EQ(link.writeRegisters(1, 100, std::span(two).first(1)), DeviceIoResult::exceptionReply);
     EXPECT_EQ(link.deviceError(), 2u);
-    EXPECT_EQ(link.writeRegisters(1, 100, two), -100);
+    EXPECT_EQ(link.writeRegisters(1, 100, two), DeviceIoResult::tooManyRegisters);
     EXPECT_EQ(link.deviceError(), 2u);
     EXPECT_EQ(line.requests().size(), 1u);
     link.close();
-    EXPECT_EQ(link.writeRegisters(1, 100, two), -106);
+    EXPECT_EQ(link.writeRegisters(1, 100, two), DeviceIoResult::portClosed);
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(OpenPort, SpeedCodes) {
         {7, 115200},        {8, 2400},          {100, 2400},         {4294967292u, 2400}};
     VirtualSerialLine line;
     for (auto [code, baud] : cases) {
-        ASSERT_EQ(openWith(line, code, 0, 0), 0) << code;
+        ASSERT_EQ(openWith(line, code, 0, 0), DeviceIoResult::success) << code;
         EXPECT_EQ(line.lineState().baud, baud) << code;
     }
     ClosePort();
@@ -45,7 +47,7 @@ TEST(OpenPort, FrameSettingsOnTheLine) {
                           {3, 2, 7, false, 2}, {1, 9, 5, true, 2}};
     VirtualSerialLine line;
     for (const Case& c : cases) {
-        ASSERT_EQ(openWith(line, 2, c.parity, c.stopBits, c.dataBits), 0);
+        ASSERT_EQ(openWith(line, 2, c.parity, c.stopBits, c.dataBits), DeviceIoResult::success);
         const auto state = line.lineState();
         EXPECT_EQ(state.dataBits, 8);
         EXPECT_EQ(state.oddParity, c.odd) << c.parity;
@@ -69,21 +71,29 @@ TEST(OpenPort, FailsWithMinusOneAndLeavesThePortClosed) {
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
 
+    const std::string fifo = (testenv::home() + "/fifo").toStdString();
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::u16string unpaired = u"ttyS" + std::u16string(1, char16_t(0xD801));
+
+    // Missing, held, no serial line (checked before anything is opened), or no name a serial port can have.
     const std::u16string names[] = {u"ttyNoSuchPort99", utf16(held.devicePath()), plain.fileName().toStdU16String(),
-                                    u""};
+                                    u"", u"tty", u"ptmx", u"full", u"/dev/../etc/passwd", u"/proc/self/mem",
+                                    utf16(fifo), u"../etc/passwd", u"pts/0", unpaired};
     VirtualSerialLine line;
     for (const std::u16string& name : names) {
-        ASSERT_EQ(openWith(line, 2, 0, 0), 0);
-        EXPECT_EQ(OpenPort(name.c_str(), 2, 8, 0, 0), -1) << SerialLine::toUtf8(name);
+        ASSERT_EQ(openWith(line, 2, 0, 0), DeviceIoResult::success);
+        EXPECT_EQ(OpenPort(name.c_str(), 2, 8, 0, 0), DeviceIoResult::cannotOpen) << SerialLine::toUtf8(name);
         std::int32_t value = 0;
-        EXPECT_EQ(ReadSInt(1, 100, &value), -106);
+        EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::portClosed);
     }
+    EXPECT_EQ(OpenPort(nullptr, 2, 8, 0, 0), DeviceIoResult::cannotOpen);
 }
 
 TEST(OpenPort, ReleasesThePreviousPort) {
     VirtualSerialLine first, second;
-    ASSERT_EQ(openWith(first, 2, 0, 0), 0);
-    ASSERT_EQ(openWith(second, 2, 0, 0), 0);
+    ASSERT_EQ(openWith(first, 2, 0, 0), DeviceIoResult::success);
+    ASSERT_EQ(openWith(second, 2, 0, 0), DeviceIoResult::success);
     SerialLine other;
     EXPECT_EQ(other.open(first.devicePath()), 0);
     EXPECT_NE(other.open(second.devicePath()), 0);
@@ -98,7 +108,7 @@ TEST(OpenPort, DevicePathHasRoomForFortyNineUnits) {
         QString link = folder.path() + "/";
         link += QString(static_cast<qsizetype>(length) - link.size(), u'p');
         ASSERT_TRUE(QFile::link(QString::fromStdString(line.devicePath()), link));
-        EXPECT_EQ(OpenPort(link.toStdU16String().c_str(), 2, 8, 0, 0), length < 50 ? 0 : -1) << length;
+        EXPECT_EQ(OpenPort(link.toStdU16String().c_str(), 2, 8, 0, 0), length < 50 ? DeviceIoResult::success : DeviceIoResult::cannotOpen) << length;
         ClosePort();
     }
 }

@@ -15,9 +15,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::uint32_t speed9600 = 2;
+constexpr std::uint32_t kSpeed9600 = 2;
 // Enough polls that a call ending on its budget instead of on the bytes it got gives itself away.
-constexpr std::uint32_t longBudget = 20000;
+constexpr std::uint32_t kLongBudget = 20000;
 
 VirtualSerialLine::Reply replyWith(Bytes bytes) { return {{std::move(bytes), 0ms}}; }
 
@@ -53,8 +53,8 @@ protected:
     VirtualSerialLine line;
 
     void SetUp() override {
-        SetupTimeoutRW(longBudget, longBudget);
-        ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+        SetupTimeoutRW(kLongBudget, kLongBudget);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
     }
     void TearDown() override { ClosePort(); }
 };
@@ -63,7 +63,7 @@ protected:
 
 TEST(TarveskIoLibrary, VersionIs20) { EXPECT_EQ(nVersion, 20u); }
 
-// A budget of 0 ends each call with -102 right after its request is on the wire.
+// A budget of 0 ends each call with DeviceIoResult::noReply right after its request is on the wire.
 TEST_F(TarveskIo, RequestsOnTheWireWithBudgetZero) {
     SetupTimeoutRW(0, 0);
     std::int32_t value = 0;
@@ -78,7 +78,7 @@ TEST_F(TarveskIo, RequestsOnTheWireWithBudgetZero) {
         {[&] { return ReadSInt(0x101, 0x10005, &value); }, frames::readRequest(1, 5, 1)},
     };
     for (const auto& [call, request] : cases) {
-        EXPECT_EQ(call(), -102);
+        EXPECT_EQ(call(), DeviceIoResult::noReply);
         EXPECT_EQ(line.receive(request.size()), request);
     }
 }
@@ -95,8 +95,8 @@ TEST_F(TarveskIo, ReadValuesAreSignOrZeroExtended) {
         answerAlways(line, frames::readReply(1, {c.reg}));
         std::int32_t value = 7;
         std::uint32_t uvalue = 7;
-        EXPECT_EQ(ReadSInt(1, 100, &value), 0);
-        EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+        EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
+        EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::success);
         EXPECT_EQ(value, c.asSigned) << std::hex << c.reg;
         EXPECT_EQ(uvalue, c.asUnsigned) << std::hex << c.reg;
     }
@@ -106,8 +106,8 @@ TEST_F(TarveskIo, ReplyWithoutDataLeavesTheValue) {
     answerAlways(line, frames::withCrc({1, 0x03, 0}));
     std::int32_t value = 4711;
     std::uint32_t uvalue = 4711;
-    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
-    EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::success);
     EXPECT_EQ(value, 4711);
     EXPECT_EQ(uvalue, 4711u);
 }
@@ -116,8 +116,8 @@ TEST_F(TarveskIo, SingleDataByteIsTheHighByte) {
     answerAlways(line, frames::withCrc({1, 0x03, 1, 0xAB}));
     std::int32_t value = 0;
     std::uint32_t uvalue = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
-    EXPECT_EQ(ReadUInt(1, 100, &uvalue), 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::success);
     EXPECT_EQ(value, static_cast<std::int16_t>(0xAB00));
     EXPECT_EQ(uvalue, 0xAB00u);
 }
@@ -130,7 +130,7 @@ TEST_F(TarveskIo, ReplyCollectedAcrossPiecesAndBytesBeyondItIgnored) {
                                         {joined(Bytes(reply.begin() + 4, reply.end()), {0x55, 0xAA}), 20ms}};
     });
     std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
     EXPECT_EQ(value, 0x0102);
 }
 
@@ -145,42 +145,42 @@ TEST(TarveskIoResults, EachReplyEndsWithItsCodeAndDeviceError) {
     };
     const Bytes overlongStart = {1, 0x03, 200};
     const Case cases[] = {
-        {"read answered", false, replyWith(frames::readReply(1, {0x1234})), longBudget, 0, 0},
-        {"write echoed", true, replyWith(frames::writeRequest(1, 203, 0x1234)), longBudget, 0, 0},
-        {"read unanswered", false, {}, 30, -102, 0},
-        {"write unanswered", true, {}, 30, -102, 0},
-        {"read reply cut short", false, replyWith(Bytes{1, 0x03, 2, 0x12, 0x34, 0x00}), 30, -102, 0},
-        {"read exception", false, replyWith(frames::exceptionReply(1, 0x03, 2)), longBudget, -103, 2},
-        {"write exception", true, replyWith(frames::exceptionReply(1, 0x06, 3)), longBudget, -103, 3},
-        {"exception naming another function", false, replyWith(frames::exceptionReply(1, 0x10, 1)), longBudget,
-         -103, 1},
-        {"read CRC wrong", false, replyWith(damaged(frames::readReply(1, {0x1234}))), longBudget, -104, 0},
-        {"write CRC wrong", true, replyWith(damaged(frames::writeRequest(1, 203, 0x1234))), longBudget, -104, 0},
-        {"exception CRC wrong", false, replyWith(damaged(frames::exceptionReply(1, 0x03, 2))), longBudget, -104, 0},
-        {"read by another slave", false, replyWith(Bytes{2, 0x03, 2}), longBudget, -105, 0},
-        {"write by another slave", true, replyWith(Bytes{2, 0x06, 0}), longBudget, -105, 0},
-        {"read answered with function 04", false, replyWith(Bytes{1, 0x04, 2}), longBudget, -105, 0},
-        {"write answered with function 03", true, replyWith(Bytes{1, 0x03, 2}), longBudget, -105, 0},
-        {"write echo with another value", true, replyWith(frames::writeRequest(1, 203, 0x1235)), longBudget, -101, 0},
-        {"write echo with another register", true, replyWith(frames::writeRequest(1, 204, 0x1234)), longBudget,
-         -101, 0},
-        {"read of two registers' data", false, replyWith(frames::readReply(1, {1, 2})), longBudget, -3, 0},
-        {"read of two registers, CRC wrong", false, replyWith(damaged(frames::readReply(1, {1, 2}))), longBudget,
-         -104, 0},
-        {"127 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(124, 0x11))), 50, -102, 0},
-        {"128 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(125, 0x11))), longBudget,
-         -108, 0},
-        {"far more bytes", false, replyWith(joined(overlongStart, Bytes(300, 0x11))), longBudget, -108, 0},
+        {"read answered", false, replyWith(frames::readReply(1, {0x1234})), kLongBudget, 0, 0},
+        {"write echoed", true, replyWith(frames::writeRequest(1, 203, 0x1234)), kLongBudget, 0, 0},
+        {"read unanswered", false, {}, 30, DeviceIoResult::noReply, 0},
+        {"write unanswered", true, {}, 30, DeviceIoResult::noReply, 0},
+        {"read reply cut short", false, replyWith(Bytes{1, 0x03, 2, 0x12, 0x34, 0x00}), 30, DeviceIoResult::noReply, 0},
+        {"read exception", false, replyWith(frames::exceptionReply(1, 0x03, 2)), kLongBudget, DeviceIoResult::exceptionReply, 2},
+        {"write exception", true, replyWith(frames::exceptionReply(1, 0x06, 3)), kLongBudget, DeviceIoResult::exceptionReply, 3},
+        {"exception naming another function", false, replyWith(frames::exceptionReply(1, 0x10, 1)), kLongBudget,
+         DeviceIoResult::exceptionReply, 1},
+        {"read CRC wrong", false, replyWith(damaged(frames::readReply(1, {0x1234}))), kLongBudget, DeviceIoResult::crcError, 0},
+        {"write CRC wrong", true, replyWith(damaged(frames::writeRequest(1, 203, 0x1234))), kLongBudget, DeviceIoResult::crcError, 0},
+        {"exception CRC wrong", false, replyWith(damaged(frames::exceptionReply(1, 0x03, 2))), kLongBudget, DeviceIoResult::crcError, 0},
+        {"read by another slave", false, replyWith(Bytes{2, 0x03, 2}), kLongBudget, DeviceIoResult::foreignReply, 0},
+        {"write by another slave", true, replyWith(Bytes{2, 0x06, 0}), kLongBudget, DeviceIoResult::foreignReply, 0},
+        {"read answered with function 04", false, replyWith(Bytes{1, 0x04, 2}), kLongBudget, DeviceIoResult::foreignReply, 0},
+        {"write answered with function 03", true, replyWith(Bytes{1, 0x03, 2}), kLongBudget, DeviceIoResult::foreignReply, 0},
+        {"write echo with another value", true, replyWith(frames::writeRequest(1, 203, 0x1235)), kLongBudget, DeviceIoResult::echoMismatch, 0},
+        {"write echo with another register", true, replyWith(frames::writeRequest(1, 204, 0x1234)), kLongBudget,
+         DeviceIoResult::echoMismatch, 0},
+        {"read of two registers' data", false, replyWith(frames::readReply(1, {1, 2})), kLongBudget, DeviceIoResult::bufferTooSmall, 0},
+        {"read of two registers, CRC wrong", false, replyWith(damaged(frames::readReply(1, {1, 2}))), kLongBudget,
+         DeviceIoResult::crcError, 0},
+        {"127 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(124, 0x11))), 50, DeviceIoResult::noReply, 0},
+        {"128 bytes of an unfinished reply", false, replyWith(joined(overlongStart, Bytes(125, 0x11))), kLongBudget,
+         DeviceIoResult::replyOverflow, 0},
+        {"far more bytes", false, replyWith(joined(overlongStart, Bytes(300, 0x11))), kLongBudget, DeviceIoResult::replyOverflow, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VirtualSerialLine line;
-        SetupTimeoutRW(longBudget, longBudget);
-        ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+        SetupTimeoutRW(kLongBudget, kLongBudget);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
         answerAfterException(line, c.write ? 0x06 : 0x03, c.reply);
         std::int32_t value = 0;
         auto call = [&] { return c.write ? WriteSInt(1, 203, 0x1234) : ReadSInt(1, 203, &value); };
-        ASSERT_EQ(call(), -103);
+        ASSERT_EQ(call(), DeviceIoResult::exceptionReply);
         ASSERT_EQ(GetDeviceErr(), 4u);
         SetupTimeoutRW(c.budget, c.budget);
         EXPECT_EQ(call(), c.result);
@@ -197,45 +197,45 @@ TEST_F(TarveskIo, ExceptionCodeLastsUntilTheNextTransaction) {
                              : frames::readReply(1, {5}));
     });
     std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), -103);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::exceptionReply);
     EXPECT_EQ(GetDeviceErr(), 1u);
     EXPECT_EQ(GetDeviceErr(), 1u);
     code->store(0);
-    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
     EXPECT_EQ(GetDeviceErr(), 0u);
     code->store(7);
-    EXPECT_EQ(ReadSInt(1, 100, &value), -103);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::exceptionReply);
     EXPECT_EQ(GetDeviceErr(), 7u);
 
     ClosePort();
     std::uint32_t uvalue = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), -106);
-    EXPECT_EQ(ReadUInt(1, 100, &uvalue), -106);
-    EXPECT_EQ(WriteSInt(1, 100, 1), -106);
-    EXPECT_EQ(WriteUInt(1, 100, 1), -106);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::portClosed);
+    EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::portClosed);
+    EXPECT_EQ(WriteSInt(1, 100, 1), DeviceIoResult::portClosed);
+    EXPECT_EQ(WriteUInt(1, 100, 1), DeviceIoResult::portClosed);
     EXPECT_EQ(GetDeviceErr(), 7u);
-    EXPECT_EQ(ClosePort(), 0);
+    EXPECT_EQ(ClosePort(), DeviceIoResult::success);
     EXPECT_EQ(line.requests().size(), 3u); // nothing sent while closed
 }
 
 TEST_F(TarveskIo, ExceptionEndsTheCallOnceItsFiveBytesAreIn) {
-    // Only the five bytes come; a call still waiting for more would end on its budget with -102.
+    // Only the five bytes come; a call still waiting for more would end on its budget with DeviceIoResult::noReply.
     answerAlways(line, frames::exceptionReply(1, 0x06, 6));
-    EXPECT_EQ(WriteUInt(1, 100, 9), -103);
+    EXPECT_EQ(WriteUInt(1, 100, 9), DeviceIoResult::exceptionReply);
     EXPECT_EQ(GetDeviceErr(), 6u);
 }
 
 TEST_F(TarveskIo, AddressAboveOneByteCanNeverBeAnswered) {
     answerAlways(line, frames::readReply(1, {5}));
     std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(0x101, 100, &value), -105);
+    EXPECT_EQ(ReadSInt(0x101, 100, &value), DeviceIoResult::foreignReply);
     EXPECT_EQ(value, 0);
 }
 
 TEST_F(TarveskIo, WriteToARegisterAboveSixteenBitsCanNeverBeConfirmed) {
     line.startResponder([](const Bytes& request) { return replyWith(request); }); // echoes the request
-    EXPECT_EQ(WriteSInt(1, 0x10005, 3), -101);
-    EXPECT_EQ(WriteSInt(1, 0x0005, 3), 0);
+    EXPECT_EQ(WriteSInt(1, 0x10005, 3), DeviceIoResult::echoMismatch);
+    EXPECT_EQ(WriteSInt(1, 0x0005, 3), DeviceIoResult::success);
 }
 
 TEST(TarveskIoTimeouts, FirstBudgetGovernsWritesSecondReads) {
@@ -249,16 +249,16 @@ TEST(TarveskIoTimeouts, FirstBudgetGovernsWritesSecondReads) {
             return VirtualSerialLine::Reply{};
         return replyWith(write ? request : frames::readReply(1, {5}));
     });
-    SetupTimeoutRW(0, longBudget); // before the port is open
-    ASSERT_EQ(OpenPort(line.portName().c_str(), speed9600, 8, 0, 0), 0);
+    SetupTimeoutRW(0, kLongBudget); // before the port is open
+    ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
     std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), 0);
-    EXPECT_EQ(WriteSInt(1, 100, 5), -102);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
+    EXPECT_EQ(WriteSInt(1, 100, 5), DeviceIoResult::noReply);
     ASSERT_TRUE(line.waitForRequests(2)); // the device has passed over that write
     answerWrites->store(true);
-    SetupTimeoutRW(longBudget, 0);
-    EXPECT_EQ(ReadSInt(1, 100, &value), -102);
-    EXPECT_EQ(WriteSInt(1, 100, 5), 0);
+    SetupTimeoutRW(kLongBudget, 0);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::noReply);
+    EXPECT_EQ(WriteSInt(1, 100, 5), DeviceIoResult::success);
     ClosePort();
 }
 
@@ -270,10 +270,66 @@ TEST(TarveskIoTransaction, RequestNotWrittenWhenTheLineIsGone) {
     ASSERT_EQ(::unlockpt(far), 0);
     const std::string path = ::ptsname(far);
     SetupTimeoutRW(10, 10);
-    ASSERT_EQ(OpenPort(std::u16string(path.begin(), path.end()).c_str(), speed9600, 8, 0, 0), 0);
+    ASSERT_EQ(OpenPort(std::u16string(path.begin(), path.end()).c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
     ::close(far);
     std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), -107);
-    EXPECT_EQ(WriteSInt(1, 100, 1), -107);
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::requestNotWritten);
+    EXPECT_EQ(WriteSInt(1, 100, 1), DeviceIoResult::requestNotWritten);
     ClosePort();
+}
+
+TEST(TarveskIoLibrary, ResultCodesAreTheDocumentedNumbers) {
+    using namespace DeviceIoResult;
+    const std::pair<std::int32_t, std::int32_t> codes[] = {
+        {success, 0},           {cannotOpen, -1},       {setupRefused, -2},       {bufferTooSmall, -3},
+        {tooManyRegisters, -100}, {echoMismatch, -101}, {noReply, -102},          {exceptionReply, -103},
+        {crcError, -104},       {foreignReply, -105},   {portClosed, -106},       {requestNotWritten, -107},
+        {replyOverflow, -108}};
+    for (auto [code, number] : codes)
+        EXPECT_EQ(code, number);
+}
+
+TEST_F(TarveskIo, NullValueIsRefusedBeforeAnythingIsSent) {
+    answerAlways(line, frames::readReply(1, {5}));
+    EXPECT_EQ(ReadSInt(1, 100, nullptr), DeviceIoResult::bufferTooSmall);
+    EXPECT_EQ(ReadUInt(1, 100, nullptr), DeviceIoResult::bufferTooSmall);
+    line.stopResponder();
+    EXPECT_TRUE(line.requests().empty());
+}
+
+// A device on a real line: 8N2, every byte at its wire time, answering 5 ms after the request has arrived.
+// At 1200 bit/s the request alone takes 73 ms, more than the whole time-out.
+TEST(TarveskIoPacedLine, ReadsSucceedWithinTheirTimeOut) {
+    struct Case {
+        std::uint32_t speedCode, baud, timeout;
+        int reads;
+    };
+    const Case cases[] = {{kSpeed9600, 9600, 50, 20}, {4294967295u, 1200, 100, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baud);
+        VirtualSerialLine line;
+        line.setPacing(c.baud, 11);
+        line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{{frames::readReply(1, {417}), 5ms}}; });
+        SetupTimeoutRW(c.timeout, c.timeout);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), c.speedCode, 8, 0, 2), DeviceIoResult::success);
+        for (int i = 0; i < c.reads; ++i) {
+            std::int32_t value = 0;
+            EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success) << i;
+            EXPECT_EQ(value, 417);
+        }
+        ClosePort();
+    }
+}
+
+// The time-out counts from when the request has left the line: 8 characters of 11 bits at 9600 bit/s.
+TEST_F(TarveskIo, SilentDeviceCostsTheTimeOutAfterTheRequest) {
+    ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 2), DeviceIoResult::success);
+    SetupTimeoutRW(50, 50);
+    const auto expected = 50ms + std::chrono::microseconds(8 * 11 * 1000000 / 9600);
+    std::int32_t value = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::noReply);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, expected);
+    EXPECT_LT(took, expected + 2s) << "loosely: the machine may be busy";
 }

@@ -1,12 +1,14 @@
 #include "PanelLinkTest.h"
 
+#include "PanelLinkStrings.h"
+
 #include <fcntl.h>
 #include <filesystem>
 
 void PanelLinkTest::SetUp() {
     boxes().clear();
     dll_SetMessageHook(&PanelLinkTest::recordBox);
-    dll_SetTimeOuts(generousBudget, generousBudget);
+    dll_SetTimeOuts(kGenerousBudget, kGenerousBudget);
 }
 
 void PanelLinkTest::TearDown() {
@@ -24,6 +26,13 @@ std::vector<PanelLinkTest::Box>& PanelLinkTest::boxes() {
 std::int32_t PanelLinkTest::open(const VirtualSerialLine& line, std::int32_t speed, std::int32_t parity,
                                  std::int32_t stopBits) {
     return dll_comOpen(line.portName().c_str(), speed, 0, parity, stopBits);
+}
+
+std::u16string PanelLinkTest::cannotOpenText(const std::u16string& portName, int code,
+                                             const std::u16string& systemText) {
+    const std::string digits = std::to_string(code);
+    return PanelLinkText::cannotOpen + portName + PanelLinkText::comErrorLine2 +
+           std::u16string(digits.begin(), digits.end()) + PanelLinkText::comErrorCodeSeparator + systemText;
 }
 
 void PanelLinkTest::recordBox(const char16_t* caption, const char16_t* text) { boxes().push_back({caption, text}); }

@@ -2,15 +2,20 @@
 #include "ComErrorBox.h"
 #include "LineIndexes.h"
 #include "PanelLinkTest.h"
+#include "PanelLinkStrings.h"
 #include "PanelPort.h"
 #include "SerialLine.h"
+#include "TestEnvironment.h"
 
 #include <cerrno>
 #include <clocale>
 #include <string>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
+
+std::u16string utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The system texts below are the untranslated ones.
 class PortTest : public PanelLinkTest {
@@ -63,8 +68,8 @@ TEST_F(PortTest, MissingDeviceShowsTheBoxAndStaysClosed) {
     EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
     EXPECT_EQ(dll_IsComOpen(), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].caption, u"Ошибка COM");
-    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. ttyVkpNoSuchPort7\r\nОшибка 2: No such file or directory");
+    EXPECT_EQ(boxes()[0].caption, PanelLinkText::comErrorCaption);
+    EXPECT_EQ(boxes()[0].text, cannotOpenText(u"ttyVkpNoSuchPort7", 2, u"No such file or directory"));
 }
 
 TEST_F(PortTest, WithoutAHookTheBoxTextGoesToStandardError) {
@@ -72,7 +77,8 @@ TEST_F(PortTest, WithoutAHookTheBoxTextGoesToStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Ошибка COM: Невозможно открыть COM порт. ttyVkpNoSuchPort7\r\nОшибка 2: No such file or directory\n");
+              SerialLine::toUtf8(std::u16string(PanelLinkText::comErrorCaption) + u": " +
+                                 cannotOpenText(u"ttyVkpNoSuchPort7", 2, u"No such file or directory") + u"\n"));
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -82,8 +88,7 @@ TEST_F(PortTest, PortHeldByAnotherProgramCannotBeOpened) {
     ASSERT_EQ(other.open(line.devicePath()), 0);
     EXPECT_EQ(open(line), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. " + line.portName() +
-                                   u"\r\nОшибка 16: Device or resource busy");
+    EXPECT_EQ(boxes()[0].text, cannotOpenText(line.portName(), 16, u"Device or resource busy"));
 }
 
 TEST_F(PortTest, OpeningAnotherPortClosesTheFirstEvenWhenTheNewOneFails) {
@@ -100,7 +105,41 @@ TEST_F(PortTest, TooLongNameFailsAsAFailedOpen) {
     EXPECT_EQ(dll_comOpen(name.c_str(), 0, 0, 0, 0), 0);
     EXPECT_EQ(dll_IsComOpen(), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, u"Невозможно открыть COM порт. " + name + u"\r\nОшибка 36: File name too long");
+    EXPECT_EQ(boxes()[0].text, cannotOpenText(name, 36, u"File name too long"));
+}
+
+// Only serial lines open (and pseudo-terminals, the simulator's stand-in); everything else fails before it
+// is opened, with the box of a failed open.
+TEST_F(PortTest, NamesOfNoSerialLineFailAsAFailedOpen) {
+    VirtualSerialLine line;
+    const std::u16string simulatorLink = utf16(testenv::runtimeDir().toStdString()) + u"/vkp417-port-test";
+    ::unlink(SerialLine::toUtf8(simulatorLink).c_str());
+    ASSERT_EQ(::symlink(line.devicePath().c_str(), SerialLine::toUtf8(simulatorLink).c_str()), 0);
+    const std::u16string unpaired = u"ttyS" + std::u16string(1, char16_t(0xDC01));
+    struct Case {
+        std::u16string name;
+        int code;
+        std::u16string systemText;
+    };
+    const Case cases[] = {
+        {u"tty", ENOTTY, u"Inappropriate ioctl for device"},
+        {u"ptmx", ENOTTY, u"Inappropriate ioctl for device"},
+        {u"full", ENOTTY, u"Inappropriate ioctl for device"},
+        {u"/dev/../etc/passwd", ENOTTY, u"Inappropriate ioctl for device"},
+        {u"/proc/self/mem", ENOTTY, u"Inappropriate ioctl for device"},
+        {u"../etc/passwd", EINVAL, u"Invalid argument"},
+        {u"pts/0", EINVAL, u"Invalid argument"},
+        {unpaired, EINVAL, u"Invalid argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SerialLine::toUtf8(c.name));
+        boxes().clear();
+        EXPECT_EQ(dll_comOpen(c.name.c_str(), 0, 0, 2, 0), 0);
+        EXPECT_EQ(dll_IsComOpen(), 0);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, cannotOpenText(c.name, c.code, c.systemText));
+    }
+    EXPECT_EQ(dll_comOpen(simulatorLink.c_str(), 0, 0, 2, 0), 1) << "a pseudo-terminal behind a link opens";
 }
 
 TEST(PanelPortPath, DevicePathLimitCountsTheTerminator) {
@@ -151,13 +190,14 @@ TEST_F(PortTest, ReOpenOfAVanishedPortShowsTheBoxAndLeavesItClosed) {
     EXPECT_EQ(dll_comReOpen(), 0);
     EXPECT_EQ(dll_IsComOpen(), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text.rfind(u"Невозможно открыть COM порт. " + name + u"\r\nОшибка ", 0), 0u);
+    EXPECT_EQ(boxes()[0].text.rfind(PanelLinkText::cannotOpen + name + PanelLinkText::comErrorLine2, 0), 0u);
 }
 
 TEST(ComErrorBoxText, StepCodeAndSystemText) {
     std::setlocale(LC_MESSAGES, "C");
-    EXPECT_EQ(ComErrorBox::text(u"Невозможно очистить буффер I/O COM порта.", EIO),
-              u"Невозможно очистить буффер I/O COM порта.\r\nОшибка 5: Input/output error");
+    EXPECT_EQ(ComErrorBox::text(PanelLinkText::cannotFlush, EIO),
+              PanelLinkText::cannotFlush + std::u16string(PanelLinkText::comErrorLine2) + u"5" +
+                  PanelLinkText::comErrorCodeSeparator + u"Input/output error");
 }
 
 } // namespace

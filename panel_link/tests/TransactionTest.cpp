@@ -3,7 +3,9 @@
 #include "PanelLinkTest.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,17 +20,17 @@ struct Outcome {
     std::int32_t param; // value or count after the call
 };
 
-constexpr std::int32_t capacity = 15;
-constexpr std::int32_t untouched = 0x5555;
+constexpr std::int32_t kCapacity = 15;
+constexpr std::int32_t kUntouched = 0x5555;
 
 class TransactionTest : public PanelLinkTest {
 protected:
     VirtualSerialLine line;
-    std::array<std::int32_t, capacity + 1> values{}; // one element past the room, to see it stays untouched
+    std::array<std::int32_t, kCapacity + 1> values{}; // one element past the room, to see it stays kUntouched
 
     void SetUp() override {
         PanelLinkTest::SetUp();
-        values.fill(untouched);
+        values.fill(kUntouched);
         ASSERT_EQ(open(line), 1);
     }
 
@@ -42,7 +44,7 @@ protected:
             break;
         case Call::ReadMany:
             param = count;
-            result = dll_Function03_mult(1, 100, &param, values.data(), capacity, tries);
+            result = dll_Function03_mult(1, 100, &param, values.data(), kCapacity, tries);
             break;
         case Call::Write:
             param = 0x1234;
@@ -66,6 +68,15 @@ protected:
     std::size_t requestCount(std::size_t expected) { return requestCount(line, expected); }
 };
 
+TEST(PanelLinkResult, CodesAreTheDocumentedNumbers) {
+    using namespace PanelLinkResult;
+    const std::pair<std::int32_t, std::int32_t> codes[] = {{portOrLine, 0}, {wrongAddress, 2}, {badCrc, 3},
+                                                           {wrongFunction, 4}, {exception, 5}, {echoMismatch, 6},
+                                                           {noReply, 7}};
+    for (auto [code, number] : codes)
+        EXPECT_EQ(code, number);
+}
+
 TEST_F(TransactionTest, RequestFramesOnTheWire) {
     // With no wait the next call would discard a request the device has not read yet: wait for each.
     answerWith({});
@@ -74,7 +85,7 @@ TEST_F(TransactionTest, RequestFramesOnTheWire) {
     dll_Function03(1, 203, &value, 1);
     ASSERT_TRUE(line.waitForRequests(1));
     std::int32_t count = 0x10A; // only the low 8 bits travel
-    dll_Function03_mult(0x111, 0x1234, &count, values.data(), capacity, 1);
+    dll_Function03_mult(0x111, 0x1234, &count, values.data(), kCapacity, 1);
     ASSERT_TRUE(line.waitForRequests(2));
     value = 0x7FFFF;
     dll_Function06(1, 237, &value, 1);
@@ -100,26 +111,33 @@ TEST_F(TransactionTest, FailuresGiveTheirResultCode) {
         std::size_t requests;
     };
     const Case cases[] = {
-        {"other slave, judged on 3 bytes", Call::ReadOne, {{{0x02, 0x03, 0x02}}}, 2, 1},
-        {"other slave on a write", Call::Write, {{frames::writeRequest(2, 237, 0x1234)}}, 2, 1},
-        {"bad CRC", Call::ReadMany, {{withBadCrc(frames::readReply(1, {1, 2, 3}))}}, 3, 1},
-        {"bad CRC on a write", Call::Write, {{withBadCrc(frames::writeRequest(1, 237, 0x1234))}}, 3, 1},
-        {"other function", Call::ReadOne, {{frames::withCrc({0x01, 0x04, 0x02, 0x00, 0x01})}}, 4, 1},
-        {"read reply to a write", Call::Write, {{frames::readReply(1, {0x1234})}}, 4, 1},
-        {"exception, judged on 5 bytes", Call::ReadOne, {{Bytes{0x01, 0x83, 0x02, 0xC0, 0xF1}}}, 5, 1},
-        {"exception to a write", Call::Write, {{frames::exceptionReply(1, 0x06, 0x03)}}, 5, 1},
-        {"echo of another value", Call::Write, {{frames::writeRequest(1, 237, 0x1235)}}, 6, 1},
-        {"echo of another register", Call::Write, {{frames::writeRequest(1, 238, 0x1234)}}, 6, 1},
-        {"more registers than room", Call::ReadMany, {{frames::readReply(1, sixteen)}}, 0, 1},
-        {"silent relay", Call::ReadMany, {}, 7, 3},
-        {"incomplete reply", Call::ReadOne, {{Bytes{0x01, 0x03, 0x02, 0x00}}}, 7, 3},
+        {"other slave, judged on 3 bytes", Call::ReadOne, {{{0x02, 0x03, 0x02}}}, PanelLinkResult::wrongAddress, 1},
+        {"other slave on a write", Call::Write, {{frames::writeRequest(2, 237, 0x1234)}}, PanelLinkResult::wrongAddress, 1},
+        {"bad CRC", Call::ReadMany, {{withBadCrc(frames::readReply(1, {1, 2, 3}))}}, PanelLinkResult::badCrc, 1},
+        {"bad CRC on a write", Call::Write, {{withBadCrc(frames::writeRequest(1, 237, 0x1234))}},
+         PanelLinkResult::badCrc, 1},
+        {"other function", Call::ReadOne, {{frames::withCrc({0x01, 0x04, 0x02, 0x00, 0x01})}},
+         PanelLinkResult::wrongFunction, 1},
+        {"read reply to a write", Call::Write, {{frames::readReply(1, {0x1234})}}, PanelLinkResult::wrongFunction, 1},
+        {"exception, judged on 5 bytes", Call::ReadOne, {{Bytes{0x01, 0x83, 0x02, 0xC0, 0xF1}}},
+         PanelLinkResult::exception, 1},
+        {"exception to a write", Call::Write, {{frames::exceptionReply(1, 0x06, 0x03)}}, PanelLinkResult::exception, 1},
+        {"echo of another value", Call::Write, {{frames::writeRequest(1, 237, 0x1235)}}, PanelLinkResult::echoMismatch, 1},
+        {"echo of another register", Call::Write, {{frames::writeRequest(1, 238, 0x1234)}},
+         PanelLinkResult::echoMismatch, 1},
+        {"more registers than room", Call::ReadMany, {{frames::readReply(1, sixteen)}}, PanelLinkResult::portOrLine, 1},
+        {"byte count beyond the reply buffer", Call::ReadOne, {{Bytes{0x01, 0x03, 0xFC}}}, PanelLinkResult::portOrLine, 1},
+        {"byte count beyond the reply buffer, several registers", Call::ReadMany, {{Bytes{0x01, 0x03, 0xFF}}},
+         PanelLinkResult::portOrLine, 1},
+        {"silent relay", Call::ReadMany, {}, PanelLinkResult::noReply, 3},
+        {"incomplete reply", Call::ReadOne, {{Bytes{0x01, 0x03, 0x02, 0x00}}}, PanelLinkResult::noReply, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VirtualSerialLine device; // a fresh line each time: no stray byte of one case reaches the next
         ASSERT_EQ(open(device), 1);
-        values.fill(untouched);
-        const std::uint32_t budget = c.code == 7 ? silentBudget : generousBudget;
+        values.fill(kUntouched);
+        const std::uint32_t budget = c.code == PanelLinkResult::noReply ? kSilentBudget : kGenerousBudget;
         dll_SetTimeOuts(budget, budget);
         answerWith(device, c.reply);
         const Outcome outcome = call(c.kind);
@@ -127,9 +145,9 @@ TEST_F(TransactionTest, FailuresGiveTheirResultCode) {
         EXPECT_EQ(outcome.param, c.code);
         EXPECT_EQ(requestCount(device, c.requests), c.requests);
         if (c.kind == Call::ReadMany) {
-            for (int i = 0; i < capacity; ++i)
+            for (int i = 0; i < kCapacity; ++i)
                 EXPECT_EQ(values[i], 0) << "element " << i;
-            EXPECT_EQ(values[capacity], untouched) << "written past the room";
+            EXPECT_EQ(values[kCapacity], kUntouched) << "written past the room";
         }
     }
 }
@@ -146,7 +164,7 @@ TEST_F(TransactionTest, ReadsDeliverUnsignedRegisters) {
     EXPECT_EQ(many.param, 4) << "fewer registers than asked for";
     EXPECT_EQ((std::vector<std::int32_t>(values.begin(), values.begin() + 6)),
               (std::vector<std::int32_t>{65535, 0, 32768, 7, 0, 0}));
-    EXPECT_EQ(values[capacity], untouched);
+    EXPECT_EQ(values[kCapacity], kUntouched);
 }
 
 TEST_F(TransactionTest, OddOrEmptyByteCountsStayInsideTheRoom) {
@@ -155,7 +173,7 @@ TEST_F(TransactionTest, OddOrEmptyByteCountsStayInsideTheRoom) {
     EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 1, 1), 0);
     EXPECT_EQ(count, 0) << "the odd last byte is a register that does not fit";
     EXPECT_EQ(values[0], 0);
-    EXPECT_EQ(values[1], untouched);
+    EXPECT_EQ(values[1], kUntouched);
 
     count = 2;
     EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 2, 1), 1);
@@ -164,7 +182,7 @@ TEST_F(TransactionTest, OddOrEmptyByteCountsStayInsideTheRoom) {
     EXPECT_EQ(values[1], 0xCC00);
 
     answerWith({{frames::withCrc({0x01, 0x03, 0x00})}});
-    std::int32_t value = untouched;
+    std::int32_t value = kUntouched;
     EXPECT_EQ(dll_Function03(1, 203, &value, 1), 1);
     EXPECT_EQ(value, 0);
 }
@@ -194,12 +212,12 @@ TEST_F(TransactionTest, WriteLeavesTheValueOnSuccess) {
 }
 
 TEST_F(TransactionTest, AttemptsZeroOrNegativeMeanOne) {
-    dll_SetTimeOuts(silentBudget, silentBudget);
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
     std::size_t sent = 0;
     for (std::int32_t tries : {0, -3, 1, 2}) {
         SCOPED_TRACE(tries);
         answerWith({});
-        EXPECT_EQ(call(Call::ReadOne, tries).param, 7);
+        EXPECT_EQ(call(Call::ReadOne, tries).param, PanelLinkResult::noReply);
         sent += tries > 1 ? static_cast<std::size_t>(tries) : 1u;
         EXPECT_EQ(requestCount(sent), sent);
     }
@@ -210,7 +228,7 @@ TEST_F(TransactionTest, LateReplyOnALaterAttemptSucceeds) {
     line.startResponder([&seen](const Bytes&) {
         return ++seen < 3 ? VirtualSerialLine::Reply{} : VirtualSerialLine::Reply{{frames::readReply(1, {9})}};
     });
-    dll_SetTimeOuts(silentBudget, silentBudget);
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
     Outcome one = call(Call::ReadOne, 3);
     EXPECT_EQ(one.result, 1);
     EXPECT_EQ(one.param, 9);
@@ -221,25 +239,97 @@ TEST_F(TransactionTest, ReadAndWriteBudgetsAreSeparate) {
     line.startResponder([](const Bytes& request) {
         return request[1] == 0x06 ? VirtualSerialLine::Reply{{request}} : VirtualSerialLine::Reply{};
     });
-    dll_SetTimeOuts(0, generousBudget);
-    EXPECT_EQ(call(Call::ReadOne, 2).param, 7);
-    EXPECT_EQ(call(Call::ReadMany, 1).param, 7);
+    dll_SetTimeOuts(0, kGenerousBudget);
+    EXPECT_EQ(call(Call::ReadOne, 2).param, PanelLinkResult::noReply);
+    EXPECT_EQ(call(Call::ReadMany, 1).param, PanelLinkResult::noReply);
     EXPECT_EQ(call(Call::Write).result, 1);
 
     line.startResponder([](const Bytes& request) {
         return request[1] == 0x03 ? VirtualSerialLine::Reply{{frames::readReply(1, {5})}} : VirtualSerialLine::Reply{};
     });
-    dll_SetTimeOuts(generousBudget, 0);
-    EXPECT_EQ(call(Call::Write, 2).param, 7);
+    dll_SetTimeOuts(kGenerousBudget, 0);
+    EXPECT_EQ(call(Call::Write, 2).param, PanelLinkResult::noReply);
     EXPECT_EQ(call(Call::ReadOne).param, 5);
 }
 
-TEST_F(TransactionTest, SilentRelayCostsTheWholeBudget) {
+// A relay on a real line: 8N2 at 9600 bit/s, every byte at its wire time (1.15 ms a character).
+TEST_F(TransactionTest, PacedRelayAt9600IsReadWithTheDefaultBudgets) {
+    VirtualSerialLine relay;
+    relay.setPacing(9600, 11);
+    ASSERT_EQ(open(relay, 0, 2, 1), 1);
+    const std::vector<std::uint16_t> measures = {2301, 2298, 2305, 12, 417, 415, 420, 433, 431, 440};
+    // It answers 5 ms after the request has arrived; the reply's 25 bytes take another 29 ms.
+    relay.startResponder([reply = frames::readReply(1, measures)](const Bytes&) {
+        return VirtualSerialLine::Reply{{reply, 5ms}};
+    });
+    dll_SetTimeOuts(50, 50);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        std::int32_t count = 10;
+        ASSERT_EQ(dll_Function03_mult(1, 100, &count, values.data(), kCapacity, 1), 1) << "code " << count;
+        EXPECT_EQ(count, 10);
+        EXPECT_EQ(values[9], measures[9]);
+    }
+}
+
+// The budget counts from when the request has left the line: 8 characters of 11 bits at 9600 bit/s.
+TEST_F(TransactionTest, SilentRelayCostsTheBudgetOfEveryAttemptAfterItsRequest) {
+    ASSERT_EQ(open(line, 0, 2, 1), 1);
     answerWith({});
     dll_SetTimeOuts(50, 50);
+    const auto perAttempt = 50ms + std::chrono::microseconds(8 * 11 * 1000000 / 9600);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(call(Call::ReadOne, 1).param, 7);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_EQ(call(Call::ReadOne, 3).param, PanelLinkResult::noReply);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 3 * perAttempt);
+    EXPECT_LT(took, 3 * perAttempt + 2s) << "loosely: the machine may be busy";
+    EXPECT_EQ(requestCount(3), 3u);
+}
+
+TEST_F(TransactionTest, AddressIsComparedWhole) {
+    // Slave 1 answers whatever is asked: a request for slave 257 goes out as 1, yet 1 is not 257.
+    line.startResponder([](const Bytes& request) {
+        return VirtualSerialLine::Reply{{request[1] == 0x06 ? request : frames::readReply(1, {5})}};
+    });
+    std::int32_t value = 0;
+    EXPECT_EQ(dll_Function03(257, 203, &value, 3), 0);
+    EXPECT_EQ(value, PanelLinkResult::wrongAddress);
+    std::int32_t count = 1;
+    EXPECT_EQ(dll_Function03_mult(257, 100, &count, values.data(), kCapacity, 3), 0);
+    EXPECT_EQ(count, PanelLinkResult::wrongAddress);
+    value = 0x1234;
+    EXPECT_EQ(dll_Function06(257, 237, &value, 3), 0);
+    EXPECT_EQ(value, PanelLinkResult::wrongAddress);
+    EXPECT_EQ(requestCount(3), 3u) << "one request each, no further attempts";
+    EXPECT_EQ(line.requests()[0], frames::readRequest(1, 203, 1));
+}
+
+TEST_F(TransactionTest, NullParametersFailBeforeAnythingIsSent) {
+    std::int32_t count = 10;
+    EXPECT_EQ(dll_Function03(1, 203, nullptr, 3), 0);
+    EXPECT_EQ(dll_Function06(1, 237, nullptr, 3), 0);
+    EXPECT_EQ(dll_Function03_mult(1, 100, nullptr, values.data(), kCapacity, 3), 0);
+    EXPECT_EQ(dll_Function03_mult(1, 100, &count, nullptr, kCapacity, 3), 0);
+    EXPECT_EQ(count, PanelLinkResult::portOrLine);
+    EXPECT_EQ(values[0], kUntouched);
+    EXPECT_TRUE(line.receiveAll(50ms).empty());
+}
+
+// Without its far end a pseudo-terminal refuses every write, as a pulled adapter does.
+TEST_F(TransactionTest, RequestThatCannotBeWrittenEndsTheCallAtOnce) {
+    line.hangUp();
+    for (Call kind : {Call::ReadMany, Call::Write, Call::ReadOne}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome outcome = call(kind);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.param, PanelLinkResult::portOrLine);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kGenerousBudget))
+            << "waited for a reply to a request that never left";
+    }
+    // Like a line error, the one-register read brings the port back; here the device is gone for good.
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    EXPECT_EQ(boxes().size(), 1u);
 }
 
 TEST_F(TransactionTest, ClosedPortGivesCodeZeroAndSendsNothing) {
@@ -248,7 +338,7 @@ TEST_F(TransactionTest, ClosedPortGivesCodeZeroAndSendsNothing) {
     for (Call kind : {Call::ReadOne, Call::ReadMany, Call::Write}) {
         const Outcome outcome = call(kind);
         EXPECT_EQ(outcome.result, 0);
-        EXPECT_EQ(outcome.param, 0);
+        EXPECT_EQ(outcome.param, PanelLinkResult::portOrLine);
     }
     EXPECT_TRUE(line.receiveAll(50ms).empty());
     EXPECT_TRUE(boxes().empty());
@@ -267,7 +357,7 @@ TEST_F(TransactionTest, LineErrorEndsTheCallAndOnlyTheOneRegisterReadReOpens) {
     };
 
     breakLine();
-    EXPECT_EQ(call(Call::ReadMany, 3, 2).param, 0);
+    EXPECT_EQ(call(Call::ReadMany, 3, 2).param, PanelLinkResult::portOrLine);
     EXPECT_EQ(dll_IsComOpen(), 1);
     EXPECT_EQ(portFd(line), -1) << "the several-register read does not re-open";
 
@@ -275,7 +365,7 @@ TEST_F(TransactionTest, LineErrorEndsTheCallAndOnlyTheOneRegisterReadReOpens) {
     breakLine();
     Outcome one = call(Call::ReadOne, 3);
     EXPECT_EQ(one.result, 0);
-    EXPECT_EQ(one.param, 0);
+    EXPECT_EQ(one.param, PanelLinkResult::portOrLine);
     EXPECT_EQ(dll_IsComOpen(), 1);
     EXPECT_GE(portFd(line), 0) << "the one-register read re-opened the port";
     EXPECT_EQ(call(Call::ReadOne).result, 1);
@@ -302,19 +392,54 @@ TEST_F(TransactionTest, TraceHookSeesEveryAttempt) {
     line.startResponder([&seen, answer](const Bytes&) {
         return ++seen == 1 ? VirtualSerialLine::Reply{} : VirtualSerialLine::Reply{{answer}};
     });
-    dll_SetTimeOuts(silentBudget, silentBudget);
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
     dll_SetTraceHook(&recordTrace);
     ASSERT_EQ(call(Call::ReadOne, 2).result, 1);
     ASSERT_EQ(traced().size(), 2u);
     EXPECT_EQ(traced()[0].request, frames::readRequest(1, 203, 1));
     EXPECT_TRUE(traced()[0].reply.empty());
-    EXPECT_EQ(traced()[0].code, 7);
+    EXPECT_EQ(traced()[0].code, PanelLinkResult::noReply);
     EXPECT_EQ(traced()[1].reply, answer);
     EXPECT_EQ(traced()[1].code, 1);
 
     dll_SetTraceHook(nullptr);
     call(Call::ReadOne, 1);
     EXPECT_EQ(traced().size(), 2u);
+}
+
+std::atomic<int> firstHookCalls{0}, secondHookCalls{0};
+void traceToFirst(const std::uint8_t*, std::int32_t, const std::uint8_t*, std::int32_t, std::int32_t) { ++firstHookCalls; }
+void traceToSecond(const std::uint8_t*, std::int32_t, const std::uint8_t*, std::int32_t, std::int32_t) {
+    ++secondHookCalls;
+}
+
+// The host changes its hooks on its own thread while a polling thread calls the library: each attempt
+// traces to one hook or to none.
+TEST_F(TransactionTest, HooksMayChangeWhileAnotherThreadCalls) {
+    firstHookCalls = 0;
+    secondHookCalls = 0;
+    line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{{frames::readReply(1, {7})}}; });
+    constexpr int kReads = 100;
+    std::atomic<bool> polling{true};
+    std::atomic<int> succeeded{0};
+    std::thread poller([&] {
+        for (int i = 0; i < kReads; ++i) {
+            std::int32_t value = 0;
+            if (dll_Function03(1, 203, &value, 1) == 1 && value == 7)
+                ++succeeded;
+        }
+        polling = false;
+    });
+    while (polling) {
+        dll_SetTraceHook(&traceToFirst);
+        dll_SetMessageHook(nullptr);
+        dll_SetTraceHook(&traceToSecond);
+        dll_SetTraceHook(nullptr);
+        dll_SetMessageHook(&PanelLinkTest::recordBox);
+    }
+    poller.join();
+    EXPECT_EQ(succeeded, kReads);
+    EXPECT_LE(firstHookCalls + secondHookCalls, kReads);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Every text the panel link library shows, in one place.
 
-namespace panel_texts {
+namespace PanelLinkText {
 
 inline constexpr char16_t comErrorCaption[] = u"Ошибка COM";
 // Box text: the failing step, then the error code and the system's text for it.
@@ -13,4 +13,4 @@ inline constexpr char16_t cannotReadSettings[] = u"Невозможно полу
 inline constexpr char16_t cannotWriteSettings[] = u"Невозможно сохранить настройки COM порта.";
 inline constexpr char16_t cannotFlush[] = u"Невозможно очистить буффер I/O COM порта.";
 
-} // namespace panel_texts
+} // namespace PanelLinkText
