@@ -2,6 +2,7 @@
 
 #include "VKP417DLL.h"
 
+#include <QLoggingCategory>
 #include <cstdio>
 
 namespace {
@@ -29,4 +30,8 @@ QByteArray LinkTrace::line(const QDateTime& when, const std::uint8_t* request, s
            QByteArray::number(result) + '\n';
 }
 
-void LinkTrace::enable(bool on) { dll_SetTraceHook(on ? &writeTrace : nullptr); }
+void LinkTrace::enable(bool on) {
+    dll_SetTraceHook(on ? &writeTrace : nullptr);
+    // The panel's own account of every request it makes, beside the wire trace.
+    QLoggingCategory::setFilterRules(on ? QStringLiteral("vkp.link.debug=true") : QString());
+}

@@ -12,6 +12,6 @@ public:
     static QByteArray line(const QDateTime& when, const std::uint8_t* request, std::int32_t requestLength,
                            const std::uint8_t* reply, std::int32_t replyLength, std::int32_t result);
 
-    // Switches the panel link's trace to standard error on or off.
+    // Switches the panel link's trace to standard error on or off, with the vkp.link category.
     static void enable(bool on);
 };

@@ -2,6 +2,7 @@
 #include "CCPL_VKP417Dlg.h"
 #include "DialogUnits.h"
 #include "PanelStrings.h"
+#include "ScriptedMessageBoxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,8 @@ namespace {
 
 TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Панель Управления ВКП-417-01"));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -27,13 +29,15 @@ TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
 TEST(MainWindow, StaysOnTopWhenTheSettingsSaySo) {
     PanelSettings settings = PanelSettings::defaults();
     settings.bTopMost = 1;
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST(MainWindow, ExitClosesTheWindow) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     ASSERT_TRUE(window.isVisible());
     window.findChild<QPushButton*>("1049")->click();
@@ -42,7 +46,8 @@ TEST(MainWindow, ExitClosesTheWindow) {
 
 TEST(MainWindow, AboutButtonOpensTheAboutBox) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     window.findChild<QPushButton*>("1050")->click();
     auto* about = window.findChild<CAboutDlg*>();
