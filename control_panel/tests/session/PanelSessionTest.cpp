@@ -302,7 +302,7 @@ TEST_F(SessionTest, ResetOnFirmware25OnlyHidesItsButton) {
         EXPECT_NE(request.function, 6);
 }
 
-TEST_F(SessionTest, RestartAskesFirstAndPausesTheWindow) {
+TEST_F(SessionTest, RestartAsksFirstAndPausesTheWindow) {
     startRelay();
     ASSERT_TRUE(connectedAndPolled());
     boxes.answerNext(QMessageBox::No);
