@@ -25,8 +25,8 @@ int CCPL_VKP417App::run(const QStringList& arguments) {
     steps.startTrace = [] { LinkTrace::enable(true); };
     steps.runSplash = [&boxes] { return CInitialDlg(boxes, CInitialDlg::current()).run(); };
     steps.askPassword = [&boxes] { return CPasswordDlg::ask(nullptr, CPasswordDlg::Entry, boxes); };
-    steps.runMainWindow = [](PanelSettings& settings) {
-        CCPL_VKP417Dlg mainWindow(settings);
+    steps.runMainWindow = [&boxes](PanelSettings& settings) {
+        CCPL_VKP417Dlg mainWindow(settings, boxes);
         mainWindow.exec();
     };
 

@@ -1,12 +1,12 @@
 #include "CCPL_VKP417Dlg.h"
 
 #include "CAboutDlg.h"
+#include "CPasswordDlg.h"
 #include "ControlName.h"
 #include "DialogUnits.h"
 #include "MainWindowControls.h"
 #include "PanelResources.h"
 #include "PanelStrings.h"
-#include "VKP417DLL.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,7 +28,9 @@ QPushButton* numberedButton(const QString& text, int id) {
 
 } // namespace
 
-CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
+CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), settings_(settings),
+      session_(settings, view_, boxes, [this, &boxes] { return CPasswordDlg::ask(this, CPasswordDlg::Entry, boxes); }) {
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -65,6 +67,6 @@ void CCPL_VKP417Dlg::showAbout() {
 }
 
 void CCPL_VKP417Dlg::reject() {
-    dll_comClose();
+    session_.shutdown();
     QDialog::reject();
 }

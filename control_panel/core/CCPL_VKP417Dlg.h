@@ -1,8 +1,10 @@
 #pragma once
-// The panel's main window (dialog 102). It opens above the other windows when the settings ask for it
-// and closes the panel link when it ends; the measurement area is laid out by the main window's own
-// controls as they are added.
+// The panel's main window (dialog 102). It opens above the other windows when the settings ask for it,
+// owns the live link to the relay and ends it when the window closes; the measurement area is laid out
+// by the main window's own controls as they are added.
 
+#include "MainWindowView.h"
+#include "PanelSession.h"
 #include "PanelSettings.h"
 
 #include <QDialog>
@@ -14,7 +16,9 @@ class CCPL_VKP417Dlg : public QDialog {
 public:
     static constexpr QSize kDesignedUnits{685, 438};
 
-    CCPL_VKP417Dlg(PanelSettings& settings, QWidget* parent = nullptr);
+    CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, QWidget* parent = nullptr);
+
+    PanelSession& session() { return session_; }
 
     // The area that the measurement groups fill.
     QFrame* contentArea() const { return content_; }
@@ -31,4 +35,6 @@ private:
 
     PanelSettings& settings_;
     QFrame* content_ = nullptr;
+    MainWindowView view_{*this};
+    PanelSession session_;
 };

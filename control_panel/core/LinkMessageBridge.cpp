@@ -6,13 +6,53 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 namespace {
 
 std::atomic<IMessageBoxes*> installedBoxes{nullptr};
 
+// Workers waiting for their boxes: released when a box closes or the GUI thread needs the link.
+struct WorkerGate {
+    std::mutex mutex; // guards guiUses and every box's closed flag
+    std::condition_variable changed;
+    int guiUses = 0;
+};
+
+WorkerGate& gate() {
+    static WorkerGate instance;
+    return instance;
+}
+
 QString fromLink(const char16_t* text) { return text == nullptr ? QString() : QString::fromUtf16(text); }
+
+bool onGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void showBox(const QString& caption, const QString& text) {
+    if (IMessageBoxes* boxes = installedBoxes)
+        boxes->tell(caption, text, QMessageBox::Critical);
+}
+
+void showFromWorker(const QString& caption, const QString& text) {
+    auto closed = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [caption, text, closed] {
+            showBox(caption, text);
+            const std::lock_guard lock(gate().mutex);
+            *closed = true;
+            gate().changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(gate().mutex);
+    gate().changed.wait(lock, [&closed] { return *closed || gate().guiUses > 0; });
+}
 
 } // namespace
 
@@ -29,15 +69,27 @@ void LinkMessageBridge::uninstall() {
 void LinkMessageBridge::deliver(const char16_t* caption, const char16_t* text) {
     const QString boxCaption = fromLink(caption);
     const QString boxText = fromLink(text);
-    IMessageBoxes* boxes = installedBoxes;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (boxes == nullptr || app == nullptr) {
+    if (installedBoxes == nullptr || QCoreApplication::instance() == nullptr) {
         std::fprintf(stderr, "%s\n%s\n", boxCaption.toLocal8Bit().constData(), boxText.toLocal8Bit().constData());
         return;
     }
-    const auto show = [boxes, &boxCaption, &boxText] { boxes->tell(boxCaption, boxText, QMessageBox::Critical); };
-    if (QThread::currentThread() == app->thread())
-        show();
+    if (onGuiThread())
+        showBox(boxCaption, boxText);
     else
-        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+        showFromWorker(boxCaption, boxText);
+}
+
+LinkMessageBridge::GuiLinkUse::GuiLinkUse() : onGuiThread_(onGuiThread()) {
+    if (!onGuiThread_)
+        return;
+    const std::lock_guard lock(gate().mutex);
+    ++gate().guiUses;
+    gate().changed.notify_all();
+}
+
+LinkMessageBridge::GuiLinkUse::~GuiLinkUse() {
+    if (!onGuiThread_)
+        return;
+    const std::lock_guard lock(gate().mutex);
+    --gate().guiUses;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the panel link's own message box ("Ошибка COM") through the panel's message boxes. The library
-// calls its hook on whatever thread failed; the box is always shown on the GUI thread, and the hook
-// returns when the user has closed it.
+// calls its hook on whatever thread failed; the box is always shown on the GUI thread. On the GUI thread
+// the hook returns when the user has closed the box; a worker waits for that only until the GUI thread
+// itself needs the link (the worker holds linkLock meanwhile), so the two never wait on each other.
 
 class IMessageBoxes;
 
@@ -13,4 +14,16 @@ public:
 
     // The hook itself (as the library calls it).
     static void deliver(const char16_t* caption, const char16_t* text);
+
+    // While one lives on the GUI thread, workers stop waiting for their boxes (the boxes still show).
+    class GuiLinkUse {
+    public:
+        GuiLinkUse();
+        ~GuiLinkUse();
+        GuiLinkUse(const GuiLinkUse&) = delete;
+        GuiLinkUse& operator=(const GuiLinkUse&) = delete;
+
+    private:
+        bool onGuiThread_;
+    };
 };

@@ -76,4 +76,59 @@ template <typename... Ints> QString format(const QString& pattern, Ints... value
     return QString::asprintf(pattern.toUtf8().constData(), static_cast<int>(values)...);
 }
 
+// Connection, identification and the live values of the main window.
+inline const QString connectButton = QStringLiteral("Подключиться");
+inline const QString disconnectButton = QStringLiteral("Отключиться");
+inline const QString stateDisconnected = QStringLiteral("Отключен");
+inline const QString stateConnected = QStringLiteral("Подключен");
+inline const QString stateWaiting = QStringLiteral("Ожидание");
+inline const QString lineSpeed9600 = QStringLiteral("9600 бит/с");
+inline const QString lineSpeed19200 = QStringLiteral("19200 бит/с");
+inline const QString titleSeparator = QStringLiteral(" - ");
+inline const QString titleDeviceFormat = QStringLiteral("устройство ВКП-417-01 v.%d");
+inline const QString deviceErrorCaption = QStringLiteral("Ошибка устройства");
+inline const QString noDeviceLink = QStringLiteral("Нет связи с устройством. Подключение невозможно.");
+inline const QString unknownDeviceFormat = QStringLiteral(
+    "ВНИМАНИЕ! Панель управления ВКП-417-01 не может определить подключенное устройство (v.%d)\r\n\r\n"
+    "Убедитесь что подключенное устройство 'ВКП-417-01'(v.%d - v.%d)\r\n\r\n"
+    "Для загрузки последней версии программы посетите сайт '");
+inline const QString unknownDeviceEnd = QStringLiteral("'.");
+inline const QString pollThreadFailed = QStringLiteral("Необратимое исключение. Программа будет закрыта.");
+inline const QString connectionClockFormat = QStringLiteral("HH' : 'mm' : 'ss");
+
+inline const QString sensorShorted = QStringLiteral("К.З.");
+inline const QString sensorBroken = QStringLiteral("Обрыв");
+inline const QString sensorOff = QStringLiteral("Откл.");
+inline const QString temperatureFormat = QStringLiteral("%d *C");
+inline const QString heatingFormat = QStringLiteral("%d%%");
+inline const QString currentFormat = QStringLiteral("%.1f А");
+inline const QString voltageFormat = QStringLiteral("%d В");
+inline const QString secondsFormat = QStringLiteral("%d сек");
+inline const QString frequencyFormat = QStringLiteral("%.1f Гц");
+inline const QString insulationFormat = QStringLiteral("%.1f МОм");
+inline const QString noValue = QStringLiteral("Нет");
+inline const QString zeroCurrent = QStringLiteral("0.0 А");
+inline const QString zeroSeconds = QStringLiteral("0 сек");
+inline const QString zeroVoltage = QStringLiteral("0 В");
+inline const QString zeroTemperature = QStringLiteral("0 *C");
+inline const QString zeroFrequency = QStringLiteral("0.0 Гц");
+inline const QString zeroInsulation = QStringLiteral("0.0 МОм");
+inline const QString zeroHeating = QStringLiteral("0%");
+inline const QString zeroPower = QStringLiteral("0");
+
+inline const QString alarmValueScaledFormat = QStringLiteral("%.1f %s");
+inline const QString alarmValueWholeFormat = QStringLiteral("%d %s");
+inline const QString alarmValueFailed = QStringLiteral("err");
+inline const QString alarmTimeFormat = QStringLiteral("HH:mm:ss");
+
+// Relay commands.
+inline const QString alarmResetFailed = QStringLiteral(
+    "Ошибка сброса ошибок.\r\nВозможные причины: произошла ошибка во время записи \r\nили устройство не "
+    "поддерживает данную функцию");
+inline const QString restartCaption = QStringLiteral("ВНИМАНИЕ");
+inline const QString restartQuestion = QStringLiteral(
+    "Будет выполнен перезапуск устройства.\r\nЕсли двигатель был включен, произойдет его отключение.\r\n"
+    "С пониманием всего этого Вы хотите продолжить ?");
+inline const QString configuratorProgram = QStringLiteral("configurator");
+
 } // namespace PanelText

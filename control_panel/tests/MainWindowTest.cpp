@@ -5,6 +5,7 @@
 #include "DialogUnits.h"
 #include "MainWindowControls.h"
 #include "PanelStrings.h"
+#include "ScriptedMessageBoxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +15,8 @@ namespace {
 
 TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Панель Управления ВКП-417-01"));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -31,13 +33,15 @@ TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
 TEST(MainWindow, StaysOnTopWhenTheSettingsSaySo) {
     PanelSettings settings = PanelSettings::defaults();
     settings.bTopMost = 1;
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST(MainWindow, ExitClosesTheWindow) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     ASSERT_TRUE(window.isVisible());
     window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
@@ -46,7 +50,8 @@ TEST(MainWindow, ExitClosesTheWindow) {
 
 TEST(MainWindow, AboutButtonOpensTheAboutBox) {
     PanelSettings settings = PanelSettings::defaults();
-    CCPL_VKP417Dlg window(settings);
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     window.findChild<QPushButton*>(controlName(MainWindowControl::about))->click();
     auto* about = window.findChild<CAboutDlg*>();

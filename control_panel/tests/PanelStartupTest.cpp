@@ -62,7 +62,7 @@ protected:
             SingleInstanceLock other(places.lockFile);
             lockHeldDuringMainWindow = !other.acquire();
             mainWindowAddress = settings.nDevAddress;
-            CCPL_VKP417Dlg window(settings);
+            CCPL_VKP417Dlg window(settings, boxes);
             window.open();
             mainWindowShown = window.isVisible();
             window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();

@@ -1,0 +1,54 @@
+#include "LockedLink.h"
+
+#include "LinkMessageBridge.h"
+#include "LogCategories.h"
+
+template <typename Call>
+auto LockedLink::locked(Call&& call) {
+    const LinkMessageBridge::GuiLinkUse guiUse;
+    const std::lock_guard lock(state_.linkLock);
+    return call();
+}
+
+LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, std::int32_t tries) {
+    std::int32_t value = 0;
+    const bool ok = locked([&] { return dll_Function03(address, reg, &value, tries) == 1; });
+    qCDebug(lcLink) << "read" << address << reg << (ok ? "ok" : "failed") << value;
+    return {ok, value};
+}
+
+LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count,
+                                        std::span<std::int32_t> values) {
+    const auto capacity = static_cast<std::int32_t>(values.size());
+    const bool ok =
+        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, kTries) == 1; });
+    qCDebug(lcLink) << "read" << address << reg << "many" << (ok ? "ok" : "failed") << count;
+    return {ok, count};
+}
+
+LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, std::int32_t value) {
+    const std::int32_t written = value;
+    const bool ok = locked([&] { return dll_Function06(address, reg, &value, kTries) == 1; });
+    qCDebug(lcLink) << "write" << address << reg << written << (ok ? "ok" : "failed") << value;
+    return {ok, value};
+}
+
+bool LockedLink::open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
+                      std::int32_t stopBits) {
+    return locked([&] { return dll_comOpen(port, speed, dataBits, parity, stopBits) == 1; });
+}
+
+void LockedLink::close() {
+    locked([] { return dll_comClose(); });
+}
+
+void LockedLink::setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
+    locked([&] { return dll_SetTimeOuts(readTimeout, writeTimeout); });
+}
+
+void LockedLink::setTraceHook(dll_TraceHook hook) {
+    locked([&] {
+        dll_SetTraceHook(hook);
+        return 0;
+    });
+}

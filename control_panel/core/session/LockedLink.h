@@ -1,0 +1,40 @@
+#pragma once
+// Every call of the panel into the link library, each one made while holding linkLock. Calls from the
+// GUI thread first release a worker that waits for its link box (LinkMessageBridge), so neither waits
+// on the other. Every request is traced on the vkp.link category.
+
+#include "PanelLinkState.h"
+#include "VKP417DLL.h"
+
+#include <cstdint>
+#include <span>
+
+class LockedLink {
+public:
+    static constexpr std::int32_t kTries = 3;
+
+    explicit LockedLink(PanelLinkState& state) : state_(state) {}
+
+    // Success, and the value read or the library's result code.
+    struct Result {
+        bool ok;
+        std::int32_t value;
+    };
+
+    Result read(std::uint32_t address, std::uint32_t reg, std::int32_t tries = kTries);
+    // Several registers into `values` (whose size is the capacity); `value` is the count delivered.
+    Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values);
+    Result write(std::uint32_t address, std::uint32_t reg, std::int32_t value);
+
+    bool open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
+              std::int32_t stopBits);
+    void close();
+    void setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
+    void setTraceHook(dll_TraceHook hook);
+
+private:
+    PanelLinkState& state_;
+
+    template <typename Call>
+    auto locked(Call&& call);
+};

@@ -1,0 +1,225 @@
+#include "PanelSession.h"
+
+#include "AlarmTracker.h"
+#include "LogCategories.h"
+#include "MainWindowControls.h"
+#include "MeasurePresenter.h"
+#include "PanelStrings.h"
+#include "VKP417DLL.h"
+
+#include <QTimer>
+#include <thread>
+
+namespace {
+
+using namespace MainWindowControl;
+
+// How long the polling thread may take to report itself running. Generous: a busy machine must not
+// end the program through the fatal path.
+constexpr std::chrono::milliseconds kPollStartWait{1000};
+
+} // namespace
+
+PanelSession::PanelSession(PanelSettings& settings, IPanelView& view, IMessageBoxes& boxes,
+                           PasswordGuard::Prompt prompt, QString configurator)
+    : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), pollerView_(view),
+      configurator_(std::move(configurator)) {}
+
+PanelSession::~PanelSession() { shutdown(); }
+
+PollSettings PanelSession::pollSettings() const { return {settings_.nDevAddress, settings_.nPollInterval}; }
+
+void PanelSession::pressConnectButton() {
+    state_.clearMeasure();
+    if (state_.isConnected != 0)
+        disconnect();
+    else
+        connect();
+}
+
+bool PanelSession::connect() {
+    if (!PasswordGuard::allows(settings_, PasswordPlace::Connect, prompt_))
+        return false;
+    connectionClock_ = QTime(0, 0);
+    if (!openPort() || !identify()) {
+        disconnect();
+        return false;
+    }
+    linkGrace_ = kLinkGrace;
+    state_.isConnected = 1;
+    view_.setText(MainWindowControl::connect, PanelText::disconnectButton);
+    view_.setText(connectionState, PanelText::stateConnected);
+    if (!startPolling()) {
+        boxes_.tell(PanelText::errorCaption, PanelText::pollThreadFailed, QMessageBox::Warning);
+        state_.isConnected = 0;
+        view_.closeWindow();
+        return false;
+    }
+    view_.setHeating(0);
+    const bool commands = state_.deviceVersion >= kCommandFirmware;
+    view_.setShown(alarmReset, commands);
+    view_.setEnabled(deviceRestart, commands);
+    view_.setEnabled(MainWindowControl::settings, false);
+    view_.setEnabled(deviceParameters, false);
+    view_.setHeatingScroll(true);
+    MeasurePresenter::resetDisplay(view_);
+    state_.alarmMask = 0;
+    activity_ = LinkActivity::Disconnected;
+    view_.setActivity(activity_);
+    return true;
+}
+
+bool PanelSession::openPort() {
+    link_.setTimeOuts(settings_.nTimeRead, settings_.nTimeWrite);
+    return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
+                      settings_.nStopBits);
+}
+
+bool PanelSession::startPolling() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        stopPolling();
+        state_.pollActive = 0;
+        poller_ = std::make_unique<PollingThread>(state_, pollerView_, pollSettings());
+        if (!poller_->start())
+            continue;
+        const auto deadline = std::chrono::steady_clock::now() + kPollStartWait;
+        while (state_.pollActive == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (state_.pollActive != 0)
+            return true;
+    }
+    stopPolling();
+    return false;
+}
+
+void PanelSession::stopPolling() {
+    if (!poller_)
+        return;
+    poller_->stop();
+    poller_.reset();
+    pollerView_.discard();
+}
+
+void PanelSession::disconnect() {
+    state_.isConnected = 0;
+    view_.setText(MainWindowControl::connect, PanelText::connectButton);
+    view_.setText(connectionState, PanelText::stateDisconnected);
+    shutdown();
+    state_.clearMeasure();
+    showDisconnected();
+}
+
+void PanelSession::shutdown() {
+    state_.pollActive = 0;
+    state_.pollPauseRequest = 0;
+    link_.close();
+    stopPolling();
+}
+
+void PanelSession::showDisconnected() {
+    view_.setShown(alarmReset, false);
+    view_.setEnabled(deviceRestart, false);
+    view_.setEnabled(MainWindowControl::settings, true);
+    view_.setEnabled(deviceParameters, true);
+    view_.setHeatingScroll(false);
+    MeasurePresenter::resetDisplay(view_);
+    state_.alarmMask = 0;
+    setTitle({});
+    activity_ = LinkActivity::Disconnected;
+    view_.setActivity(activity_);
+}
+
+bool PanelSession::identify() {
+    state_.deviceVersion = 0;
+    const LockedLink::Result read =
+        link_.read(static_cast<std::uint32_t>(settings_.nDevAddress), dll_nVerDevAdr, kIdentifyTries);
+    if (!read.ok) {
+        setTitle({});
+        boxes_.tell(PanelText::deviceErrorCaption, PanelText::noDeviceLink, QMessageBox::Warning);
+        return false;
+    }
+    const std::int32_t version = read.value;
+    if (version >= static_cast<std::int32_t>(dll_nVerMinor) && version <= static_cast<std::int32_t>(dll_nVerMajor)) {
+        state_.deviceVersion = version;
+        setTitle(PanelText::format(PanelText::titleDeviceFormat, version));
+        return true;
+    }
+    const QString text = PanelText::format(PanelText::unknownDeviceFormat, version, dll_nVerMinor, dll_nVerMajor) +
+                         PanelText::makerWebAddress + PanelText::unknownDeviceEnd;
+    boxes_.tell(PanelText::deviceErrorCaption, text, QMessageBox::Warning);
+    return false;
+}
+
+void PanelSession::setTitle(const QString& device) {
+    view_.setTitle(device.isEmpty() ? PanelText::mainCaption
+                                    : PanelText::mainCaption + PanelText::titleSeparator + device);
+}
+
+void PanelSession::tick() {
+    if (state_.isConnected == 0)
+        return;
+    connectionClock_ = connectionClock_.addSecs(1);
+    view_.setText(connectionTime, connectionClock_.toString(PanelText::connectionClockFormat));
+    superviseLink();
+    const LinkActivity now = state_.linkOk != 0 ? LinkActivity::Working : LinkActivity::Failing;
+    if (now != activity_) {
+        activity_ = now;
+        view_.setActivity(now);
+    }
+}
+
+void PanelSession::superviseLink() {
+    if (state_.linkOk != 0)
+        linkGrace_ = kLinkGrace;
+    else if (linkGrace_ > 0)
+        --linkGrace_;
+    else if ((state_.alarmMask & (1u << AlarmTracker::kLostLinkRow)) == 0)
+        reportLostLink();
+}
+
+void PanelSession::reportLostLink() {
+    qCDebug(lcPoll) << "link lost";
+    MeasurePresenter::resetDisplay(view_);
+    view_.setLamp(alarmLamp, true);
+    view_.insertAlarmRow(AlarmTracker::row(AlarmTracker::kLostLinkRow, QString()));
+    state_.alarmMask = 1u << AlarmTracker::kLostLinkRow;
+}
+
+void PanelSession::setAddress(std::int32_t address) {
+    settings_.nDevAddress = address;
+    if (poller_)
+        poller_->setSettings(pollSettings());
+}
+
+void PanelSession::showLineSpeed() {
+    view_.setText(lineSpeed, settings_.nSpeed == 1 ? PanelText::lineSpeed19200 : PanelText::lineSpeed9600);
+}
+
+void PanelSession::resetAlarms() {
+    if (state_.isConnected == 0 || state_.pollActive == 0 || state_.deviceVersion < kCommandFirmware) {
+        view_.setShown(alarmReset, false);
+        return;
+    }
+    const auto address = static_cast<std::uint32_t>(settings_.nDevAddress);
+    if (!link_.write(address, kCommandRegister, kResetCommand).ok)
+        boxes_.tell(PanelText::errorCaption, PanelText::alarmResetFailed, QMessageBox::Warning);
+}
+
+void PanelSession::restartDevice() {
+    const auto answer = boxes_.show(PanelText::restartCaption, PanelText::restartQuestion, QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // The relay may restart before it answers: the outcome tells nothing.
+    link_.write(static_cast<std::uint32_t>(settings_.nDevAddress), kCommandRegister, kRestartCommand);
+    view_.setWindowEnabled(false);
+    QTimer::singleShot(kRestartPause, &timerContext_, [this] { view_.setWindowEnabled(true); });
+}
+
+void PanelSession::startConfigurator() {
+    if (configurator_.running())
+        return;
+    if (!PasswordGuard::allows(settings_, PasswordPlace::DeviceParameters, prompt_))
+        return;
+    configurator_.start();
+}
