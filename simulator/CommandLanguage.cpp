@@ -1,6 +1,6 @@
 #include "CommandLanguage.h"
 
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 #include <charconv>
 #include <sstream>
@@ -193,10 +193,10 @@ std::optional<Command> CommandLanguage::parse(std::string_view line, std::string
     else if (verb == "quit")
         c = simple(Kind::Quit, w);
     else {
-        error = texts::kUnknownCommand;
+        error = SimulatorText::unknownCommand;
         return std::nullopt;
     }
     if (!c)
-        error = texts::kBadArguments;
+        error = SimulatorText::badArguments;
     return c;
 }

@@ -1,7 +1,7 @@
 #include "RelayModel.h"
 
 #include "RelayRegisters.h"
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,13 +122,13 @@ double RelayModel::ratedCurrent(bool highSpeed) const {
 
 std::optional<std::string> RelayModel::startRefusal(bool highSpeed) const {
     if (!responsive())
-        return texts::kRefusedRestarting;
+        return SimulatorText::refusedRestarting;
     if (latched_ != 0)
-        return texts::kRefusedAlarm;
+        return SimulatorText::refusedAlarm;
     if (coolingLeft_ > 0)
-        return texts::kRefusedCooling;
+        return SimulatorText::refusedCooling;
     if (ratedCurrent(highSpeed) <= 0)
-        return texts::kRefusedNoRating;
+        return SimulatorText::refusedNoRating;
     return std::nullopt;
 }
 

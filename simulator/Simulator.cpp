@@ -1,6 +1,6 @@
 #include "Simulator.h"
 
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 Simulator::Simulator(std::unique_ptr<RelayModel> model, std::uint8_t address, bool liftMotor, Clock::time_point now)
     : model_(std::move(model)), handler_(*model_, address), lift_(liftMotor), clock_(now) {}
@@ -74,7 +74,7 @@ std::string Simulator::execute(std::string_view line) {
     std::string error;
     auto command = CommandLanguage::parse(line, error);
     if (!command)
-        return texts::kErrorPrefix + error;
+        return SimulatorText::errorPrefix + error;
     return run(*command);
 }
 
@@ -90,19 +90,19 @@ std::string Simulator::run(const Command& c) {
     case Kind::Restart: m.restart(); break;
     case Kind::Set:
         if (!m.setRegister(c.number, static_cast<std::uint16_t>(*c.value)))
-            return texts::kErrorPrefix + std::string(texts::kNoSuchRegister);
+            return SimulatorText::errorPrefix + std::string(SimulatorText::noSuchRegister);
         break;
     case Kind::Get:
         if (!m.registers().has(c.number))
-            return texts::kErrorPrefix + std::string(texts::kNoSuchRegister);
-        return texts::kOk + (" " + std::to_string(m.value(c.number)));
+            return SimulatorText::errorPrefix + std::string(SimulatorText::noSuchRegister);
+        return SimulatorText::ok + (" " + std::to_string(m.value(c.number)));
     case Kind::Release: m.release(c.number); break;
     case Kind::ReleaseAll: m.releaseAll(); break;
     case Kind::Sensor: m.setSensor(c.number, c.sensor, c.value); break;
     case Kind::MotorStart: {
         std::string why;
         if (!m.startMotor(c.highSpeed.value_or(lift_), why))
-            return texts::kErrorPrefix + why;
+            return SimulatorText::errorPrefix + why;
         break;
     }
     case Kind::MotorStop: m.stopMotor(); break;
@@ -113,8 +113,8 @@ std::string Simulator::run(const Command& c) {
     case Kind::Exception: faults_.set(ReplyFaults::Mode::Exception, static_cast<std::uint8_t>(c.number)); break;
     case Kind::Late: faults_.setLate(std::chrono::milliseconds(c.number)); break;
     case Kind::Normal: faults_.clear(); break;
-    case Kind::Help: return std::string(texts::kCommandHelp) + texts::kOk;
+    case Kind::Help: return std::string(SimulatorText::commandHelp) + SimulatorText::ok;
     case Kind::Quit: quit_ = true; break;
     }
-    return texts::kOk;
+    return SimulatorText::ok;
 }

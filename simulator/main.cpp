@@ -4,7 +4,7 @@
 #include "Simulator.h"
 #include "SimulatorOptions.h"
 #include "SimulatorRunner.h"
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
     SimulatorOptions options;
     std::string error;
     if (!options.parse({argv + 1, argv + argc}, error)) {
-        std::fprintf(stderr, "vkp417-sim: %s\n\n%s", error.c_str(), texts::kUsage);
+        std::fprintf(stderr, "vkp417-sim: %s\n\n%s", error.c_str(), SimulatorText::usage);
         return 2;
     }
     if (options.help) {
-        std::fputs(texts::kUsage, stdout);
+        std::fputs(SimulatorText::usage, stdout);
         std::fputs("\n", stdout);
-        std::fputs(texts::kCommandHelp, stdout);
+        std::fputs(SimulatorText::commandHelp, stdout);
         return 0;
     }
     std::string pluginDir = options.pluginDir.empty()

@@ -1,20 +1,23 @@
 #pragma once
 // Every text the simulator prints: its help, the answers of its command language, its refusals.
 
-namespace texts {
+namespace SimulatorText {
 
-inline constexpr const char* kOk = "ok";
-inline constexpr const char* kErrorPrefix = "error: ";
+inline constexpr const char* ok = "ok";
+inline constexpr const char* errorPrefix = "error: ";
 
-inline constexpr const char* kUnknownCommand = "unknown command (try help)";
-inline constexpr const char* kBadArguments = "wrong arguments (try help)";
-inline constexpr const char* kNoSuchRegister = "the relay has no such register";
-inline constexpr const char* kRefusedRestarting = "the relay is restarting";
-inline constexpr const char* kRefusedAlarm = "start refused: an alarm is active";
-inline constexpr const char* kRefusedCooling = "start refused: the motor cools down after an overload";
-inline constexpr const char* kRefusedNoRating = "start refused: the rated current of this speed is 0";
+inline constexpr const char* unknownCommand = "unknown command (try help)";
+inline constexpr const char* badArguments = "wrong arguments (try help)";
+inline constexpr const char* noSuchRegister = "the relay has no such register";
+inline constexpr const char* refusedRestarting = "the relay is restarting";
+inline constexpr const char* refusedAlarm = "start refused: an alarm is active";
+inline constexpr const char* refusedCooling = "start refused: the motor cools down after an overload";
+inline constexpr const char* unknownOption = "unknown option ";
+inline constexpr const char* optionNeedsValue = " needs a value";
+inline constexpr const char* badOptionValue = "bad value for ";
+inline constexpr const char* refusedNoRating = "start refused: the rated current of this speed is 0";
 
-inline constexpr const char* kCommandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."):
+inline constexpr const char* commandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."):
   alarm N [VALUE]        trip alarm N (1-32), recording VALUE or what the relay measures now
   clear N | clear all    end alarm N or all alarms
   reset                  reset alarms, as command 55 in register 237
@@ -35,7 +38,7 @@ inline constexpr const char* kCommandHelp = R"(Commands (one a line, answered wi
   quit                   remove the port link and end
 )";
 
-inline constexpr const char* kUsage = R"(Usage: vkp417-sim [options]
+inline constexpr const char* usage = R"(Usage: vkp417-sim [options]
 Plays a ВКП-417 motor protection relay (Modbus RTU slave) on a pseudo-terminal. The first line printed is
 the path of the port's link; a client opens that path as its serial port.
 
@@ -55,4 +58,4 @@ Options:
 Ends on SIGINT, SIGTERM, SIGHUP or the command quit; the end of standard input is not an end.
 )";
 
-} // namespace texts
+} // namespace SimulatorText
