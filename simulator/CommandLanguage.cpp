@@ -121,21 +121,14 @@ std::optional<Command> scenario(const Words& w) {
 } // namespace
 
 std::optional<int> CommandLanguage::number(std::string_view text, int min, int max) {
-    bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(text.front() == '+' ? 1 : 0); // from_chars reads a minus itself, never a plus
+    std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value < min || value > max)
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
         return std::nullopt;
     return static_cast<int>(value);
 }

@@ -25,6 +25,6 @@ public:
     // A blank line or one starting with '#' is Kind::Nothing. On a mistake returns nothing and says why.
     static std::optional<Command> parse(std::string_view line, std::string& error);
     static std::optional<Scenario> scenarioNamed(std::string_view name);
-    // Decimal or 0x hexadecimal, within [min, max].
+    // One optional sign and decimal digits, within [min, max].
     static std::optional<int> number(std::string_view text, int min, int max);
 };

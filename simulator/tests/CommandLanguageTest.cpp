@@ -18,14 +18,15 @@ TEST(CommandLanguage, ParsesEveryCommand) {
         {"", Kind::Nothing, 0, {}},
         {"   # a comment", Kind::Nothing, 0, {}},
         {"alarm 1", Kind::Alarm, 0, {}},
-        {"alarm 32 0x10", Kind::Alarm, 31, 16},
+        {"alarm 32 +16", Kind::Alarm, 31, 16},
         {"  alarm   14   -5  ", Kind::Alarm, 13, -5},
         {"clear 3", Kind::Clear, 2, {}},
         {"clear all", Kind::ClearAll, 0, {}},
         {"reset", Kind::Reset, 0, {}},
         {"restart", Kind::Restart, 0, {}},
         {"set 130 65486", Kind::Set, 130, 65486},
-        {"set 0x82 -50", Kind::Set, 130, -50},
+        {"set 130 -50", Kind::Set, 130, -50},
+        {"set 150 -32768", Kind::Set, 150, -32768},
         {"get 203", Kind::Get, 203, {}},
         {"release 117", Kind::Release, 117, {}},
         {"release all", Kind::ReleaseAll, 0, {}},
@@ -71,7 +72,10 @@ TEST(CommandLanguage, RefusesMistakesWithAReason) {
                                   "set 100",   "set 100 65536", "set -1 5",    "get 70000",     "sensor 3 short",
                                   "sensor 1 hot", "sensor 1 501", "motor run",  "motor start medium",
                                   "scenario busy", "address 256", "exception 0", "late -1",      "late 1e3",
-                                  "reset now", "quit 1",        "set 100 12abc"};
+                                  "reset now", "quit 1",        "set 100 12abc", "get --5",     "get +-5",
+                                  "set 16 0x-1", "set 16 0x10",  "get 0x82",    "get -",       "get +",
+                                  "get --9223372036854775808",   "get 9223372036854775808",    "set 1 -32769",
+                                  "alarm 1 99999999999999999999", "get 1 2"};
     for (const char* line : unknown) {
         std::string error;
         EXPECT_FALSE(CommandLanguage::parse(line, error)) << line;
