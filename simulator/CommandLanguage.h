@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RegisterFaults.h"
 #include "RelayModel.h"
 
 #include <optional>
@@ -10,11 +11,14 @@
 struct Command {
     enum class Kind {
         Nothing, Alarm, Clear, ClearAll, Reset, Restart, Set, Get, Release, ReleaseAll, Sensor, MotorStart, MotorStop,
-        Scenario, Silence, CorruptCrc, WrongAddress, Exception, Late, Normal, Help, Quit
+        Scenario, Silence, CorruptCrc, WrongAddress, Exception, Late, Normal, Fault, FaultOff, FaultOffAll, Slave, Log,
+        Help, Quit
     };
     Kind kind = Kind::Nothing;
-    int number = 0;               // alarm bit, register, sensor index, address, exception code, milliseconds
-    std::optional<int> value;     // alarm value, register value, held temperature
+    int number = 0; // alarm bit, register (first of a range), sensor index, address, exception code, ms, log 1/0
+    int last = 0;   // last register of a range
+    std::optional<int> value; // alarm value, register value, held temperature, argument of a register fault
+    RegisterFaults::Kind fault = RegisterFaults::Kind::Silence;
     std::optional<bool> highSpeed;
     RelayModel::Sensor sensor = RelayModel::Sensor::Normal;
     Scenario scenario = Scenario::Cycle;

@@ -19,6 +19,7 @@ public:
     // True for a frame this slave answers: long enough, its address, a good CRC, and the relay is up.
     bool accepts(const Bytes& frame) const;
     std::uint8_t address() const { return address_; }
+    void setAddress(std::uint8_t address) { address_ = address; }
 
     static Bytes withCrc(Bytes body);
     static bool crcOk(const Bytes& frame);

@@ -46,6 +46,7 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
          }},
         {"--link", [this](const std::string& v) { return !(linkName = v).empty(); }},
         {"--plugins", [this](const std::string& v) { return !(pluginDir = v).empty(); }},
+        {"--log", [this](const std::string& v) { return !(log = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
