@@ -1,5 +1,7 @@
 #include "LineOutput.h"
 
+#include "SimulatorStrings.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +21,7 @@ LineOutput::~LineOutput() {
 
 void LineOutput::write(const std::string& line) {
     if (unreported_ > 0 && !gone_) {
-        std::string note = "dropped " + std::to_string(unreported_) + "\n";
+        std::string note = SimulatorText::droppedLines + std::to_string(unreported_) + "\n";
         if (fits(note.size() + line.size() + 1)) {
             buffer_ += note;
             unreported_ = 0;

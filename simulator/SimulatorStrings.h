@@ -1,10 +1,14 @@
 #pragma once
-// Every text the simulator prints: its help, the answers of its command language, its refusals.
+// Every text the simulator prints: its help, the answers of its command language, its refusals. The fields
+// of the request log are a machine format and belong to RequestLog.
 
 namespace SimulatorText {
 
 inline constexpr const char* ok = "ok";
 inline constexpr const char* errorPrefix = "error: ";
+
+// Told once standard output (or the log file) takes lines again: "dropped N".
+inline constexpr const char* droppedLines = "dropped ";
 
 inline constexpr const char* unknownCommand = "unknown command (try help)";
 inline constexpr const char* badArguments = "wrong arguments (try help)";
@@ -17,7 +21,7 @@ inline constexpr const char* optionNeedsValue = " needs a value";
 inline constexpr const char* badOptionValue = "bad value for ";
 inline constexpr const char* refusedNoRating = "start refused: the rated current of this speed is 0";
 
-inline constexpr const char* commandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."):
+inline constexpr const char* commandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."; numbers are decimal):
   alarm N [VALUE]        trip alarm N (1-32), recording VALUE or what the relay measures now
   clear N | clear all    end alarm N or all alarms
   reset                  reset alarms, as command 55 in register 237
@@ -33,7 +37,16 @@ inline constexpr const char* commandHelp = R"(Commands (one a line, answered wit
   address N              answer as slave N
   exception CODE         answer every request with exception CODE
   late MS                answer MS milliseconds late
-  normal                 end every fault above
+  normal                 end every fault above and every register fault
+  fault REG[-LAST] KIND [ARG]   a fault on requests that touch those registers; the rest answers normally:
+                         exception CODE | silence | crc | function CODE (the reply's function code) |
+                         truncate BYTES (only the first BYTES of the reply) | fewer N (a read reply N
+                         registers short) | clamp VALUE (a write echoed but stored as VALUE) |
+                         echo VALUE (a write stored but echoed with VALUE)
+  fault REG[-LAST] KIND off     end that fault on those registers
+  fault off              end every register fault
+  slave N                the relay's own slave address becomes N (1-247)
+  log on | log off       report every frame received (lines "req t=MS addr=A fn=F ... answer=...")
   help                   this text
   quit                   remove the port link and end
 )";
@@ -53,6 +66,7 @@ Options:
                      alarms: cycles with faults that make the relay trip
   --link NAME        name of the link in $XDG_RUNTIME_DIR/vkp417/ (default: MODEL-PID)
   --plugins DIR      folder of the device libraries (default: plugins beside the program)
+  --log FILE|-       the request log from the start, to FILE or ("-") among the answers
   --help             this text
 
 Ends on SIGINT, SIGTERM, SIGHUP or the command quit; the end of standard input is not an end.
