@@ -58,7 +58,8 @@ void LineOutput::drain(std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     flush();
     while (pending() && !gone_) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         pollfd fd{fd_, POLLOUT, 0};
         if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0)
             return;

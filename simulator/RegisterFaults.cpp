@@ -10,21 +10,18 @@ namespace {
 
 using Kind = RegisterFaults::Kind;
 
-constexpr std::size_t kFixedRequest = 8;
-constexpr std::uint8_t kRead = 0x03;
-constexpr std::uint8_t kWrite = 0x06;
+constexpr std::uint8_t kRead = RtuFrameHandler::kRead;
+constexpr std::uint8_t kWrite = RtuFrameHandler::kWrite;
 constexpr int kMaxReadCount = 125;
 
 constexpr std::array<std::pair<Kind, const char*>, 8> kNames{{{Kind::Exception, "exception"},
-                                                             {Kind::Silence, "silence"},
-                                                             {Kind::CorruptCrc, "crc"},
-                                                             {Kind::WrongFunction, "function"},
-                                                             {Kind::Truncate, "truncate"},
-                                                             {Kind::Fewer, "fewer"},
-                                                             {Kind::Clamp, "clamp"},
-                                                             {Kind::Echo, "echo"}}};
-
-int word(const std::vector<std::uint8_t>& frame, std::size_t at) { return (frame[at] << 8) | frame[at + 1]; }
+                                                              {Kind::Silence, "silence"},
+                                                              {Kind::CorruptCrc, "crc"},
+                                                              {Kind::WrongFunction, "function"},
+                                                              {Kind::Truncate, "truncate"},
+                                                              {Kind::Fewer, "fewer"},
+                                                              {Kind::Clamp, "clamp"},
+                                                              {Kind::Echo, "echo"}}};
 
 bool isNormalReply(const RegisterFaults::Bytes& reply, std::uint8_t function) {
     return reply.size() > 3 && reply[1] == function;
@@ -53,16 +50,17 @@ void RegisterFaults::clear(int first, int last, Kind kind) {
 
 RegisterFaults::Found RegisterFaults::touchedBy(const Bytes& request) const {
     Found found;
-    if (request.size() != kFixedRequest || (request[1] != kRead && request[1] != kWrite))
+    if (!RtuFrameHandler::isReadOrWrite(request))
         return found;
-    int first = word(request, 2);
-    int count = request[1] == kRead ? std::clamp(word(request, 4), 1, kMaxReadCount) : 1;
+    int first = RtuFrameHandler::wordAt(request, 2);
+    int count = request[1] == kRead ? std::clamp(RtuFrameHandler::wordAt(request, 4), 1, kMaxReadCount) : 1;
     for (auto it = byRegister_.lower_bound(first); it != byRegister_.end() && it->first < first + count; ++it)
         found.insert(it->second.begin(), it->second.end());
     return found;
 }
 
-RegisterFaults::Bytes RegisterFaults::distort(const Found& faults, Bytes reply, std::vector<std::string>& applied) {
+RegisterFaults::Bytes RegisterFaults::distort(const Found& faults, Bytes reply,
+                                              std::vector<std::string>& applied) {
     auto has = [&](Kind kind) { return faults.count(kind) != 0; };
     auto apply = [&](Kind kind, auto edit) {
         reply = rewritten(std::move(reply), edit);
@@ -80,7 +78,8 @@ RegisterFaults::Bytes RegisterFaults::distort(const Found& faults, Bytes reply, 
             r[2] = static_cast<std::uint8_t>(keep);
         });
     if (has(Kind::WrongFunction) && reply.size() > 3)
-        apply(Kind::WrongFunction, [f = faults.at(Kind::WrongFunction)](Bytes& r) { r[1] = static_cast<std::uint8_t>(f); });
+        apply(Kind::WrongFunction,
+              [f = faults.at(Kind::WrongFunction)](Bytes& r) { r[1] = static_cast<std::uint8_t>(f); });
     if (has(Kind::CorruptCrc) && reply.size() > 2) {
         reply.back() ^= 0xA5;
         applied.push_back(nameOf(Kind::CorruptCrc));

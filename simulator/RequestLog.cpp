@@ -1,16 +1,17 @@
 #include "RequestLog.h"
 
+#include "RtuFrameHandler.h"
+
 namespace {
-
-constexpr std::size_t kFixedRequest = 8;
-
-int word(const std::vector<std::uint8_t>& frame, std::size_t at) { return (frame[at] << 8) | frame[at + 1]; }
 
 const char* answerName(RequestOutcome::Answer answer) {
     switch (answer) {
-    case RequestOutcome::Answer::Reply: return "reply";
-    case RequestOutcome::Answer::Exception: return "exception";
-    case RequestOutcome::Answer::None: break;
+    case RequestOutcome::Answer::Reply:
+        return "reply";
+    case RequestOutcome::Answer::Exception:
+        return "exception";
+    case RequestOutcome::Answer::None:
+        break;
     }
     return "none";
 }
@@ -22,7 +23,9 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-std::string stamp(std::chrono::milliseconds time) { return "req t=" + std::to_string(time.count()); }
+std::string stamp(std::chrono::milliseconds time) {
+    return "req t=" + std::to_string(time.count());
+}
 
 } // namespace
 
@@ -36,15 +39,17 @@ std::string RequestLog::hex(const Bytes& bytes) {
     return out;
 }
 
-std::string RequestLog::line(std::chrono::milliseconds time, const Bytes& request, const RequestOutcome& outcome) {
+std::string RequestLog::line(std::chrono::milliseconds time, const Bytes& request,
+                             const RequestOutcome& outcome) {
     std::string out = stamp(time);
     if (!request.empty())
         out += " addr=" + std::to_string(request[0]);
     if (request.size() > 1)
         out += " fn=" + std::to_string(request[1]);
-    if (request.size() == kFixedRequest && (request[1] == 0x03 || request[1] == 0x06))
-        out += " reg=" + std::to_string(word(request, 2)) + (request[1] == 0x03 ? " count=" : " value=") +
-               std::to_string(word(request, 4));
+    if (RtuFrameHandler::isReadOrWrite(request))
+        out += " reg=" + std::to_string(RtuFrameHandler::wordAt(request, 2)) +
+               (request[1] == RtuFrameHandler::kRead ? " count=" : " value=") +
+               std::to_string(RtuFrameHandler::wordAt(request, 4));
     out += std::string(" answer=") + answerName(outcome.answer);
     if (outcome.answer == RequestOutcome::Answer::Exception)
         out += " code=" + std::to_string(outcome.code);

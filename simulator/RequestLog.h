@@ -23,7 +23,8 @@ class RequestLog {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    static std::string line(std::chrono::milliseconds time, const Bytes& request, const RequestOutcome& outcome);
+    static std::string line(std::chrono::milliseconds time, const Bytes& request,
+                            const RequestOutcome& outcome);
     static std::string tooLong(std::chrono::milliseconds time, std::size_t length);
     static std::string hex(const Bytes& bytes);
 };

@@ -10,7 +10,6 @@ using FaultKind = RegisterFaults::Kind;
 using Answer = RequestOutcome::Answer;
 
 constexpr std::size_t kMinFrame = 4; // address, function, CRC
-constexpr std::uint8_t kWrite = 0x06;
 constexpr std::uint8_t kExceptionBit = 0x80;
 
 } // namespace
@@ -97,7 +96,7 @@ RequestOutcome Simulator::handled(const Bytes& frame, const RegisterFaults::Foun
 // A relay that clamps: the write is echoed as asked, the register keeps the fault's value.
 void Simulator::clamp(const Bytes& frame, const RegisterFaults::Found& found, RequestOutcome& outcome) {
     auto fault = found.find(FaultKind::Clamp);
-    if (fault == found.end() || frame[1] != kWrite || outcome.answer != Answer::Reply)
+    if (fault == found.end() || frame[1] != RtuFrameHandler::kWrite || outcome.answer != Answer::Reply)
         return;
     model_->setRegister((frame[2] << 8) | frame[3], static_cast<std::uint16_t>(fault->second));
     outcome.faults.push_back(RegisterFaults::nameOf(FaultKind::Clamp));

@@ -97,7 +97,8 @@ TEST_F(PanelLinkOnInstrument, RequestLogShowsEveryFrameTheMasterSent) {
         EXPECT_EQ(fields(log[i])["why"], "silence");
         EXPECT_EQ(fields(log[i])["faults"], "silence");
     }
-    EXPECT_GE(std::stol(fields(log[4])["t"]) - std::stol(fields(log[3])["t"]), 190) << "the attempt's wait between";
+    EXPECT_GE(std::stol(fields(log[4])["t"]) - std::stol(fields(log[3])["t"]), 190)
+        << "the attempt's wait between";
 }
 
 struct LinkFault {
@@ -121,7 +122,8 @@ TEST_F(PanelLinkOnInstrument, RegisterFaultsReachTheLibraryWithItsCodes) {
         SCOPED_TRACE(f.command);
         ASSERT_EQ(sim.command(f.command), "ok");
         std::int32_t value = 60;
-        std::int32_t result = f.write ? dll_Function06(1, f.reg, &value, 1) : dll_Function03(1, f.reg, &value, 1);
+        std::int32_t result =
+            f.write ? dll_Function06(1, f.reg, &value, 1) : dll_Function03(1, f.reg, &value, 1);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(value, f.code);
         EXPECT_EQ(read(203), 30) << "the rest of the map answers";
@@ -174,7 +176,8 @@ TEST(SimulatorInstrument, ReleasedRegistersFollowTheRelayAndSetting193GatesComma
         EXPECT_EQ(master.read(std::stoi(reg), 1), std::vector<std::uint16_t>{19});
         ASSERT_EQ(sim.command(std::string("release ") + reg), "ok");
         EXPECT_EQ(sim.command(std::string("get ") + reg), own);
-        EXPECT_EQ(master.read(std::stoi(reg), 1), std::vector<std::uint16_t>{static_cast<std::uint16_t>(std::stoi(own.substr(3)))});
+        EXPECT_EQ(master.read(std::stoi(reg), 1),
+                  std::vector<std::uint16_t>{static_cast<std::uint16_t>(std::stoi(own.substr(3)))});
     }
     ASSERT_EQ(sim.command("alarm 1"), "ok");
     EXPECT_EQ(master.write(193, 0), 0);
@@ -188,7 +191,8 @@ TEST(SimulatorInstrument, ReleasedRegistersFollowTheRelayAndSetting193GatesComma
 
 TEST(SimulatorInstrument, NumbersOutOfRangeAreRefusedAndHugeSettingsTripNothing) {
     SimulatorProcess sim;
-    for (const char* line : {"get --9223372036854775808", "get --5", "set 16 0x-1", "get 99999999999999999999"})
+    for (const char* line :
+         {"get --9223372036854775808", "get --5", "set 16 0x-1", "get 99999999999999999999"})
         EXPECT_EQ(sim.command(line), "error: wrong arguments (try help)") << line;
     EXPECT_EQ(sim.command("set 150 65535"), "ok");
     EXPECT_EQ(sim.command("set 154 65535"), "ok");
@@ -244,7 +248,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         std::string path = program("vkp417-sim").toStdString();
         const char* argv[] = {path.c_str(), "--seed", "5", "--scenario", "idle", nullptr};
-        EXPECT_EQ(::posix_spawn(&pid_, path.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        EXPECT_EQ(::posix_spawn(&pid_, path.c_str(), &actions, nullptr, const_cast<char**>(argv), environ),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
@@ -257,7 +262,9 @@ public:
         ::close(input_);
         ::close(output_);
     }
-    void send(const std::string& text) { ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void send(const std::string& text) {
+        ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     // The next line, waiting at most `limit`; empty when none came.
     std::string line(int limitMs = 20000) {
         std::string out;

@@ -41,10 +41,10 @@ public:
         return modbus_write_register(context_, reg, static_cast<std::uint16_t>(value)) == 1 ? 0 : errno;
     }
     void sendRaw(const std::vector<std::uint8_t>& bytes) {
-        ASSERT_EQ(::write(modbus_get_socket(context_), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(modbus_get_socket(context_), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
     }
 
 private:
     modbus_t* context_ = nullptr;
 };
-
