@@ -34,7 +34,7 @@ inline constexpr const char* commandHelp = R"(Commands (one a line, answered wit
   scenario idle|cycle|alarms
   silence                answer nothing
   crc                    answer with a corrupted CRC
-  address N              answer as slave N
+  address N              replies carry slave address N (the relay still listens to its own)
   exception CODE         answer every request with exception CODE
   late MS                answer MS milliseconds late
   normal                 end every fault above and every register fault
