@@ -1,6 +1,6 @@
 #include "CommandLanguage.h"
 
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 #include <charconv>
 #include <sstream>
@@ -118,24 +118,70 @@ std::optional<Command> scenario(const Words& w) {
     return c;
 }
 
+// REG or FIRST-LAST.
+bool registerRange(const std::string& text, Command& c) {
+    auto dash = text.find('-', 1);
+    auto first = CommandLanguage::number(text.substr(0, dash), 0, 65535);
+    auto last = dash == std::string::npos ? first : CommandLanguage::number(text.substr(dash + 1), 0, 65535);
+    if (!first || !last || *last < *first)
+        return false;
+    c.number = *first;
+    c.last = *last;
+    return true;
+}
+
+std::optional<int> faultArgument(RegisterFaults::Kind kind, const std::string& text) {
+    using FaultKind = RegisterFaults::Kind;
+    switch (kind) {
+    case FaultKind::Exception: return CommandLanguage::number(text, 1, 255);
+    case FaultKind::WrongFunction:
+    case FaultKind::Truncate: return CommandLanguage::number(text, 0, 255);
+    case FaultKind::Fewer: return CommandLanguage::number(text, 1, 125);
+    default: return CommandLanguage::number(text, -32768, 65535);
+    }
+}
+
+// fault off | fault RANGE KIND [ARGUMENT] | fault RANGE KIND off
+std::optional<Command> fault(const Words& w) {
+    if (w.size() == 2 && w[1] == "off")
+        return commandOf(Kind::FaultOffAll);
+    if (w.size() != 3 && w.size() != 4)
+        return std::nullopt;
+    Command c = commandOf(Kind::Fault);
+    auto kind = RegisterFaults::kindNamed(w[2]);
+    if (!registerRange(w[1], c) || !kind)
+        return std::nullopt;
+    c.fault = *kind;
+    if (w.size() == 4 && w[3] == "off") {
+        c.kind = Kind::FaultOff;
+        return c;
+    }
+    if ((w.size() == 4) != RegisterFaults::takesArgument(*kind))
+        return std::nullopt;
+    if (w.size() == 4 && !(c.value = faultArgument(*kind, w[3])))
+        return std::nullopt;
+    return c;
+}
+
+std::optional<Command> log(const Words& w) {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
+        return std::nullopt;
+    Command c = commandOf(Kind::Log);
+    c.number = w[1] == "on";
+    return c;
+}
+
 } // namespace
 
 std::optional<int> CommandLanguage::number(std::string_view text, int min, int max) {
-    bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(text.front() == '+' ? 1 : 0); // from_chars reads a minus itself, never a plus
+    std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value < min || value > max)
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
         return std::nullopt;
     return static_cast<int>(value);
 }
@@ -188,15 +234,21 @@ std::optional<Command> CommandLanguage::parse(std::string_view line, std::string
         c = withNumber(Kind::Late, w, 0, 60000);
     else if (verb == "normal")
         c = simple(Kind::Normal, w);
+    else if (verb == "fault")
+        c = fault(w);
+    else if (verb == "slave")
+        c = withNumber(Kind::Slave, w, 1, 247);
+    else if (verb == "log")
+        c = log(w);
     else if (verb == "help")
         c = simple(Kind::Help, w);
     else if (verb == "quit")
         c = simple(Kind::Quit, w);
     else {
-        error = texts::kUnknownCommand;
+        error = SimulatorText::unknownCommand;
         return std::nullopt;
     }
     if (!c)
-        error = texts::kBadArguments;
+        error = SimulatorText::badArguments;
     return c;
 }

@@ -1,7 +1,7 @@
 #include "RelayModel.h"
 
 #include "RelayRegisters.h"
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,11 +70,22 @@ RelayModel::RelayModel(const SettingsTable& table, bool liftMotor, std::uint32_t
 double RelayModel::uniform(double from, double to) { return from + (to - from) * (rng_() / 4294967296.0); }
 
 std::uint8_t RelayModel::read(int start, int count, std::vector<std::uint16_t>& values) {
-    return map_.read(start, count, values);
+    std::uint8_t code = map_.read(start, count, values);
+    if (code == kNone)
+        for (auto held = held_.lower_bound(start); held != held_.end() && held->first < start + count; ++held)
+            values[static_cast<std::size_t>(held->first - start)] = held->second;
+    return code;
+}
+
+std::uint16_t RelayModel::value(int reg) const {
+    auto held = held_.find(reg);
+    return held != held_.end() ? held->second : map_.get(reg);
 }
 
 std::uint8_t RelayModel::write(int reg, std::uint16_t value) {
     if (reg == kCommand && map_.has(kCommand)) {
+        if (map_.row(kNetworkCommands) && setting(kNetworkCommands) == 0)
+            return kIllegalFunction; // a relay told to take no commands from the line
         if (value == kResetAlarms)
             resetAlarms();
         else if (value == kRestart)
@@ -107,28 +118,27 @@ void RelayModel::tick() {
     updateThermal();
     updateSensors();
     writeMeasurements();
-    applyHeld();
     protect();
     updateAutoReclose();
     writeState();
-    applyHeld();
 }
 
 // ---- motor and scenario ----
 
+// Whole amperes.
 double RelayModel::ratedCurrent(bool highSpeed) const {
-    return setting(highSpeed ? kRatedCurrentHigh : kRatedCurrentLow) / 10.0;
+    return setting(highSpeed ? kRatedCurrentHigh : kRatedCurrentLow);
 }
 
 std::optional<std::string> RelayModel::startRefusal(bool highSpeed) const {
     if (!responsive())
-        return texts::kRefusedRestarting;
+        return SimulatorText::refusedRestarting;
     if (latched_ != 0)
-        return texts::kRefusedAlarm;
+        return SimulatorText::refusedAlarm;
     if (coolingLeft_ > 0)
-        return texts::kRefusedCooling;
+        return SimulatorText::refusedCooling;
     if (ratedCurrent(highSpeed) <= 0)
-        return texts::kRefusedNoRating;
+        return SimulatorText::refusedNoRating;
     return std::nullopt;
 }
 
@@ -280,6 +290,10 @@ void RelayModel::put(int reg, double value) {
     map_.set(reg, static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 65535L)));
 }
 
+void RelayModel::putTimer(int reg, bool running, double seconds) {
+    put(reg, running ? std::min(std::ceil(seconds), kNoTimer - 1.0) : kNoTimer);
+}
+
 void RelayModel::writeSensor(int reg, const SensorState& sensor, int typeSetting) {
     switch (setting(typeSetting) == 0 ? Sensor::Off : sensor.state) {
     case Sensor::Shorted: put(reg, kSensorShorted); break;
@@ -319,9 +333,9 @@ void RelayModel::writeMeasurements() {
     put(kFrequency, frequency_ * 10);
     double x = pickup > 0 ? meanCurrent / pickup : 0;
     double tau = 12.0 * std::max(1, setting(kThermalClass));
-    put(kTimeToOverloadTrip, x > 1 && heat_ < 1 ? std::ceil(tau * std::log((x * x - heat_) / (x * x - 1))) : 0);
-    put(kAutoRecloseLeft, autoReclose_ ? std::ceil(autoRecloseLeft_) : 0);
-    put(kCoolingLeft, std::ceil(coolingLeft_));
+    putTimer(kTimeToOverloadTrip, x > 1 && heat_ < 1, tau * std::log((x * x - heat_) / (x * x - 1)));
+    putTimer(kAutoRecloseLeft, autoReclose_, autoRecloseLeft_);
+    putTimer(kCoolingLeft, coolingLeft_ > 0, coolingLeft_);
     put(kInsulation, insulation_ * 10);
     writeSensor(kTemperature1, sensors_[0], kSensorType1);
     writeSensor(kTemperature2, sensors_[1], kSensorType2);
@@ -347,9 +361,10 @@ void RelayModel::check(int bitNo, bool present, int value, double delay) {
 
 void RelayModel::protect() {
     using namespace alarm_bit;
-    auto reg = [this](int r) { return static_cast<int>(map_.get(r)); };
-    auto temperature = [this](int r) { return static_cast<int>(static_cast<std::int16_t>(map_.get(r))); };
-    int rated = setting(highSpeed_ ? kRatedCurrentHigh : kRatedCurrentLow); // tenths of an ampere
+    auto reg = [this](int r) { return static_cast<int>(value(r)); };
+    auto temperature = [this](int r) { return static_cast<int>(static_cast<std::int16_t>(value(r))); };
+    // Tenths of an ampere, as the currents; 64 bits, as settings at their register limit overflow 32-bit products.
+    const std::int64_t rated = 10LL * setting(highSpeed_ ? kRatedCurrentHigh : kRatedCurrentLow);
     int i1 = reg(kPhaseCurrent), i2 = reg(kPhaseCurrent + 1), i3 = reg(kPhaseCurrent + 2);
     int maxI = std::max({i1, i2, i3}), minI = std::min({i1, i2, i3});
     int u1 = reg(kLineVoltage), u2 = reg(kLineVoltage + 1), u3 = reg(kLineVoltage + 2);
@@ -363,7 +378,7 @@ void RelayModel::protect() {
     check(kEarthFault, reg(kZeroSequenceCurrent) > setting(kEarthFaultCurrent), reg(kZeroSequenceCurrent),
           seconds(kEarthFaultDelay));
     check(kRatioExceeded, running && rated > 0 && maxI * 100 > setting(kRunningRatio) * rated,
-          rated > 0 ? maxI * 100 / rated : 0, 0.5);
+          rated > 0 ? static_cast<int>(maxI * 100 / rated) : 0, 0.5);
     check(kNegativeSequence, on && reg(kNegativeSequenceCurrent) * 100 > setting(kNegativeSequencePercent) * rated,
           reg(kNegativeSequenceCurrent), seconds(kNegativeSequenceDelay));
     check(kMinCurrent, running && setting(kMinCurrentPercent) > 0 && minI * 100 < setting(kMinCurrentPercent) * rated,
@@ -432,13 +447,11 @@ void RelayModel::updateAutoReclose() {
 void RelayModel::raiseAlarm(int bitNo, std::optional<int> value) {
     trip(bitNo, value.value_or(measured_[static_cast<std::size_t>(bitNo)]));
     writeState();
-    applyHeld();
 }
 
 void RelayModel::clearAlarm(int bitNo) {
     latched_ &= ~(1u << bitNo);
     writeState();
-    applyHeld();
 }
 
 void RelayModel::resetAlarms() {
@@ -446,7 +459,6 @@ void RelayModel::resetAlarms() {
     autoReclose_ = false;
     conditionTime_.fill(0);
     writeState();
-    applyHeld();
 }
 
 void RelayModel::restart() {
@@ -483,7 +495,7 @@ void RelayModel::writeState() {
     map_.set(kStateWord, state);
     map_.set(kAlarmWordLow, static_cast<std::uint16_t>(latched_ & 0xFFFF));
     map_.set(kAlarmWordHigh, static_cast<std::uint16_t>(latched_ >> 16));
-    put(kAutoRecloseLeft, autoReclose_ ? std::ceil(autoRecloseLeft_) : 0);
+    putTimer(kAutoRecloseLeft, autoReclose_, autoRecloseLeft_);
     long minutes = operatingMinutes();
     put(kOperatingHigh, static_cast<double>(minutes / 256));
     put(kOperatingLow, static_cast<double>(minutes % 256));
@@ -503,11 +515,6 @@ void RelayModel::writeJournal() {
     }
 }
 
-void RelayModel::applyHeld() {
-    for (const auto& [reg, value] : held_)
-        map_.set(reg, value);
-}
-
 bool RelayModel::setRegister(int reg, std::uint16_t value) {
     if (!map_.has(reg))
         return false;
@@ -515,7 +522,6 @@ bool RelayModel::setRegister(int reg, std::uint16_t value) {
         map_.set(reg, value);
     else
         held_[reg] = value;
-    applyHeld();
     return true;
 }
 
@@ -530,5 +536,4 @@ void RelayModel::setSensor(int sensor, Sensor state, std::optional<int> temperat
     if (temperature)
         s.temperature = *temperature;
     writeSensor(sensor == 0 ? kTemperature1 : kTemperature2, s, sensor == 0 ? kSensorType1 : kSensorType2);
-    applyHeld();
 }

@@ -39,8 +39,9 @@ public:
     void resetAlarms();
     void restart();
     // A setting takes the value as it stands (limits do not apply); any other register is held at it
-    // until released. False when the relay has no such register.
+    // until released, while the relay keeps its own value underneath. False when the relay has no such register.
     bool setRegister(int reg, std::uint16_t value);
+    // The register shows the relay's own value again.
     void release(int reg);
     void releaseAll();
     // `temperature` holds a working sensor at that reading.
@@ -50,7 +51,8 @@ public:
     void stopMotor();
     void setScenario(Scenario scenario);
 
-    std::uint16_t value(int reg) const { return map_.get(reg); }
+    // The register as a master reads it: the held value while one is held, else the relay's own.
+    std::uint16_t value(int reg) const;
     std::uint32_t alarmWord() const { return latched_; }
     bool motorRunning() const { return motor_ != Motor::Stopped; }
     const RegisterMap& registers() const { return map_; }
@@ -138,8 +140,9 @@ private:
     void updateAutoReclose();
     void writeState();
     void writeJournal();
-    void applyHeld();
     void put(int reg, double value);
+    // Seconds left of a running timer, else kNoTimer.
+    void putTimer(int reg, bool running, double seconds);
     std::optional<std::string> startRefusal(bool highSpeed) const;
     long operatingMinutes() const { return static_cast<long>(operatingSeconds_ / 60); }
     int setting(int reg) const { return map_.setting(reg); }

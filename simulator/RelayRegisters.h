@@ -18,7 +18,7 @@ inline constexpr int kPositiveSequenceVoltage = 120;
 inline constexpr int kNegativeSequenceVoltage = 121;
 inline constexpr int kZeroSequenceVoltage = 122;
 inline constexpr int kFrequency = 125;       // tenths of a hertz
-inline constexpr int kTimeToOverloadTrip = 126;
+inline constexpr int kTimeToOverloadTrip = 126; // 126-128: seconds, or kNoTimer
 inline constexpr int kAutoRecloseLeft = 127;
 inline constexpr int kCoolingLeft = 128;
 inline constexpr int kInsulation = 129;      // tenths of a megohm
@@ -44,6 +44,10 @@ inline constexpr int kAlarmsWithValue = 14;
 inline constexpr int kSensorShorted = 1000;
 inline constexpr int kSensorOpen = 2000;
 inline constexpr int kSensorOff = 5000;
+
+// What 126-128 read while their timer does not run: no running timer ever reads it, and the panel shows "Нет"
+// for it (126 above 600, 127 at 900 or more, 128 above 900).
+inline constexpr int kNoTimer = 65535;
 
 // Commands written to the command register.
 inline constexpr int kResetAlarms = 55;
@@ -83,6 +87,7 @@ inline constexpr int kSensorType1 = 182;
 inline constexpr int kSensorType2 = 183;
 inline constexpr int kAutoRecloseDelay = 184;
 inline constexpr int kAutoRecloseAfterOverload = 186;
+inline constexpr int kNetworkCommands = 193; // 0: the command register refuses commands
 inline constexpr int kStartCount = 196;
 inline constexpr int kTripCount = 197;
 } // namespace relay_registers

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Line faults the simulated relay can be told to make: silence, a corrupted CRC, replies from another
@@ -25,8 +26,8 @@ public:
     Mode mode() const { return mode_; }
     std::uint8_t exceptionCode() const { return argument_; }
     std::chrono::milliseconds late() const { return late_; }
-    // The reply as the faulty relay sends it.
-    Bytes distort(Bytes reply) const;
+    // The reply as the faulty relay sends it; `applied` receives the name of the fault that changed it.
+    Bytes distort(Bytes reply, std::vector<std::string>& applied) const;
 
 private:
     Mode mode_ = Mode::None;

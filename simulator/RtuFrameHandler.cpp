@@ -7,9 +7,6 @@ using namespace modbus_exception;
 namespace {
 
 constexpr std::size_t kMinFrame = 4; // address, function, CRC
-constexpr std::size_t kFixedRequest = 8;
-
-int word(const std::vector<std::uint8_t>& frame, std::size_t at) { return (frame[at] << 8) | frame[at + 1]; }
 
 } // namespace
 
@@ -40,18 +37,18 @@ std::optional<RtuFrameHandler::Bytes> RtuFrameHandler::handle(const Bytes& frame
     if (!accepts(frame))
         return std::nullopt;
     std::uint8_t function = frame[1];
-    if (function != 0x03 && function != 0x06)
+    if (function != kRead && function != kWrite)
         return exceptionReply(address_, function, kIllegalFunction);
     if (frame.size() != kFixedRequest)
         return exceptionReply(address_, function, kIllegalValue);
-    return function == 0x03 ? readHolding(frame) : writeSingle(frame);
+    return function == kRead ? readHolding(frame) : writeSingle(frame);
 }
 
 RtuFrameHandler::Bytes RtuFrameHandler::readHolding(const Bytes& frame) {
     std::vector<std::uint16_t> values;
-    if (std::uint8_t code = bank_.read(word(frame, 2), word(frame, 4), values))
-        return exceptionReply(address_, 0x03, code);
-    Bytes reply{address_, 0x03, static_cast<std::uint8_t>(values.size() * 2)};
+    if (std::uint8_t code = bank_.read(wordAt(frame, 2), wordAt(frame, 4), values))
+        return exceptionReply(address_, kRead, code);
+    Bytes reply{address_, kRead, static_cast<std::uint8_t>(values.size() * 2)};
     for (std::uint16_t v : values) {
         reply.push_back(static_cast<std::uint8_t>(v >> 8));
         reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -60,7 +57,7 @@ RtuFrameHandler::Bytes RtuFrameHandler::readHolding(const Bytes& frame) {
 }
 
 RtuFrameHandler::Bytes RtuFrameHandler::writeSingle(const Bytes& frame) {
-    if (std::uint8_t code = bank_.write(word(frame, 2), static_cast<std::uint16_t>(word(frame, 4))))
-        return exceptionReply(address_, 0x06, code);
+    if (std::uint8_t code = bank_.write(wordAt(frame, 2), static_cast<std::uint16_t>(wordAt(frame, 4))))
+        return exceptionReply(address_, kWrite, code);
     return Bytes(frame.begin(), frame.end()); // the echo of the request
 }

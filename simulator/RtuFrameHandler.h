@@ -19,7 +19,18 @@ public:
     // True for a frame this slave answers: long enough, its address, a good CRC, and the relay is up.
     bool accepts(const Bytes& frame) const;
     std::uint8_t address() const { return address_; }
+    void setAddress(std::uint8_t address) { address_ = address; }
 
+    static constexpr std::size_t kFixedRequest = 8; // functions 03 and 06: address, function, two words, CRC
+    static constexpr std::uint8_t kRead = 0x03;
+    static constexpr std::uint8_t kWrite = 0x06;
+
+    // A request of 8 bytes for function 03 or 06 (its CRC aside).
+    static bool isReadOrWrite(const Bytes& frame) {
+        return frame.size() == kFixedRequest && (frame[1] == kRead || frame[1] == kWrite);
+    }
+    // The word at `at`, high byte first: the register at 2, the count or value at 4.
+    static int wordAt(const Bytes& frame, std::size_t at) { return (frame[at] << 8) | frame[at + 1]; }
     static Bytes withCrc(Bytes body);
     static bool crcOk(const Bytes& frame);
     static Bytes exceptionReply(std::uint8_t address, std::uint8_t function, std::uint8_t code);

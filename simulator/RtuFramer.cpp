@@ -2,6 +2,8 @@
 
 #include "ModbusCrc.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::size_t kFixedRequest = 8;
@@ -19,10 +21,13 @@ void RtuFramer::push(const std::uint8_t* data, std::size_t length, Clock::time_p
     if (length == 0)
         return;
     lastByte_ = now;
-    if (overflow_)
+    if (overflow_) {
+        runLength_ += length;
         return;
+    }
     pending_.insert(pending_.end(), data, data + length);
     if (pending_.size() > kMaxFrame) {
+        runLength_ = pending_.size();
         pending_.clear();
         overflow_ = true; // the rest of this run of bytes is dropped too
     }
@@ -36,6 +41,8 @@ std::optional<RtuFramer::Bytes> RtuFramer::take(Clock::time_point now) {
     }
     if ((pending_.empty() && !overflow_) || now - lastByte_ < gap_)
         return std::nullopt;
+    if (overflow_)
+        tooLong_ = std::exchange(runLength_, 0);
     overflow_ = false;
     Bytes frame;
     frame.swap(pending_);
@@ -43,6 +50,8 @@ std::optional<RtuFramer::Bytes> RtuFramer::take(Clock::time_point now) {
         return std::nullopt;
     return frame;
 }
+
+std::size_t RtuFramer::takeTooLong() { return std::exchange(tooLong_, 0); }
 
 std::optional<RtuFramer::Clock::time_point> RtuFramer::deadline() const {
     if (pending_.empty() && !overflow_)

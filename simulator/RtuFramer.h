@@ -21,6 +21,8 @@ public:
     void push(const std::uint8_t* data, std::size_t length, Clock::time_point now);
     // The next frame that is complete at `now`, if any.
     std::optional<Bytes> take(Clock::time_point now);
+    // The length of a run of bytes dropped as too long that ended by the last take(), once; 0 when none.
+    std::size_t takeTooLong();
     // When the bytes waiting now will count as a frame; none while nothing waits.
     std::optional<Clock::time_point> deadline() const;
 
@@ -29,4 +31,6 @@ private:
     Bytes pending_;
     Clock::time_point lastByte_{};
     bool overflow_ = false;
+    std::size_t runLength_ = 0; // bytes of the present run while it is too long
+    std::size_t tooLong_ = 0;
 };

@@ -1,9 +1,21 @@
 #include "Simulator.h"
 
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
+
+#include <utility>
+
+namespace {
+
+using FaultKind = RegisterFaults::Kind;
+using Answer = RequestOutcome::Answer;
+
+constexpr std::size_t kMinFrame = 4; // address, function, CRC
+constexpr std::uint8_t kExceptionBit = 0x80;
+
+} // namespace
 
 Simulator::Simulator(std::unique_ptr<RelayModel> model, std::uint8_t address, bool liftMotor, Clock::time_point now)
-    : model_(std::move(model)), handler_(*model_, address), lift_(liftMotor), clock_(now) {}
+    : model_(std::move(model)), handler_(*model_, address), lift_(liftMotor), start_(now), clock_(now) {}
 
 void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::time_point now) {
     framer_.push(data, length, now);
@@ -11,32 +23,87 @@ void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::tim
 
 void Simulator::serve(Clock::time_point now, std::uint32_t lineSpeed) {
     while (auto frame = framer_.take(now)) {
-        if (auto reply = answer(*frame))
-            schedule(*reply, now, lineSpeed);
+        RequestOutcome outcome;
+        if (sending(now))
+            outcome.why = "busy";
+        else
+            outcome = answer(*frame);
+        if (outcome.answer != Answer::None)
+            schedule(outcome.reply, now, lineSpeed);
+        record(RequestLog::line(sinceStart(now), *frame, outcome));
     }
+    if (std::size_t length = framer_.takeTooLong())
+        record(RequestLog::tooLong(sinceStart(now), length));
 }
 
-std::optional<Simulator::Bytes> Simulator::answer(const Bytes& frame) {
-    switch (faults_.mode()) {
-    case ReplyFaults::Mode::Silence:
-        return std::nullopt;
-    case ReplyFaults::Mode::Exception:
-        if (!handler_.accepts(frame))
-            return std::nullopt;
-        return RtuFrameHandler::exceptionReply(handler_.address(), frame[1], faults_.exceptionCode());
-    default:
-        break;
+// Why a frame gets no answer at all; empty when the relay answers it.
+std::string Simulator::unanswered(const Bytes& frame) const {
+    if (frame.size() < kMinFrame)
+        return "short";
+    if (!RtuFrameHandler::crcOk(frame))
+        return "crc";
+    if (frame[0] == 0)
+        return "broadcast";
+    if (frame[0] != handler_.address())
+        return "other-address";
+    if (!model_->responsive())
+        return "restarting";
+    if (faults_.mode() == ReplyFaults::Mode::Silence)
+        return "silence";
+    return {};
+}
+
+RequestOutcome Simulator::answer(const Bytes& frame) {
+    RequestOutcome outcome;
+    outcome.why = unanswered(frame);
+    if (!outcome.why.empty())
+        return outcome;
+    RegisterFaults::Found found = registerFaults_.touchedBy(frame);
+    if (found.count(FaultKind::Silence)) {
+        outcome.why = "silence";
+        outcome.faults.push_back(RegisterFaults::nameOf(FaultKind::Silence));
+        return outcome;
     }
-    auto reply = handler_.handle(frame);
-    if (!reply)
-        return std::nullopt;
-    return faults_.distort(std::move(*reply));
+    outcome = handled(frame, found);
+    clamp(frame, found, outcome);
+    outcome.reply = RegisterFaults::distort(found, faults_.distort(std::move(outcome.reply), outcome.faults),
+                                            outcome.faults);
+    if (faults_.late().count() > 0)
+        outcome.faults.push_back("late");
+    return outcome;
+}
+
+// The relay's own answer, or the exception a fault forces on it.
+RequestOutcome Simulator::handled(const Bytes& frame, const RegisterFaults::Found& found) {
+    RequestOutcome outcome;
+    std::optional<int> forced;
+    if (faults_.mode() == ReplyFaults::Mode::Exception) {
+        forced = faults_.exceptionCode();
+        outcome.faults.push_back("line-exception");
+    } else if (auto fault = found.find(FaultKind::Exception); fault != found.end()) {
+        forced = fault->second;
+        outcome.faults.push_back(RegisterFaults::nameOf(FaultKind::Exception));
+    }
+    outcome.reply = forced ? RtuFrameHandler::exceptionReply(handler_.address(), frame[1],
+                                                             static_cast<std::uint8_t>(*forced))
+                           : handler_.handle(frame).value();
+    bool exception = outcome.reply[1] & kExceptionBit;
+    outcome.answer = exception ? Answer::Exception : Answer::Reply;
+    outcome.code = exception ? outcome.reply[2] : 0;
+    return outcome;
+}
+
+// A relay that clamps: the write is echoed as asked, the register keeps the fault's value.
+void Simulator::clamp(const Bytes& frame, const RegisterFaults::Found& found, RequestOutcome& outcome) {
+    auto fault = found.find(FaultKind::Clamp);
+    if (fault == found.end() || frame[1] != RtuFrameHandler::kWrite || outcome.answer != Answer::Reply)
+        return;
+    model_->setRegister((frame[2] << 8) | frame[3], static_cast<std::uint16_t>(fault->second));
+    outcome.faults.push_back(RegisterFaults::nameOf(FaultKind::Clamp));
 }
 
 void Simulator::schedule(const Bytes& reply, Clock::time_point now, std::uint32_t lineSpeed) {
     Clock::time_point start = now + faults_.late();
-    if (!output_.empty() && output_.back().due > start)
-        start = output_.back().due;
     if (lineSpeed == 0) {
         output_.push_back({start, reply});
         return;
@@ -70,11 +137,22 @@ std::optional<Simulator::Clock::time_point> Simulator::nextEvent() const {
     return next;
 }
 
+void Simulator::record(std::string line) {
+    if (logging_)
+        log_.push_back(std::move(line));
+}
+
+std::vector<std::string> Simulator::takeLog() { return std::exchange(log_, {}); }
+
+std::chrono::milliseconds Simulator::sinceStart(Clock::time_point now) const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
+}
+
 std::string Simulator::execute(std::string_view line) {
     std::string error;
     auto command = CommandLanguage::parse(line, error);
     if (!command)
-        return texts::kErrorPrefix + error;
+        return SimulatorText::errorPrefix + error;
     return run(*command);
 }
 
@@ -90,19 +168,19 @@ std::string Simulator::run(const Command& c) {
     case Kind::Restart: m.restart(); break;
     case Kind::Set:
         if (!m.setRegister(c.number, static_cast<std::uint16_t>(*c.value)))
-            return texts::kErrorPrefix + std::string(texts::kNoSuchRegister);
+            return SimulatorText::errorPrefix + std::string(SimulatorText::noSuchRegister);
         break;
     case Kind::Get:
         if (!m.registers().has(c.number))
-            return texts::kErrorPrefix + std::string(texts::kNoSuchRegister);
-        return texts::kOk + (" " + std::to_string(m.value(c.number)));
+            return SimulatorText::errorPrefix + std::string(SimulatorText::noSuchRegister);
+        return SimulatorText::ok + (" " + std::to_string(m.value(c.number)));
     case Kind::Release: m.release(c.number); break;
     case Kind::ReleaseAll: m.releaseAll(); break;
     case Kind::Sensor: m.setSensor(c.number, c.sensor, c.value); break;
     case Kind::MotorStart: {
         std::string why;
         if (!m.startMotor(c.highSpeed.value_or(lift_), why))
-            return texts::kErrorPrefix + why;
+            return SimulatorText::errorPrefix + why;
         break;
     }
     case Kind::MotorStop: m.stopMotor(); break;
@@ -112,9 +190,17 @@ std::string Simulator::run(const Command& c) {
     case Kind::WrongAddress: faults_.set(ReplyFaults::Mode::WrongAddress, static_cast<std::uint8_t>(c.number)); break;
     case Kind::Exception: faults_.set(ReplyFaults::Mode::Exception, static_cast<std::uint8_t>(c.number)); break;
     case Kind::Late: faults_.setLate(std::chrono::milliseconds(c.number)); break;
-    case Kind::Normal: faults_.clear(); break;
-    case Kind::Help: return std::string(texts::kCommandHelp) + texts::kOk;
+    case Kind::Normal:
+        faults_.clear();
+        registerFaults_.clear();
+        break;
+    case Kind::Fault: registerFaults_.set(c.number, c.last, c.fault, c.value.value_or(0)); break;
+    case Kind::FaultOff: registerFaults_.clear(c.number, c.last, c.fault); break;
+    case Kind::FaultOffAll: registerFaults_.clear(); break;
+    case Kind::Slave: handler_.setAddress(static_cast<std::uint8_t>(c.number)); break;
+    case Kind::Log: logging_ = c.number != 0; break;
+    case Kind::Help: return std::string(SimulatorText::commandHelp) + SimulatorText::ok;
     case Kind::Quit: quit_ = true; break;
     }
-    return texts::kOk;
+    return SimulatorText::ok;
 }

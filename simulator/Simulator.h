@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CommandLanguage.h"
+#include "RegisterFaults.h"
 #include "RelayModel.h"
 #include "ReplyFaults.h"
+#include "RequestLog.h"
 #include "RtuFrameHandler.h"
 #include "RtuFramer.h"
 
@@ -11,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The relay on its line, without the line itself: bytes from the master in, paced reply bytes out,
-// the relay model kept running with the clock, and the command language applied to it.
+// the relay model kept running with the clock, and the command language applied to it. The relay is
+// half-duplex: a request that arrives while its reply is still to go out or on the line is missed.
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -35,6 +39,10 @@ public:
     std::string execute(std::string_view line);
     bool quitRequested() const { return quit_; }
 
+    // The request log: one line a frame received while logging is on (RequestLog), taken once.
+    void setLogging(bool on) { logging_ = on; }
+    std::vector<std::string> takeLog();
+
     RelayModel& model() { return *model_; }
 
 private:
@@ -47,12 +55,22 @@ private:
     RtuFrameHandler handler_;
     RtuFramer framer_;
     ReplyFaults faults_;
+    RegisterFaults registerFaults_;
     bool lift_;
+    Clock::time_point start_;
     Clock::time_point clock_;
     std::deque<Pending> output_;
     bool quit_ = false;
+    bool logging_ = false;
+    std::vector<std::string> log_;
 
-    std::optional<Bytes> answer(const Bytes& frame);
+    bool sending(Clock::time_point now) const { return !output_.empty() && output_.back().due > now; }
+    std::string unanswered(const Bytes& frame) const;
+    RequestOutcome answer(const Bytes& frame);
+    RequestOutcome handled(const Bytes& frame, const RegisterFaults::Found& found);
+    void clamp(const Bytes& frame, const RegisterFaults::Found& found, RequestOutcome& outcome);
     void schedule(const Bytes& reply, Clock::time_point now, std::uint32_t lineSpeed);
+    void record(std::string line);
+    std::chrono::milliseconds sinceStart(Clock::time_point now) const;
     std::string run(const Command& command);
 };

@@ -1,6 +1,7 @@
 #include "SimulatorOptions.h"
 
 #include "CommandLanguage.h"
+#include "SimulatorStrings.h"
 
 #include <functional>
 #include <map>
@@ -45,6 +46,7 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
          }},
         {"--link", [this](const std::string& v) { return !(linkName = v).empty(); }},
         {"--plugins", [this](const std::string& v) { return !(pluginDir = v).empty(); }},
+        {"--log", [this](const std::string& v) { return !(log = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -60,18 +62,18 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
         }
         auto option = withValue.find(name);
         if (option == withValue.end()) {
-            error = "unknown option " + name;
+            error = SimulatorText::unknownOption + name;
             return false;
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                error = "option " + name + " needs a value";
+                error = name + SimulatorText::optionNeedsValue;
                 return false;
             }
             value = args[++i];
         }
         if (!option->second(value)) {
-            error = "bad value for " + name + ": " + value;
+            error = SimulatorText::badOptionValue + name + ": " + value;
             return false;
         }
     }

@@ -17,6 +17,7 @@ struct SimulatorOptions {
     Scenario scenario = Scenario::Cycle;
     std::string linkName;
     std::string pluginDir;
+    std::string log; // the request log from the start: "-" among the answers, or a file; empty: none
     bool help = false;
 
     // Arguments without the program name. On a mistake returns false and says why.

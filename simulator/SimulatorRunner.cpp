@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -19,13 +20,11 @@ sigset_t exitSignals() {
     return set;
 }
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 constexpr int kModelStepMs = 100;
+constexpr std::chrono::milliseconds kLastLinesTime{1000};
+
+// Polled only while lines wait: a descriptor without a reader would report an error at every poll.
+pollfd waiting(const LineOutput& output) { return {output.pending() ? output.fd() : -1, POLLOUT, 0}; }
 
 } // namespace
 
@@ -57,6 +56,11 @@ void SimulatorRunner::writeDue() {
         (void)!::write(pty_.masterFd(), due.data(), due.size());
 }
 
+void SimulatorRunner::writeLog() {
+    for (const std::string& line : simulator_.takeLog())
+        log_.write(line);
+}
+
 void SimulatorRunner::readLine() {
     std::uint8_t buffer[512];
     for (;;) {
@@ -82,7 +86,7 @@ void SimulatorRunner::readInput() {
         input_.erase(0, end + 1);
         std::string answer = simulator_.execute(line);
         if (!answer.empty())
-            printLine(answer);
+            answers_.write(answer);
     }
     if (input_.size() > 4096)
         input_.clear(); // no command is that long
@@ -95,14 +99,19 @@ int SimulatorRunner::run() {
         std::perror("signalfd");
         return 1;
     }
-    printLine(pty_.linkPath());
+    answers_.write(pty_.linkPath());
     while (!simulator_.quitRequested()) {
         auto now = Simulator::Clock::now();
         simulator_.advance(now);
         simulator_.serve(now, pacingSpeed());
         writeDue();
-        pollfd fds[3] = {{signals, POLLIN, 0}, {pty_.masterFd(), POLLIN, 0}, {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (::poll(fds, 3, pollTimeoutMs()) < 0 && errno != EINTR)
+        writeLog();
+        pollfd fds[5] = {{signals, POLLIN, 0},
+                         {pty_.masterFd(), POLLIN, 0},
+                         {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                         waiting(answers_),
+                         &log_ != &answers_ ? waiting(log_) : pollfd{-1, 0, 0}};
+        if (::poll(fds, 5, pollTimeoutMs()) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             break;
@@ -110,7 +119,12 @@ int SimulatorRunner::run() {
             readLine();
         if (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
             readInput();
+        answers_.flush();
+        log_.flush();
     }
+    writeLog();
+    answers_.drain(kLastLinesTime);
+    log_.drain(kLastLinesTime);
     ::close(signals);
     pty_.removeLink();
     return 0;

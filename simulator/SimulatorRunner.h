@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineOutput.h"
 #include "PtyEndpoint.h"
 #include "Simulator.h"
 
@@ -9,11 +10,14 @@
 
 // Runs the simulator on its pseudo-terminal and standard input until a signal or the command quit.
 // The end of standard input only stops reading it: a simulator started in the background keeps serving.
+// Answers and the request log go out through LineOutput, so an unread output never holds up the line.
 class SimulatorRunner {
 public:
-    // `lineSpeed`: none = no pacing, 0 = the speed the client set, otherwise that speed.
-    SimulatorRunner(Simulator& simulator, PtyEndpoint& pty, std::optional<std::uint32_t> lineSpeed)
-        : simulator_(simulator), pty_(pty), lineSpeed_(lineSpeed) {}
+    // `lineSpeed`: none = no pacing, 0 = the speed the client set, otherwise that speed. `log`: where the
+    // request log goes; null puts it among the answers.
+    SimulatorRunner(Simulator& simulator, PtyEndpoint& pty, std::optional<std::uint32_t> lineSpeed,
+                    LineOutput& answers, LineOutput* log = nullptr)
+        : simulator_(simulator), pty_(pty), lineSpeed_(lineSpeed), answers_(answers), log_(log ? *log : answers) {}
 
     // Blocks SIGINT, SIGTERM and SIGHUP so that run() receives them as events; call first thing in main.
     static void holdExitSignals();
@@ -24,6 +28,8 @@ private:
     Simulator& simulator_;
     PtyEndpoint& pty_;
     std::optional<std::uint32_t> lineSpeed_;
+    LineOutput& answers_;
+    LineOutput& log_;
     std::string input_;
     bool inputOpen_ = true;
 
@@ -31,5 +37,6 @@ private:
     void readLine();
     void readInput();
     void writeDue();
+    void writeLog();
     int pollTimeoutMs() const;
 };

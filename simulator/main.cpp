@@ -1,13 +1,17 @@
 // vkp417-sim: a ВКП-417 relay on a pseudo-terminal.
+#include "LineOutput.h"
 #include "PtyEndpoint.h"
 #include "SettingsTable.h"
 #include "Simulator.h"
 #include "SimulatorOptions.h"
 #include "SimulatorRunner.h"
-#include "SimulatorTexts.h"
+#include "SimulatorStrings.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -16,13 +20,13 @@ int main(int argc, char** argv) {
     SimulatorOptions options;
     std::string error;
     if (!options.parse({argv + 1, argv + argc}, error)) {
-        std::fprintf(stderr, "vkp417-sim: %s\n\n%s", error.c_str(), texts::kUsage);
+        std::fprintf(stderr, "vkp417-sim: %s\n\n%s", error.c_str(), SimulatorText::usage);
         return 2;
     }
     if (options.help) {
-        std::fputs(texts::kUsage, stdout);
+        std::fputs(SimulatorText::usage, stdout);
         std::fputs("\n", stdout);
-        std::fputs(texts::kCommandHelp, stdout);
+        std::fputs(SimulatorText::commandHelp, stdout);
         return 0;
     }
     std::string pluginDir = options.pluginDir.empty()
@@ -36,10 +40,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
         return 1;
     }
+    std::unique_ptr<LineOutput> logFile;
+    if (!options.log.empty() && options.log != "-") {
+        int fd = ::open(options.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "vkp417-sim: %s: %s\n", options.log.c_str(), std::strerror(errno));
+            return 1;
+        }
+        logFile = std::make_unique<LineOutput>(fd, true);
+    }
     auto seed = options.seed.value_or(
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     auto model = std::make_unique<RelayModel>(table, options.liftMotor(), seed, options.scenario);
     Simulator simulator(std::move(model), static_cast<std::uint8_t>(options.address), options.liftMotor(),
                         Simulator::Clock::now());
-    return SimulatorRunner(simulator, pty, options.lineSpeed).run();
+    simulator.setLogging(!options.log.empty());
+    LineOutput answers(STDOUT_FILENO, false);
+    return SimulatorRunner(simulator, pty, options.lineSpeed, answers, logFile.get()).run();
 }

@@ -22,8 +22,9 @@ const Library kLibraries[] = {
     {"VKP417.so", u"ВКП-417", u"VKP417", 201},
 };
 
-// Registers the control panel reads from the relay's settings, with the divisor of their unit.
-const std::map<int, unsigned> kPanelRegisters = {{150, 10}, {151, 10}, {153, 0}, {174, 0}, {177, 0}, {184, 0}};
+// Registers the control panel reads from the relay's settings, with the divisor of their unit: the rated
+// currents 150 and 151 are whole amperes (the panel scales its current bars, in tenths, to 15 and 10 times them).
+const std::map<int, unsigned> kPanelRegisters = {{150, 0}, {151, 0}, {153, 0}, {174, 0}, {177, 0}, {184, 0}};
 
 class DeviceLibraryTest : public testing::TestWithParam<Library> {
 protected:

@@ -61,12 +61,12 @@ TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
         ASSERT_EQ(alarmWord(r), 0u) << "tripped at " << second << " s";
         ASSERT_LT(r.value(kOperatingLow), 256);
         bool on = stateBit(r, state_bit::kMotorRelay);
-        int rated = r.value(stateBit(r, state_bit::kHighSpeed) ? kRatedCurrentHigh : kRatedCurrentLow);
+        int rated = r.value(stateBit(r, state_bit::kHighSpeed) ? kRatedCurrentHigh : kRatedCurrentLow); // amperes
         for (int k = 0; k < 3; ++k) {
             if (!on) {
                 ASSERT_EQ(r.value(kPhaseCurrent + k), 0);
             }
-            ASSERT_LE(r.value(kPhaseCurrent + k), 6 * rated);
+            ASSERT_LE(r.value(kPhaseCurrent + k), 60 * rated); // tenths of an ampere
             ASSERT_LE(r.value(kAverageCurrent + k), r.value(kLargestAverage + k));
             ASSERT_NEAR(r.value(kPhaseVoltage + k), 220, 8);
             ASSERT_NEAR(r.value(kLineVoltage + k), 381, 14);
@@ -92,7 +92,7 @@ TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
     EXPECT_TRUE(sawHigh && sawLow && sawStopped);
     EXPECT_NEAR(operatingMinutes(*relay) - startMinutes, 120, 1);
     EXPECT_GT(relay->value(kStartCount), 50);
-    EXPECT_GT(relay->value(kStartCurrent), 3 * relay->value(kRatedCurrentHigh));
+    EXPECT_GT(relay->value(kStartCurrent), 30 * relay->value(kRatedCurrentHigh));
     EXPECT_GT(heating(*relay), 0u);
 }
 
@@ -274,6 +274,91 @@ TEST(RelayModel, SettingsStartAtTheDeviceLibraryDefaults) {
             EXPECT_TRUE(relay.registers().has(reg));
         }
         EXPECT_EQ(relay.value(203), table.firmware());
+    }
+}
+
+// Every register a master can read follows the relay again once released, also those the relay seldom writes.
+TEST(RelayModel, ReleasedRegistersFollowTheRelayAgain) {
+    auto relay = test_relay::relay(Scenario::Idle, 30);
+    relay->advance(0.5);
+    const int registers[] = {kPhaseCurrent, 123, 124, kTimeToOverloadTrip, kCoolingLeft, 203, kCommand, kStateWord,
+                             kJournalPosition, kJournal, kAlarmValue, kAlarmValue + 2, kAlarmValue + 13};
+    for (int reg : registers) {
+        SCOPED_TRACE(reg);
+        std::uint16_t own = relay->value(reg);
+        ASSERT_TRUE(relay->setRegister(reg, 19));
+        relay->advance(0.2);
+        std::vector<std::uint16_t> read;
+        ASSERT_EQ(relay->read(reg, 1, read), 0);
+        EXPECT_EQ(read, std::vector<std::uint16_t>{19});
+        relay->release(reg);
+        EXPECT_EQ(relay->value(reg), own);
+    }
+    // What the relay writes while a register is held shows once it is released.
+    ASSERT_TRUE(relay->setRegister(kAlarmValue + 2, 19));
+    relay->raiseAlarm(alarm_bit::kEarthFault, 57);
+    EXPECT_EQ(relay->value(kAlarmValue + 2), 19);
+    relay->releaseAll();
+    EXPECT_EQ(relay->value(kAlarmValue + 2), 57);
+}
+
+TEST(RelayModel, NetworkCommandsSettingGatesTheCommandRegister) {
+    auto relay = test_relay::relay(Scenario::Idle, 30);
+    relay->raiseAlarm(alarm_bit::kOvercurrent);
+    ASSERT_TRUE(relay->setRegister(kNetworkCommands, 0));
+    for (int command : {kResetAlarms, kRestart, 12}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(relay->write(kCommand, static_cast<std::uint16_t>(command)), modbus_exception::kIllegalFunction);
+    }
+    EXPECT_TRUE(relay->responsive());
+    EXPECT_NE(alarmWord(*relay), 0u);
+    ASSERT_EQ(relay->write(kNetworkCommands, 1), 0);
+    EXPECT_EQ(relay->write(kCommand, kResetAlarms), 0);
+    EXPECT_EQ(alarmWord(*relay), 0u);
+}
+
+TEST(RelayModel, TimersThatDoNotRunReadTheNoTimerValue) {
+    auto relay = test_relay::relay(Scenario::Idle, 30);
+    relay->advance(1);
+    for (int reg : {kTimeToOverloadTrip, kAutoRecloseLeft, kCoolingLeft}) {
+        SCOPED_TRACE(reg);
+        EXPECT_EQ(relay->value(reg), kNoTimer);
+    }
+    // Above 600, at least 900 and above 900: what the panel shows as no timer.
+    EXPECT_GT(kNoTimer, 900);
+    relay->raiseAlarm(alarm_bit::kThermalOverload);
+    relay->advance(0.1);
+    EXPECT_EQ(relay->value(kAutoRecloseLeft), relay->value(kAutoRecloseDelay));
+    EXPECT_EQ(relay->value(kCoolingLeft), relay->value(kCoolingTime));
+    relay->write(kCommand, kResetAlarms);
+    relay->advance(0.1);
+    EXPECT_EQ(relay->value(kAutoRecloseLeft), kNoTimer);
+}
+
+TEST(RelayModel, RatedCurrentsAreWholeAmperes) {
+    auto relay = test_relay::relay(Scenario::Idle, 30);
+    ASSERT_TRUE(relay->setRegister(kRatedCurrentHigh, 20));
+    std::string why;
+    ASSERT_TRUE(relay->startMotor(true, why)) << why;
+    relay->advance(10);
+    ASSERT_TRUE(stateBit(*relay, state_bit::kHighSpeed));
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(relay->value(kPhaseCurrent + k), 120); // tenths of an ampere: 60 % to 100 % of 20 A
+        EXPECT_LT(relay->value(kPhaseCurrent + k), 200);
+    }
+    EXPECT_EQ(alarmWord(*relay), 0u);
+}
+
+// Settings at the top of their registers make products beyond 32 bits; a stopped motor trips nothing.
+TEST(RelayModel, SettingsAtTheirRegisterLimitDoNotOverflow) {
+    for (int ratio : {kCutoffRatio, kRunningRatio, kNegativeSequencePercent}) {
+        SCOPED_TRACE(ratio);
+        auto relay = test_relay::relay(Scenario::Idle, 30);
+        ASSERT_TRUE(relay->setRegister(kRatedCurrentLow, 65535));
+        ASSERT_TRUE(relay->setRegister(ratio, 65535));
+        relay->advance(2);
+        EXPECT_EQ(alarmWord(*relay), 0u);
     }
 }
 

@@ -33,7 +33,7 @@ TEST_F(RtuFrameHandlerTest, AnswersAsTheRelay) {
     Bytes nineBytes = RtuFrameHandler::withCrc({1, 3, 0, 203, 0, 1, 0});
     const Case cases[] = {
         {"version", request(1, 3, 203, 1), RtuFrameHandler::withCrc({1, 3, 2, 0, 30})},
-        {"two settings", request(1, 3, 150, 2), RtuFrameHandler::withCrc({1, 3, 4, 0, 60, 0, 100})},
+        {"rated currents, whole amperes", request(1, 3, 150, 2), RtuFrameHandler::withCrc({1, 3, 4, 0, 6, 0, 10})},
         {"no registers", request(1, 3, 100, 0), exception(3, 3)},
         {"126 registers", request(1, 3, 100, 126), exception(3, 3)},
         {"block running into a gap", request(1, 3, 130, 5), exception(3, 2)},

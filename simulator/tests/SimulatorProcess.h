@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline QString program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
 
@@ -30,15 +32,24 @@ public:
     const QString& link() const { return link_; }
     QProcess& process() { return process_; }
 
+    // The answer to the command; lines of the request log that come before it are kept for requestLog().
     std::string command(const std::string& line) {
         process_.write((line + "\n").c_str());
         process_.waitForBytesWritten(5000);
-        return readLine().toStdString();
+        for (;;) {
+            std::string next = readLine().toStdString();
+            if (next.rfind("req ", 0) != 0)
+                return next;
+            log_.push_back(next);
+        }
     }
+    // The request log lines read so far, taken once.
+    std::vector<std::string> requestLog() { return std::exchange(log_, {}); }
 
 private:
     QProcess process_;
     QString link_;
+    std::vector<std::string> log_;
 
     QString readLine() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -1,4 +1,5 @@
 // Drives a started vkp417-sim process with clients nobody here wrote: mbpoll and a libmodbus master.
+#include "ModbusMaster.h"
 #include "RtuFrameHandler.h"
 #include "SerialLine.h"
 #include "SettingsTable.h"
@@ -21,44 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A libmodbus RTU master on the simulator's port.
-class Master {
-public:
-    explicit Master(const QString& port, int baud = 9600, int slave = 1, int timeoutMs = 1000) {
-        context_ = modbus_new_rtu(port.toLocal8Bit().constData(), baud, 'N', 8, 1);
-        EXPECT_NE(context_, nullptr);
-        modbus_set_slave(context_, slave);
-        modbus_set_response_timeout(context_, static_cast<std::uint32_t>(timeoutMs / 1000),
-                                    static_cast<std::uint32_t>(timeoutMs % 1000) * 1000);
-        EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
-    }
-    ~Master() {
-        modbus_close(context_);
-        modbus_free(context_);
-    }
-    modbus_t* context() { return context_; }
-
-    // The registers, or the errno of the failure.
-    std::vector<std::uint16_t> read(int reg, int count, int* error = nullptr) {
-        std::vector<std::uint16_t> values(static_cast<std::size_t>(count));
-        int rc = modbus_read_registers(context_, reg, count, values.data());
-        if (error)
-            *error = rc == count ? 0 : errno;
-        if (rc != count)
-            values.clear();
-        return values;
-    }
-    int write(int reg, int value) {
-        return modbus_write_register(context_, reg, static_cast<std::uint16_t>(value)) == 1 ? 0 : errno;
-    }
-    void sendRaw(const std::vector<std::uint8_t>& bytes) {
-        ASSERT_EQ(::write(modbus_get_socket(context_), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-private:
-    modbus_t* context_ = nullptr;
-};
 
 struct Block {
     int start, count;
@@ -140,7 +103,7 @@ TEST(SimulatorProcess, MbpollWritesWithinLimitsOnly) {
 
 TEST(SimulatorProcess, LibmodbusReadsEveryBlockAndTheSettingsDefaults) {
     SimulatorProcess sim;
-    Master master(sim.link());
+    ModbusMaster master(sim.link());
     for (const Block& b : kBlocks) {
         int error = 0;
         EXPECT_EQ(master.read(b.start, b.count, &error).size(), static_cast<std::size_t>(b.count))
@@ -160,7 +123,7 @@ TEST(SimulatorProcess, LibmodbusReadsEveryBlockAndTheSettingsDefaults) {
 
 TEST(SimulatorProcess, LibmodbusGetsTheRightExceptions) {
     SimulatorProcess sim;
-    Master master(sim.link());
+    ModbusMaster master(sim.link());
     EXPECT_EQ(master.write(153, 20), 0);
     EXPECT_EQ(master.write(153, 601), EMBXILVAL);
     EXPECT_EQ(master.write(196, 1), EMBXILVAL) << "read-only row";
@@ -181,7 +144,7 @@ TEST(SimulatorProcess, LibmodbusGetsTheRightExceptions) {
 
 TEST(SimulatorProcess, AlarmsFromTheCommandLineReachTheMasterAndResetClearsThem) {
     SimulatorProcess sim;
-    Master master(sim.link());
+    ModbusMaster master(sim.link());
     EXPECT_EQ(sim.command("alarm 3 57"), "ok");
     // State word: alarm (bit 0) and the auto-reclose delay running (bit 3); alarm word: alarm 3.
     EXPECT_EQ(master.read(240, 3), (std::vector<std::uint16_t>{9, 4, 0}));
@@ -201,7 +164,7 @@ TEST(SimulatorProcess, AlarmsFromTheCommandLineReachTheMasterAndResetClearsThem)
 
 TEST(SimulatorProcess, FaultsAreInjectedThroughStandardInput) {
     SimulatorProcess sim;
-    Master master(sim.link(), 9600, 1, 500);
+    ModbusMaster master(sim.link(), 9600, 1, 500);
     int error = 0;
     ASSERT_EQ(master.read(203, 1, &error).size(), 1u) << modbus_strerror(error);
 
@@ -226,13 +189,13 @@ TEST(SimulatorProcess, FaultsAreInjectedThroughStandardInput) {
     modbus_flush(master.context());
     EXPECT_EQ(master.read(203, 1, &error), std::vector<std::uint16_t>{30}) << modbus_strerror(error);
     EXPECT_EQ(sim.command("late 300"), "ok");
-    Master patient(sim.link(), 9600, 1, 3000);
+    ModbusMaster patient(sim.link(), 9600, 1, 3000);
     EXPECT_EQ(patient.read(203, 1, &error), std::vector<std::uint16_t>{30}) << modbus_strerror(error);
 }
 
 TEST(SimulatorProcess, RestartCommandSilencesTheRelayForAboutThreeSeconds) {
     SimulatorProcess sim;
-    Master master(sim.link(), 9600, 1, 300);
+    ModbusMaster master(sim.link(), 9600, 1, 300);
     EXPECT_EQ(master.write(237, 88), 0);
     auto silentFrom = Clock::now();
     int error = 0;
@@ -244,7 +207,7 @@ TEST(SimulatorProcess, RestartCommandSilencesTheRelayForAboutThreeSeconds) {
 
 TEST(SimulatorProcess, BadInputNeverStopsIt) {
     SimulatorProcess sim;
-    Master master(sim.link());
+    ModbusMaster master(sim.link());
     std::vector<std::uint8_t> garbage(600);
     for (std::size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
@@ -265,7 +228,7 @@ TEST(SimulatorProcess, KeepsServingWhenStandardInputEnds) {
     SimulatorProcess sim;
     sim.process().closeWriteChannel();
     QThread::msleep(300);
-    Master master(sim.link());
+    ModbusMaster master(sim.link());
     EXPECT_EQ(master.read(203, 1), std::vector<std::uint16_t>{30});
     EXPECT_EQ(sim.process().state(), QProcess::Running);
 }
@@ -318,11 +281,11 @@ TEST(SimulatorProcess, ServesOneExclusiveOpenAfterAnother) {
 TEST(SimulatorProcess, ServesTheAddressAndModelItIsGiven) {
     SimulatorProcess sim({"--address", "17", "--model", "VKP417", "--firmware", "25", "--link", "general"});
     EXPECT_EQ(QFileInfo(sim.link()).fileName(), "general");
-    Master other(sim.link(), 9600, 1, 300);
+    ModbusMaster other(sim.link(), 9600, 1, 300);
     int error = 0;
     other.read(203, 1, &error);
     EXPECT_EQ(error, ETIMEDOUT);
-    Master master(sim.link(), 9600, 17);
+    ModbusMaster master(sim.link(), 9600, 17);
     EXPECT_EQ(master.read(203, 1), std::vector<std::uint16_t>{25});
     EXPECT_EQ(master.write(201, 33), EMBXILVAL) << "the general relay's step of 5";
     EXPECT_EQ(master.write(201, 35), 0);
@@ -331,7 +294,7 @@ TEST(SimulatorProcess, ServesTheAddressAndModelItIsGiven) {
 
 TEST(SimulatorProcess, LineTimeFollowsTheSpeedTheClientSet) {
     SimulatorProcess sim({"--line-speed", "auto"});
-    Master master(sim.link(), 1200, 1, 5000);
+    ModbusMaster master(sim.link(), 1200, 1, 5000);
     auto start = Clock::now();
     EXPECT_EQ(master.read(100, 30).size(), 30u);
     // 65 reply characters of 11 bits at 1200 bit/s take 596 ms on the line.

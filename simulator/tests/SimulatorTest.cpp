@@ -91,4 +91,147 @@ TEST_F(SimulatorTest, ModelFollowsTheClock) {
     EXPECT_EQ(minutes() - before, 10);
 }
 
+Bytes request(std::uint8_t address, std::uint8_t function, int reg, int value) {
+    return RtuFrameHandler::withCrc({address, function, static_cast<std::uint8_t>(reg >> 8),
+                                     static_cast<std::uint8_t>(reg & 0xFF), static_cast<std::uint8_t>(value >> 8),
+                                     static_cast<std::uint8_t>(value & 0xFF)});
+}
+
+struct Logged {
+    const char* what;
+    Bytes frame;
+    std::string fields; // what the line holds between the time stamp and rx=
+};
+
+TEST_F(SimulatorTest, RequestLogDescribesEveryFrame) {
+    EXPECT_EQ(sim_.execute("log on"), "ok");
+    Bytes badCrc = kReadVersion;
+    badCrc.back() ^= 1;
+    const Logged cases[] = {
+        {"read", kReadVersion, "addr=1 fn=3 reg=203 count=1 answer=reply"},
+        {"write", request(1, 6, 153, 20), "addr=1 fn=6 reg=153 value=20 answer=reply"},
+        {"write refused", request(1, 6, 153, 601), "addr=1 fn=6 reg=153 value=601 answer=exception code=3"},
+        {"another function", RtuFrameHandler::withCrc({1, 16, 0, 153, 0, 1, 2, 0, 20}),
+         "addr=1 fn=16 answer=exception code=1"},
+        {"bad CRC", badCrc, "addr=1 fn=3 reg=203 count=1 answer=none why=crc"},
+        {"another slave", request(2, 3, 203, 1), "addr=2 fn=3 reg=203 count=1 answer=none why=other-address"},
+        {"broadcast", request(0, 6, 153, 20), "addr=0 fn=6 reg=153 value=20 answer=none why=broadcast"},
+        {"too short", Bytes{1, 3}, "addr=1 fn=3 answer=none why=short"},
+    };
+    auto at = 0ms;
+    for (const Logged& c : cases) {
+        SCOPED_TRACE(c.what);
+        at += 100ms;
+        // A whole 8-byte request is taken at once, anything else after the 10 ms pause that ends it.
+        bool whole = c.frame.size() == 8 && RtuFrameHandler::crcOk(c.frame) && (c.frame[1] == 3 || c.frame[1] == 6);
+        auto taken = at + (whole ? 0ms : 10ms);
+        sim_.receive(c.frame.data(), c.frame.size(), t0_ + at);
+        sim_.serve(t0_ + taken);
+        Bytes reply = sim_.takeDue(t0_ + taken);
+        auto log = sim_.takeLog();
+        ASSERT_EQ(log.size(), 1u);
+        std::string expected = "req t=" + std::to_string(taken.count()) + " " +
+                               c.fields + " rx=" + RequestLog::hex(c.frame) +
+                               (reply.empty() ? "" : " tx=" + RequestLog::hex(reply));
+        EXPECT_EQ(log[0], expected);
+    }
+    EXPECT_EQ(RequestLog::hex({0x01, 0xAB, 0x0F}), "01ab0f");
+
+    Bytes run(300, 0x55);
+    sim_.receive(run.data(), run.size(), t0_ + 2s);
+    sim_.serve(t0_ + 2s + 20ms);
+    EXPECT_EQ(sim_.takeLog(), std::vector<std::string>{"req t=2020 answer=none why=too-long length=300"});
+
+    EXPECT_EQ(sim_.execute("log off"), "ok");
+    EXPECT_EQ(ask(kReadVersion, 3s), kVersionReply);
+    EXPECT_TRUE(sim_.takeLog().empty());
+}
+
+struct Faulted {
+    const char* command;
+    const char* end;
+    Bytes request;
+    Bytes reply; // empty: none
+    const char* logged;
+};
+
+TEST_F(SimulatorTest, RegisterFaultsHitTheirRegistersOnly) {
+    const Bytes readSettings = request(1, 3, 150, 4);
+    const Bytes settingsReply = RtuFrameHandler::withCrc({1, 3, 8, 0, 6, 0, 10, 0, 50, 0, 10});
+    Bytes corrupted = settingsReply;
+    corrupted.back() ^= 0xA5;
+    const Faulted cases[] = {
+        {"fault 152 exception 4", "fault 152 exception off", readSettings, RtuFrameHandler::exceptionReply(1, 3, 4), "faults=exception"},
+        {"fault 153 silence", "fault 153 silence off", readSettings, {}, "why=silence faults=silence"},
+        {"fault 150-151 crc", "fault 150-151 crc off", readSettings, corrupted, "faults=crc"},
+        {"fault 151 function 4", "fault 151 function off", readSettings, RtuFrameHandler::withCrc({1, 4, 8, 0, 6, 0, 10, 0, 50, 0, 10}),
+         "faults=function"},
+        {"fault 150 truncate 5", "fault 150 truncate off", readSettings, Bytes(settingsReply.begin(), settingsReply.begin() + 5),
+         "faults=truncate"},
+        {"fault 150 fewer 3", "fault 150 fewer off", readSettings, RtuFrameHandler::withCrc({1, 3, 2, 0, 6}), "faults=fewer"},
+        {"fault 153 echo 7", "fault 153 echo off", request(1, 6, 153, 20), request(1, 6, 153, 7), "faults=echo"},
+        {"fault 153 clamp 30", "fault 153 clamp off", request(1, 6, 153, 20), request(1, 6, 153, 20), "faults=clamp"},
+    };
+    EXPECT_EQ(sim_.execute("log on"), "ok");
+    for (const Faulted& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(sim_.execute(c.command), "ok");
+        EXPECT_EQ(ask(c.request, 0ms), c.reply);
+        auto log = sim_.takeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.logged), std::string::npos) << log[0];
+        EXPECT_EQ(ask(kReadVersion, 0ms), kVersionReply) << "the rest of the map";
+        EXPECT_EQ(ask(request(1, 3, 154, 2), 0ms).size(), 9u) << "the next registers";
+        sim_.takeLog();
+        ASSERT_EQ(sim_.execute(c.end), "ok");
+    }
+    EXPECT_EQ(sim_.execute("get 153"), "ok 30") << "clamped";
+    EXPECT_EQ(ask(readSettings, 0ms), RtuFrameHandler::withCrc({1, 3, 8, 0, 6, 0, 10, 0, 50, 0, 30}));
+}
+
+TEST_F(SimulatorTest, EachRegisterFaultEndsOnItsOwn) {
+    ASSERT_EQ(sim_.execute("fault 203 crc"), "ok");
+    ASSERT_EQ(sim_.execute("fault 203 function 4"), "ok");
+    ASSERT_EQ(sim_.execute("fault 203 crc off"), "ok");
+    EXPECT_EQ(ask(kReadVersion, 0ms), RtuFrameHandler::withCrc({1, 4, 2, 0, 30}));
+    ASSERT_EQ(sim_.execute("fault 100-300 silence"), "ok");
+    ASSERT_EQ(sim_.execute("fault 150-300 silence off"), "ok");
+    EXPECT_EQ(ask(kReadVersion, 0ms), RtuFrameHandler::withCrc({1, 4, 2, 0, 30}));
+    EXPECT_TRUE(ask(request(1, 3, 147, 1), 0ms).empty());
+    ASSERT_EQ(sim_.execute("fault off"), "ok");
+    EXPECT_EQ(ask(kReadVersion, 0ms), kVersionReply);
+    EXPECT_EQ(ask(request(1, 3, 147, 1), 0ms).size(), 7u);
+    ASSERT_EQ(sim_.execute("fault 203 exception 2"), "ok");
+    ASSERT_EQ(sim_.execute("normal"), "ok");
+    EXPECT_EQ(ask(kReadVersion, 0ms), kVersionReply);
+}
+
+TEST_F(SimulatorTest, SlaveChangesTheRelaysOwnAddress) {
+    EXPECT_EQ(sim_.execute("slave 5"), "ok");
+    EXPECT_TRUE(ask(kReadVersion, 0ms).empty());
+    EXPECT_EQ(ask(request(5, 3, 203, 1), 0ms), RtuFrameHandler::withCrc({5, 3, 2, 0, 30}));
+    EXPECT_EQ(sim_.execute("normal"), "ok");
+    EXPECT_EQ(ask(request(5, 3, 203, 1), 0ms), RtuFrameHandler::withCrc({5, 3, 2, 0, 30}));
+}
+
+// Half-duplex: a request that comes while the reply is on the line is missed, not queued behind it.
+TEST_F(SimulatorTest, ARequestWhileSendingIsMissed) {
+    EXPECT_EQ(sim_.execute("log on"), "ok");
+    EXPECT_TRUE(ask(request(1, 3, 100, 10), 0ms, 9600).empty()); // 25 characters: 28.65 ms on the line
+    EXPECT_EQ(ask(request(1, 6, 153, 20), 10ms, 9600).size(), 8u) << "what went out of the first reply by then";
+    EXPECT_EQ(sim_.takeDue(t0_ + 1s).size(), 25u - 8u) << "the rest of it, and nothing for the write";
+    auto log = sim_.takeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("reg=153 value=20 answer=none why=busy"), std::string::npos) << log[1];
+    EXPECT_EQ(sim_.execute("get 153"), "ok 10");
+    EXPECT_TRUE(ask(request(1, 6, 153, 20), 40ms, 9600).empty());
+    EXPECT_EQ(sim_.takeDue(t0_ + 1s), request(1, 6, 153, 20)) << "the line is free again";
+    EXPECT_EQ(sim_.execute("get 153"), "ok 20");
+
+    EXPECT_EQ(sim_.execute("late 100"), "ok");
+    EXPECT_TRUE(ask(kReadVersion, 3s).empty());
+    EXPECT_TRUE(ask(kReadVersion, 3s + 50ms).empty());
+    EXPECT_EQ(sim_.takeDue(t0_ + 4s), kVersionReply) << "one reply, the second request was missed";
+}
+
 } // namespace
