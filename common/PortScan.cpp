@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSerialFamilies[] = {"ttyUSB", "ttyACM", "ttyAMA", "ttyS"};
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // "ttyS" followed by digits only, for each family.
 std::string_view serialFamily(std::string_view name) {
@@ -79,9 +81,12 @@ int compareNumbers(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::vector<std::string> PortScan::presentPorts() { return presentPorts("/dev", simulatorLinkFolder()); }
+std::vector<std::string> PortScan::presentPorts() {
+    return presentPorts("/dev", simulatorLinkFolder());
+}
 
-std::vector<std::string> PortScan::presentPorts(const std::string& deviceFolder, const std::string& linkFolder) {
+std::vector<std::string> PortScan::presentPorts(const std::string& deviceFolder,
+                                                const std::string& linkFolder) {
     std::vector<std::string> ports;
     for (const fs::path& entry : entries(deviceFolder)) {
         const std::string name = entry.filename().string();

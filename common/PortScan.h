@@ -13,9 +13,11 @@ public:
     static std::vector<std::string> presentPorts();
     // The same over the given folders: device nodes in `deviceFolder` (listed by bare name), simulator
     // links in `linkFolder` (listed by full path). A missing folder contributes nothing.
-    static std::vector<std::string> presentPorts(const std::string& deviceFolder, const std::string& linkFolder);
+    static std::vector<std::string> presentPorts(const std::string& deviceFolder,
+                                                 const std::string& linkFolder);
 
-    // Where simulators publish their links: $XDG_RUNTIME_DIR/vkp417, or /tmp/vkp417-<uid> without a runtime folder.
+    // Where simulators publish their links: $XDG_RUNTIME_DIR/vkp417, or /tmp/vkp417-<uid> without a runtime
+    // folder.
     static std::string simulatorLinkFolder();
 
     // A port is present when it opens, or when it exists but is refused (EACCES) or held (EBUSY).

@@ -12,7 +12,8 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     setWindowTitle(ConfiguratorText::aboutCaption);
     auto* icon = new QLabel;
     icon->setPixmap(ConfiguratorResources::icon(ConfiguratorResources::kProgramIcon).pixmap(32, 32));
-    auto* site = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(ConfiguratorText::makerWebAddress.toHtmlEscaped()));
+    auto* site = new QLabel(
+        QStringLiteral("<a href=\"%1\">%1</a>").arg(ConfiguratorText::makerWebAddress.toHtmlEscaped()));
     site->setTextFormat(Qt::RichText);
     site->setTextInteractionFlags(Qt::TextBrowserInteraction);
     site->setOpenExternalLinks(true);

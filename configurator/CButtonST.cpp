@@ -18,13 +18,17 @@ CButtonST::CButtonST(const QIcon& icon, const QString& caption, IconPlace place,
     setAutoDefault(false);
 }
 
-QColor CButtonST::captionColor() const { return hovered_ ? kHoverColor : palette().color(QPalette::ButtonText); }
+QColor CButtonST::captionColor() const {
+    return hovered_ ? kHoverColor : palette().color(QPalette::ButtonText);
+}
 
 QSize CButtonST::sizeHint() const {
     const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
     if (place_ == IconPlace::above)
-        return {std::max(caption.width(), kIconSide) + 2 * kMargin, kIconSide + kGap + caption.height() + 2 * kMargin};
-    return {kIconSide + kGap + caption.width() + 2 * kMargin, std::max(caption.height(), kIconSide) + 2 * kMargin};
+        return {std::max(caption.width(), kIconSide) + 2 * kMargin,
+                kIconSide + kGap + caption.height() + 2 * kMargin};
+    return {kIconSide + kGap + caption.width() + 2 * kMargin,
+            std::max(caption.height(), kIconSide) + 2 * kMargin};
 }
 
 void CButtonST::paintEvent(QPaintEvent*) {

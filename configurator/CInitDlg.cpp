@@ -20,15 +20,10 @@
 
 namespace {
 
-template <typename Widget> Widget* numbered(Widget* widget, int id) {
-    widget->setObjectName(controlName(id));
-    return widget;
-}
-
 // The designed link texts mark the link with a bare <a>; a label needs a target to make it clickable.
 QLabel* linkText(const QString& designed, int id) {
-    auto* label = numbered(new QLabel(QString(designed).replace(QStringLiteral("<a>"), QStringLiteral("<a href=\"#\">"))),
-                           id);
+    auto* label = numbered(
+        new QLabel(QString(designed).replace(QStringLiteral("<a>"), QStringLiteral("<a href=\"#\">"))), id);
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
     return label;
@@ -54,7 +49,8 @@ CInitDlg::CInitDlg(IMessageBoxes& boxes, std::vector<_tagSTRUCT_LIB> libraries, 
     selectionLayout->addWidget(versionLabel_);
     selectionLayout->addWidget(versions_);
 
-    auto* settingsButton = numbered(new QPushButton(ConfiguratorText::linkSettings), InitDlgControl::linkSettings);
+    auto* settingsButton =
+        numbered(new QPushButton(ConfiguratorText::linkSettings), InitDlgControl::linkSettings);
     auto* warning = linkText(ConfiguratorText::onlineWarning, InitDlgControl::onlineWarning);
     // There is no help document on this system: the help line is shown but cannot be followed.
     auto* help = linkText(ConfiguratorText::helpLink, InitDlgControl::helpLink);
@@ -104,8 +100,8 @@ void CInitDlg::presetFromStore() {
     if (!stored.device.isEmpty() && device >= 0) {
         devices_->setCurrentIndex(device);
         chooseDevice(device);
-        versions_->setCurrentIndex(stored.version.isEmpty() ? -1
-                                                            : versions_->findText(stored.version, Qt::MatchFixedString));
+        versions_->setCurrentIndex(
+            stored.version.isEmpty() ? -1 : versions_->findText(stored.version, Qt::MatchFixedString));
     }
     evaluateOk();
 }
@@ -113,7 +109,8 @@ void CInitDlg::presetFromStore() {
 void CInitDlg::chooseDevice(int index) {
     versions_->clear();
     if (index >= 0 && index < static_cast<int>(libraries_.size()))
-        for (int number : DeviceLibraryReader::versionNumbers(libraries_[static_cast<std::size_t>(index)].wPath))
+        for (int number :
+             DeviceLibraryReader::versionNumbers(libraries_[static_cast<std::size_t>(index)].wPath))
             versions_->addItem(QString::number(number));
     versions_->setCurrentIndex(versions_->count() - 1);
     evaluateOk();
@@ -131,16 +128,22 @@ bool CInitDlg::choiceComplete() const {
     return devices_->currentIndex() >= 0 && (online() || versions_->currentIndex() >= 0);
 }
 
-void CInitDlg::evaluateOk() { ok_->setEnabled(choiceComplete()); }
+void CInitDlg::evaluateOk() {
+    ok_->setEnabled(choiceComplete());
+}
 
-int CInitDlg::libraryIndex() const { return devices_->currentIndex(); }
+int CInitDlg::libraryIndex() const {
+    return devices_->currentIndex();
+}
 
 std::optional<int> CInitDlg::versionIndex() const {
     const int index = versions_->currentIndex();
     return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }
 
-bool CInitDlg::online() const { return online_->isChecked(); }
+bool CInitDlg::online() const {
+    return online_->isChecked();
+}
 
 void CInitDlg::accept() {
     if (!choiceComplete())

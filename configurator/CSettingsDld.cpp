@@ -36,30 +36,35 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
 
     ports_ = addList(SettingsDldControl::port, ConfiguratorText::portLabel, {}, -1);
     fillPorts();
-    connect(ports_, &QComboBox::currentTextChanged, this, [this](const QString& name) { working_.port = name; });
+    connect(ports_, &QComboBox::currentTextChanged, this,
+            [this](const QString& name) { working_.port = name; });
 
     using namespace ConfiguratorText;
     const auto bind = [this](QComboBox* list, int LinkSettings::*field) {
-        connect(list, &QComboBox::currentIndexChanged, this, [this, field](int index) { working_.*field = index; });
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, field](int index) { working_.*field = index; });
     };
     bind(addList(SettingsDldControl::speed, speedLabel, {speeds[0], speeds[1], speeds[2], speeds[3]},
                  working_.speed),
          &LinkSettings::speed);
     bind(addList(SettingsDldControl::dataBits, dataBitsLabel, {dataBits[0]}, working_.dataBits),
          &LinkSettings::dataBits);
-    bind(addList(SettingsDldControl::parity, parityLabel, {parities[0], parities[1], parities[2]}, working_.parity),
+    bind(addList(SettingsDldControl::parity, parityLabel, {parities[0], parities[1], parities[2]},
+                 working_.parity),
          &LinkSettings::parity);
     bind(addList(SettingsDldControl::stopBits, stopBitsLabel, {stopBits[0], stopBits[1], stopBits[2]},
                  working_.stopBits),
          &LinkSettings::stopBits);
 
     const int values[] = {working_.writeTimeout, working_.readTimeout, working_.address};
-    const int ids[] = {SettingsDldControl::writeTimeout, SettingsDldControl::readTimeout, SettingsDldControl::address};
+    const int ids[] = {SettingsDldControl::writeTimeout, SettingsDldControl::readTimeout,
+                       SettingsDldControl::address};
     const QString labels[] = {writeTimeoutLabel, readTimeoutLabel, addressLabel};
     for (int i = 0; i < 3; ++i) {
         numbers_[i] = values[i];
         QLineEdit* box = addNumber(ids[i], labels[i], values[i]);
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) { numbers_[i] = parsed(text); });
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { numbers_[i] = parsed(text); });
     }
 
     auto* buttons = new QDialogButtonBox;
@@ -91,7 +96,8 @@ void CSettingsDld::fillPorts() {
     qCDebug(lcConfigurator) << "ports found:" << ports_->count() << "chosen:" << working_.port;
 }
 
-QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_list<QString> entries, int position) {
+QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_list<QString> entries,
+                                 int position) {
     auto* list = new QComboBox;
     list->setObjectName(controlName(id));
     for (const QString& entry : entries)
@@ -126,7 +132,8 @@ bool CSettingsDld::complete() const {
 
 void CSettingsDld::accept() {
     if (!complete()) {
-        boxes_.tell(ConfiguratorText::programCaption, ConfiguratorText::settingsRefused, QMessageBox::Warning);
+        boxes_.tell(ConfiguratorText::programCaption, ConfiguratorText::settingsRefused,
+                    QMessageBox::Warning);
         return;
     }
     working_.writeTimeout = *numbers_[0];

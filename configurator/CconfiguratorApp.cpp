@@ -15,9 +15,13 @@ CconfiguratorApp::CconfiguratorApp(int& argc, char** argv) : QApplication(argc, 
     setWindowIcon(ConfiguratorResources::icon(ConfiguratorResources::kProgramIcon));
 }
 
-QString CconfiguratorApp::pluginFolder() { return applicationDirPath() + QStringLiteral("/plugins"); }
+QString CconfiguratorApp::pluginFolder() {
+    return applicationDirPath() + QStringLiteral("/plugins");
+}
 
-QString CconfiguratorApp::programPath() { return applicationDirPath() + QStringLiteral("/configurator"); }
+QString CconfiguratorApp::programPath() {
+    return applicationDirPath() + QStringLiteral("/configurator");
+}
 
 int CconfiguratorApp::run() {
     QtMessageBoxes boxes;

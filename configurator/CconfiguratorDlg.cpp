@@ -14,11 +14,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,11 +32,6 @@ namespace {
 
 namespace Control = ConfiguratorDlgControl;
 using Place = CButtonST::IconPlace;
-
-template <typename Widget> Widget* numbered(Widget* widget, int id) {
-    widget->setObjectName(controlName(id));
-    return widget;
-}
 
 CButtonST* command(int id, int icon, const QString& caption, Place place) {
     return numbered(new CButtonST(ConfiguratorResources::icon(icon), caption, place), id);
@@ -56,8 +51,8 @@ QPlainTextEdit* readOnlyText(int id) {
 
 } // namespace
 
-CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& library, int versionIndex, bool online,
-                                   QWidget* owner)
+CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& library, int versionIndex,
+                                   bool online, QWidget* owner)
     : QDialog(owner), boxes_(boxes), library_(library) {
     // Linux window managers keep their own window menu: the about item goes to the window's context menu.
     auto* separator = new QAction(this);
@@ -90,8 +85,9 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& li
 }
 
 QString CconfiguratorDlg::caption(const QString& device, int version, bool online) {
-    return ConfiguratorText::captionFormat.arg(ConfiguratorText::programCaption, device, QString::number(version),
-                                               online ? ConfiguratorText::modeOnline : ConfiguratorText::modeOffline);
+    return ConfiguratorText::captionFormat.arg(
+        ConfiguratorText::programCaption, device, QString::number(version),
+        online ? ConfiguratorText::modeOnline : ConfiguratorText::modeOffline);
 }
 
 QWidget* CconfiguratorDlg::buildContent() {
@@ -107,7 +103,8 @@ QWidget* CconfiguratorDlg::buildContent() {
                               command(Control::save, R::kSaveIcon, commandSave, Place::above)})
         top->addWidget(button);
     auto* linkColumn = new QVBoxLayout;
-    auto* settings = command(Control::linkSettings, R::kLinkSettingsIcon, ConfiguratorText::linkSettings, Place::beside);
+    auto* settings =
+        command(Control::linkSettings, R::kLinkSettingsIcon, ConfiguratorText::linkSettings, Place::beside);
     linkColumn->addWidget(command(Control::checkLink, R::kCheckLinkIcon, commandCheckLink, Place::beside));
     linkColumn->addWidget(settings);
     top->addLayout(linkColumn);
@@ -117,7 +114,8 @@ QWidget* CconfiguratorDlg::buildContent() {
     top->addLayout(transferColumn);
     top->addWidget(command(Control::compare, R::kCompareIcon, commandCompare, Place::above));
     top->addStretch(1);
-    auto* selectDevice = command(Control::selectDevice, R::kSelectDeviceIcon, commandSelectDevice, Place::above);
+    auto* selectDevice =
+        command(Control::selectDevice, R::kSelectDeviceIcon, commandSelectDevice, Place::above);
     top->addWidget(selectDevice);
 
     auto* table = numbered(new QTreeWidget, Control::parameterTable);

@@ -25,8 +25,9 @@ inline const QString connectionGroup = QStringLiteral("Настройки под
 inline const QString online = QStringLiteral("В режиме онлайн");
 inline const QString offline = QStringLiteral("В режиме оффлайн");
 inline const QString linkSettings = QStringLiteral("Настройки связи");
-inline const QString onlineWarning = QStringLiteral("ВНИМАНИЕ! В режиме онлайн устройство должно быть подключено к "
-                                                    "компьютеру и установлены необходимые <a>настройки связи.</a>");
+inline const QString onlineWarning =
+    QStringLiteral("ВНИМАНИЕ! В режиме онлайн устройство должно быть подключено к "
+                   "компьютеру и установлены необходимые <a>настройки связи.</a>");
 inline const QString helpLink = QStringLiteral("Для запуска справки нажмите <a>здесь.</a>");
 inline const QString okCyrillic = QStringLiteral("ОК");
 inline const QString exit = QStringLiteral("Выход");

@@ -8,7 +8,8 @@ const QString kConnect = QStringLiteral("device_connect");
 const QString kSelect = QStringLiteral("device_select");
 const QString kVersion = QStringLiteral("device_version");
 
-void storeIfChanged(ConfiguratorStore& store, const QString& name, const QVariant& value, const QVariant& byDefault) {
+void storeIfChanged(ConfiguratorStore& store, const QString& name, const QVariant& value,
+                    const QVariant& byDefault) {
     if (store.value(name, byDefault).toString() != value.toString())
         store.setValue(name, value);
 }
@@ -17,7 +18,8 @@ void storeIfChanged(ConfiguratorStore& store, const QString& name, const QVarian
 
 DeviceChoice DeviceChoice::load() {
     ConfiguratorStore store;
-    return {store.value(kConnect, 1).toInt() != 0, store.value(kSelect).toString(), store.value(kVersion).toString()};
+    return {store.value(kConnect, 1).toInt() != 0, store.value(kSelect).toString(),
+            store.value(kVersion).toString()};
 }
 
 void DeviceChoice::storeChanges() const {

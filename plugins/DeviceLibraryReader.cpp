@@ -29,8 +29,8 @@ std::u16string textOrEmpty(const char16_t* text) {
 }
 
 ParameterRow copyRow(const _tagSTRUCT_PARAM& row) {
-    ParameterRow copy{row.nReadOnly, row.nDivisor, row.nAddress, row.nMax, row.nMin, row.nDefault,
-                      textOrEmpty(row.wName), textOrEmpty(row.wTag), std::nullopt};
+    ParameterRow copy{row.nReadOnly, row.nDivisor,           row.nAddress,          row.nMax,    row.nMin,
+                      row.nDefault,  textOrEmpty(row.wName), textOrEmpty(row.wTag), std::nullopt};
     if (row.wInfo)
         copy.info = std::u16string(row.wInfo);
     return copy;
@@ -55,7 +55,9 @@ std::vector<std::filesystem::path> entriesByName(const std::string& folder) {
 
 } // namespace
 
-DeviceLibraryReader::~DeviceLibraryReader() { unbind(); }
+DeviceLibraryReader::~DeviceLibraryReader() {
+    unbind();
+}
 
 std::vector<_tagSTRUCT_LIB> DeviceLibraryReader::scan(const std::string& folder) {
     std::vector<_tagSTRUCT_LIB> found;

@@ -8,14 +8,16 @@ namespace {
 const DeviceVersion* chooseVersion(const std::vector<DeviceVersion>& versions, int firmware) {
     const DeviceVersion* chosen = nullptr;
     for (const DeviceVersion& version : versions)
-        if (firmware == 0 ? (!chosen || version.number > chosen->number) : (!chosen && version.number == firmware))
+        if (firmware == 0 ? (!chosen || version.number > chosen->number)
+                          : (!chosen && version.number == firmware))
             chosen = &version;
     return chosen;
 }
 
 } // namespace
 
-bool SettingsTable::load(const std::string& pluginDir, const std::string& shortName, int firmware, std::string& error) {
+bool SettingsTable::load(const std::string& pluginDir, const std::string& shortName, int firmware,
+                         std::string& error) {
     const std::string path = pluginDir + "/" + shortName + ".so";
     DeviceLibraryReader reader;
     switch (reader.bind(path)) {
@@ -41,7 +43,8 @@ bool SettingsTable::load(const std::string& pluginDir, const std::string& shortN
         firmwares_.push_back(version.number);
     rows_.clear();
     for (const ParameterRow& p : chosen->rows)
-        rows_[p.address] = SettingRow{p.address,         p.min, p.max, p.defaultValue, p.readOnly != 0,
-                                      settingStep(library.nameShort, p.address)};
+        rows_[p.address] =
+            SettingRow{p.address,      p.min,           p.max,
+                       p.defaultValue, p.readOnly != 0, settingStep(library.nameShort, p.address)};
     return true;
 }

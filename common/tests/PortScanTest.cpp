@@ -28,9 +28,14 @@ TEST(PortScan, NaturalOrder) {
         bool less;
     };
     const Case cases[] = {
-        {"ttyS2", "ttyS10", true},       {"ttyS10", "ttyS2", false},     {"ttyS1", "ttyUSB0", true},
-        {"ttyUSB9", "ttyUSB10", true},   {"ttyACM0", "ttyS0", true},     {"ttyS2", "ttyS2", false},
-        {"ttyS", "ttyS0", true},         {"ttyS007", "ttyS8", true},
+        {"ttyS2", "ttyS10", true},
+        {"ttyS10", "ttyS2", false},
+        {"ttyS1", "ttyUSB0", true},
+        {"ttyUSB9", "ttyUSB10", true},
+        {"ttyACM0", "ttyS0", true},
+        {"ttyS2", "ttyS2", false},
+        {"ttyS", "ttyS0", true},
+        {"ttyS007", "ttyS8", true},
         {"/run/user/1/vkp417/VKP417L-9", "/run/user/1/vkp417/VKP417L-10", true},
         {"/tmp/a", "ttyS0", true},
     };
@@ -53,7 +58,8 @@ TEST(PortScan, DeviceFolderGivesPresentSerialNamesInNaturalOrder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path devices = dir.path().toStdString();
-    for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyAMA1", "tty5", "ttyUSB", "ttyUSBx", "null"})
+    for (const char* name :
+         {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyAMA1", "tty5", "ttyUSB", "ttyUSBx", "null"})
         std::ofstream(devices / name) << "";
     // Present but refused: still offered (the open fails with EACCES unless we are root, then it opens).
     std::ofstream(devices / "ttyACM3") << "";

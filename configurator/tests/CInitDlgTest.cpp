@@ -58,7 +58,8 @@ TEST_F(CInitDlgTest, StoredChoiceIsFoundIgnoringLetterCase) {
     auto dialog = open();
     EXPECT_EQ(devices(*dialog)->currentText(), kLift);
     EXPECT_EQ(versions(*dialog)->count(),
-              static_cast<int>(DeviceLibraryReader::versionNumbers(plugins.path("VKP417L.so").toStdString()).size()));
+              static_cast<int>(
+                  DeviceLibraryReader::versionNumbers(plugins.path("VKP417L.so").toStdString()).size()));
     EXPECT_EQ(versions(*dialog)->currentText(), QStringLiteral("25"));
     EXPECT_TRUE(control<QCheckBox>(*dialog, Control::offline)->isChecked());
     EXPECT_TRUE(versions(*dialog)->isEnabled());

@@ -55,9 +55,12 @@ TEST_F(CSettingsDldTest, ListsShowTheStoredPositions) {
         QString shown; // empty: no selection
     };
     const Case cases[] = {
-        {Control::speed, "com_speed", 3, QStringLiteral("19200")}, {Control::stopBits, "com_stop", 2, QStringLiteral("2")},
-        {Control::parity, "com_parity", 2, QStringLiteral("Чет")},  {Control::dataBits, "com_bites", 0, QStringLiteral("8")},
-        {Control::speed, "com_speed", 7, QString()},                {Control::parity, "com_parity", -1, QString()},
+        {Control::speed, "com_speed", 3, QStringLiteral("19200")},
+        {Control::stopBits, "com_stop", 2, QStringLiteral("2")},
+        {Control::parity, "com_parity", 2, QStringLiteral("Чет")},
+        {Control::dataBits, "com_bites", 0, QStringLiteral("8")},
+        {Control::speed, "com_speed", 7, QString()},
+        {Control::parity, "com_parity", -1, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.stored));
@@ -89,8 +92,11 @@ TEST_F(CSettingsDldTest, RefusesZeroOrEmptyNumbersAndStoresNothing) {
         int box;
         const char* text;
     };
-    const Case cases[] = {{Control::writeTimeout, "0"}, {Control::readTimeout, "0"}, {Control::address, "0"},
-                          {Control::writeTimeout, ""},  {Control::address, "-"}};
+    const Case cases[] = {{Control::writeTimeout, "0"},
+                          {Control::readTimeout, "0"},
+                          {Control::address, "0"},
+                          {Control::writeTimeout, ""},
+                          {Control::address, "-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " '" + c.text + "'");
         clearStore();

@@ -1,7 +1,7 @@
 // The main window's frame: caption, numbered controls and their first state, command buttons, clock, ends.
+#include "CconfiguratorDlg.h"
 #include "CButtonST.h"
 #include "CconfiguratorApp.h"
-#include "CconfiguratorDlg.h"
 #include "ConfiguratorDlgControls.h"
 #include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
@@ -41,7 +41,7 @@ TEST_F(CconfiguratorDlgTest, CaptionNamesDeviceVersionAndMode) {
 
 TEST_F(CconfiguratorDlgTest, ControlsAndTheirFirstState) {
     CconfiguratorDlg window(boxes, library, 0, false);
-    const int startDisabled[] = {Control::valueEditor, Control::valueStep, Control::previous,  Control::next,
+    const int startDisabled[] = {Control::valueEditor,  Control::valueStep, Control::previous,  Control::next,
                                  Control::defaultValue, Control::readValue, Control::writeValue};
     for (int id : startDisabled) {
         SCOPED_TRACE(id);
@@ -64,10 +64,12 @@ TEST_F(CconfiguratorDlgTest, CommandButtonsWithIconsAboveOrBeside) {
     CconfiguratorDlg window(boxes, library, 0, false);
     using Place = CButtonST::IconPlace;
     const std::pair<int, Place> buttons[] = {
-        {Control::newTable, Place::above},    {Control::open, Place::above},       {Control::save, Place::above},
-        {Control::compare, Place::above},     {Control::selectDevice, Place::above}, {Control::checkLink, Place::beside},
-        {Control::linkSettings, Place::beside}, {Control::readAll, Place::beside}, {Control::writeAll, Place::beside},
-        {Control::help, Place::beside},       {Control::about, Place::beside},     {Control::exit, Place::beside},
+        {Control::newTable, Place::above},      {Control::open, Place::above},
+        {Control::save, Place::above},          {Control::compare, Place::above},
+        {Control::selectDevice, Place::above},  {Control::checkLink, Place::beside},
+        {Control::linkSettings, Place::beside}, {Control::readAll, Place::beside},
+        {Control::writeAll, Place::beside},     {Control::help, Place::beside},
+        {Control::about, Place::beside},        {Control::exit, Place::beside},
     };
     for (auto [id, place] : buttons) {
         SCOPED_TRACE(id);
@@ -89,7 +91,9 @@ TEST_F(CconfiguratorDlgTest, CommandButtonsWithIconsAboveOrBeside) {
 TEST_F(CconfiguratorDlgTest, ClockShowsTheTimeEverySecond) {
     CconfiguratorDlg window(boxes, library, 0, false);
     const QString shown = control<QLabel>(window, Control::clock)->text();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d / \\d\\d\\.\\d\\d\\.\\d{4}$")).match(shown).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d / \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(shown)
+                    .hasMatch())
         << shown.toStdString();
     EXPECT_EQ(QDateTime::fromString(shown, ConfiguratorText::clockFormat).date(), QDate::currentDate());
     EXPECT_TRUE(window.clockTimer().isActive());

@@ -19,7 +19,8 @@ struct ShownBox {
 class RecordingBoxes : public IMessageBoxes {
 public:
     QMessageBox::StandardButton show(const QString& caption, const QString& text, QMessageBox::Icon icon,
-                                     QMessageBox::StandardButtons, QMessageBox::StandardButton answer) override {
+                                     QMessageBox::StandardButtons,
+                                     QMessageBox::StandardButton answer) override {
         shown.push_back({caption, text, icon});
         return answer;
     }

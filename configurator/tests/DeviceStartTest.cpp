@@ -1,6 +1,6 @@
 // Binding the chosen device library and choosing its version, offline and online against the simulator.
-#include "ConfiguratorStrings.h"
 #include "DeviceStart.h"
+#include "ConfiguratorStrings.h"
 #include "PluginFolder.h"
 #include "SimulatorProcess.h"
 #include "VersionRegister.h"
@@ -33,7 +33,8 @@ TEST(DeviceStart, OfflineBindingAndItsFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         DeviceLibraryReader reader;
-        const auto outcome = DeviceStart::run(reader, plugins.path(c.file).toStdString(), c.version, noDevice);
+        const auto outcome =
+            DeviceStart::run(reader, plugins.path(c.file).toStdString(), c.version, noDevice);
         EXPECT_EQ(outcome.versionIndex, c.index);
         EXPECT_EQ(outcome.failure, c.failure);
         EXPECT_EQ(reader.isBound(), c.failure.isEmpty());

@@ -1,6 +1,6 @@
 // The stored link settings, their defaults and their mapping to the arguments of OpenPort.
-#include "ConfiguratorTestSupport.h"
 #include "LinkSettings.h"
+#include "ConfiguratorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(LinkSettings, StoresEveryValueButControlUnderItsName) {
     EXPECT_EQ(read.control, 7) << "com_control is never written";
     QStringList names = storedNames();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"com_adress", "com_bites", "com_control", "com_parity", "com_port", "com_speed",
-                                  "com_stop", "com_timeRd", "com_timeWr"}));
+    EXPECT_EQ(names, (QStringList{"com_adress", "com_bites", "com_control", "com_parity", "com_port",
+                                  "com_speed", "com_stop", "com_timeRd", "com_timeWr"}));
 }
 
 TEST(LinkSettings, SpeedPositionBecomesTheLibrarySpeedCode) {

@@ -23,7 +23,8 @@ const Library kLibraries[] = {
 };
 
 // Registers the control panel reads from the relay's settings, with the divisor of their unit.
-const std::map<int, unsigned> kPanelRegisters = {{150, 10}, {151, 10}, {153, 0}, {174, 0}, {177, 0}, {184, 0}};
+const std::map<int, unsigned> kPanelRegisters = {{150, 10}, {151, 10}, {153, 0},
+                                                 {174, 0},  {177, 0},  {184, 0}};
 
 class DeviceLibraryTest : public testing::TestWithParam<Library> {
 protected:
@@ -128,7 +129,8 @@ TEST_P(DeviceLibraryTest, LaterFirmwareKeepsEarlierRowsAndAddsSome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DeviceLibraryTest, testing::ValuesIn(kLibraries),
-                         [](const auto& info) { return std::string(info.param.shortName.begin(), info.param.shortName.end()); });
+INSTANTIATE_TEST_SUITE_P(Models, DeviceLibraryTest, testing::ValuesIn(kLibraries), [](const auto& info) {
+    return std::string(info.param.shortName.begin(), info.param.shortName.end());
+});
 
 } // namespace

@@ -19,8 +19,8 @@ const auto kOtherRows = std::to_array<_tagSTRUCT_PARAM>({
 
 } // namespace
 
-DEVICE_LIBRARY_EXPORT const _tagSTRUCT_DEVICE_VER stDeviceVer[] = {version(26, kRows), version(26, kOtherRows),
-                                                                   version(7, kOtherRows)};
+DEVICE_LIBRARY_EXPORT const _tagSTRUCT_DEVICE_VER stDeviceVer[] = {
+    version(26, kRows), version(26, kOtherRows), version(7, kOtherRows)};
 DEVICE_LIBRARY_EXPORT const std::uint32_t nVerCount = std::size(stDeviceVer);
 #ifndef LEAVE_OUT_NAME_LONG
 DEVICE_LIBRARY_EXPORT const char16_t wLibNameLong[] = LIBRARY_NAME;
