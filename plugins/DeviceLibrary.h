@@ -3,7 +3,6 @@
 // Shared by the configurator, the plug-ins and the relay simulator.
 
 #include <cstdint>
-#include <string_view>
 
 #define DEVICE_LIBRARY_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -39,14 +38,4 @@ inline constexpr const char* kVersionDll = "nVersionDll";       // std::int32_t
 inline constexpr const char* kVersionAddress = "nVersionAdress"; // std::int32_t
 inline constexpr const char* kVerCount = "nVerCount";           // std::uint32_t
 inline constexpr const char* kDeviceVer = "stDeviceVer";        // _tagSTRUCT_DEVICE_VER[nVerCount]
-} // namespace device_library
-
-namespace device_library {
-// The one setting of each relay model that moves in steps of 5 (both the relay and the editors refuse
-// other values): register 188 of "VKP417L", register 201 of "VKP417". 1 for every other setting.
-inline int settingStep(std::u16string_view shortName, int address) {
-    if ((shortName == u"VKP417L" && address == 188) || (shortName == u"VKP417" && address == 201))
-        return 5;
-    return 1;
-}
 } // namespace device_library

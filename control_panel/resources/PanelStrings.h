@@ -2,6 +2,8 @@
 // Every text that CPL_VKP417_Lift shows, in one place: windows, message boxes and questions use these
 // constants, and so do the tests that answer them.
 
+#include "MessageBoxStrings.h"
+
 #include <QString>
 
 namespace PanelText {
@@ -35,10 +37,10 @@ inline const QString autostartNotSaved = QStringLiteral(
 inline const QString splashTitle = QStringLiteral("Приветствие");
 
 // Captions of the standard buttons of message boxes and questions.
-inline const QString buttonYes = QStringLiteral("Да");
-inline const QString buttonNo = QStringLiteral("Нет");
-inline const QString buttonOk = QStringLiteral("OK");
-inline const QString buttonCancel = QStringLiteral("Отмена");
+inline const QString buttonYes = MessageBoxText::buttonYes;
+inline const QString buttonNo = MessageBoxText::buttonNo;
+inline const QString buttonOk = MessageBoxText::buttonOk;
+inline const QString buttonCancel = MessageBoxText::buttonCancel;
 
 // Password dialog (dialog 130).
 inline const QString passwordCaption = QStringLiteral("Ввод пароля");

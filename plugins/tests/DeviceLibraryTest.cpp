@@ -1,7 +1,7 @@
-// Loads each built device library the way the configurator does and checks what it exports.
-#include "DeviceLibrary.h"
+// Reads each built device library the way the configurator and the simulator do and checks its tables.
+#include "DeviceLibraryReader.h"
+#include "SettingStep.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,92 +29,69 @@ const std::map<int, unsigned> kPanelRegisters = {{150, 0}, {151, 0}, {153, 0}, {
 class DeviceLibraryTest : public testing::TestWithParam<Library> {
 protected:
     void SetUp() override {
-        std::string path = std::string(VKP_PLUGIN_DIR) + "/" + GetParam().file;
-        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << ::dlerror();
+        ASSERT_EQ(reader_.bind(std::string(VKP_PLUGIN_DIR) + "/" + GetParam().file),
+                  DeviceLibraryReader::Outcome::bound);
     }
-    void TearDown() override {
-        if (handle_)
-            ::dlclose(handle_);
-    }
-    template <typename T> const T* symbol(const char* name) {
-        return static_cast<const T*>(::dlsym(handle_, name));
-    }
-    std::vector<_tagSTRUCT_DEVICE_VER> versions() {
-        auto count = symbol<std::uint32_t>(device_library::kVerCount);
-        auto records = symbol<_tagSTRUCT_DEVICE_VER>(device_library::kDeviceVer);
-        if (!count || !records)
-            return {};
-        return {records, records + *count};
-    }
+    const std::vector<DeviceVersion>& versions() const { return reader_.contents().versions; }
 
-    void* handle_ = nullptr;
+    DeviceLibraryReader reader_;
 };
 
 TEST_P(DeviceLibraryTest, ExportsItsNamesAndVersionRegister) {
     const Library& lib = GetParam();
-    for (const char* name : {device_library::kLibNameLong, device_library::kLibNameShort, device_library::kVersionDll,
-                             device_library::kVersionAddress, device_library::kVerCount, device_library::kDeviceVer})
-        EXPECT_NE(::dlsym(handle_, name), nullptr) << name;
-    auto longName = symbol<char16_t>(device_library::kLibNameLong);
-    auto shortName = symbol<char16_t>(device_library::kLibNameShort);
-    auto versionRegister = symbol<std::int32_t>(device_library::kVersionAddress);
-    ASSERT_TRUE(longName && shortName && versionRegister);
-    EXPECT_EQ(std::u16string(longName), lib.longName);
-    EXPECT_EQ(std::u16string(shortName), lib.shortName);
-    EXPECT_EQ(*versionRegister, 203);
+    EXPECT_EQ(reader_.contents().nameLong, lib.longName);
+    EXPECT_EQ(reader_.contents().nameShort, lib.shortName);
+    EXPECT_EQ(reader_.contents().versionAddress, 203);
+    EXPECT_EQ(reader_.contents().versionDll, 1);
 }
 
 TEST_P(DeviceLibraryTest, OffersSeveralAscendingFirmwareVersions) {
-    auto records = versions();
+    const auto& records = versions();
     ASSERT_GE(records.size(), 3u);
     for (std::size_t i = 1; i < records.size(); ++i)
-        EXPECT_GT(records[i].nDeviceVersion, records[i - 1].nDeviceVersion);
-    EXPECT_GE(records.front().nDeviceVersion, 20);
-    EXPECT_LE(records.back().nDeviceVersion, 50);
+        EXPECT_GT(records[i].number, records[i - 1].number);
+    EXPECT_GE(records.front().number, 20);
+    EXPECT_LE(records.back().number, 50);
 }
 
 TEST_P(DeviceLibraryTest, EveryRowIsConsistent) {
     for (const auto& record : versions()) {
-        SCOPED_TRACE("firmware " + std::to_string(record.nDeviceVersion));
-        ASSERT_GE(record.nParamCount, 30);
+        SCOPED_TRACE("firmware " + std::to_string(record.number));
+        ASSERT_GE(record.rows.size(), 30u);
         std::set<int> seen;
         int described = 0, readOnly = 0;
-        for (int i = 0; i < record.nParamCount; ++i) {
-            const _tagSTRUCT_PARAM& row = record.pParams[i];
-            SCOPED_TRACE("register " + std::to_string(row.nAddress));
-            EXPECT_LE(row.nMin, row.nDefault);
-            EXPECT_LE(row.nDefault, row.nMax);
-            EXPECT_TRUE(row.nDivisor == 0 || row.nDivisor == 10);
-            EXPECT_GE(row.nAddress, 150);
-            EXPECT_LE(row.nAddress, 202);
-            EXPECT_TRUE(seen.insert(row.nAddress).second) << "register used twice";
-            EXPECT_GE(row.nMin, -32768);
-            EXPECT_LE(row.nMax, 65535);
-            ASSERT_NE(row.wName, nullptr);
-            EXPECT_GT(std::u16string(row.wName).size(), 3u);
-            ASSERT_NE(row.wTag, nullptr);
-            EXPECT_EQ(std::u16string(row.wTag).size(), 3u);
-            described += row.wInfo != nullptr && row.wInfo[0] != 0;
-            readOnly += row.nReadOnly != 0;
+        for (const ParameterRow& row : record.rows) {
+            SCOPED_TRACE("register " + std::to_string(row.address));
+            EXPECT_LE(row.min, row.defaultValue);
+            EXPECT_LE(row.defaultValue, row.max);
+            EXPECT_TRUE(row.divisor == 0 || row.divisor == 10);
+            EXPECT_GE(row.address, 150);
+            EXPECT_LE(row.address, 202);
+            EXPECT_TRUE(seen.insert(row.address).second) << "register used twice";
+            EXPECT_GE(row.min, -32768);
+            EXPECT_LE(row.max, 65535);
+            EXPECT_GT(row.name.size(), 3u);
+            EXPECT_EQ(row.tag.size(), 3u);
+            described += row.info && !row.info->empty();
+            readOnly += row.readOnly != 0;
         }
-        EXPECT_GT(described * 2, record.nParamCount) << "most rows carry a description";
+        EXPECT_GT(described * 2, static_cast<int>(record.rows.size())) << "most rows carry a description";
         EXPECT_GE(readOnly, 1);
     }
 }
 
 TEST_P(DeviceLibraryTest, HoldsTheRegistersThePanelReads) {
     for (const auto& record : versions()) {
-        SCOPED_TRACE("firmware " + std::to_string(record.nDeviceVersion));
-        std::map<int, const _tagSTRUCT_PARAM*> byRegister;
-        for (int i = 0; i < record.nParamCount; ++i)
-            byRegister[record.pParams[i].nAddress] = &record.pParams[i];
+        SCOPED_TRACE("firmware " + std::to_string(record.number));
+        std::map<int, const ParameterRow*> byRegister;
+        for (const ParameterRow& row : record.rows)
+            byRegister[row.address] = &row;
         for (auto [reg, divisor] : kPanelRegisters) {
             ASSERT_TRUE(byRegister.count(reg)) << reg;
-            EXPECT_EQ(byRegister[reg]->nDivisor, divisor) << reg;
-            EXPECT_EQ(byRegister[reg]->nReadOnly, 0u) << reg;
+            EXPECT_EQ(byRegister[reg]->divisor, divisor) << reg;
+            EXPECT_EQ(byRegister[reg]->readOnly, 0u) << reg;
         }
-        EXPECT_EQ(byRegister[184]->nMax, 900);
+        EXPECT_EQ(byRegister[184]->max, 900);
         // The panel reads 150-153 and 174-177 as blocks: the registers between must exist too.
         for (int reg : {152, 175, 176})
             EXPECT_TRUE(byRegister.count(reg)) << reg;
@@ -123,36 +100,37 @@ TEST_P(DeviceLibraryTest, HoldsTheRegistersThePanelReads) {
 
 TEST_P(DeviceLibraryTest, StepOfFiveSettingHasLimitsAndDefaultInSteps) {
     const Library& lib = GetParam();
-    EXPECT_EQ(device_library::settingStep(lib.shortName, lib.stepRegister), 5);
-    EXPECT_EQ(device_library::settingStep(lib.shortName, 150), 1);
+    EXPECT_EQ(settingStep(lib.shortName, lib.stepRegister), 5);
+    EXPECT_EQ(settingStep(lib.shortName, 150), 1);
     for (const auto& record : versions()) {
-        const _tagSTRUCT_PARAM* step = nullptr;
-        for (int i = 0; i < record.nParamCount; ++i)
-            if (record.pParams[i].nAddress == lib.stepRegister)
-                step = &record.pParams[i];
-        ASSERT_NE(step, nullptr) << record.nDeviceVersion;
-        EXPECT_EQ(step->nReadOnly, 0u);
-        EXPECT_EQ(step->nDivisor, 0u);
-        EXPECT_EQ(step->nMin % 5, 0);
-        EXPECT_EQ(step->nMax % 5, 0);
-        EXPECT_EQ(step->nDefault % 5, 0);
+        const ParameterRow* step = nullptr;
+        for (const ParameterRow& row : record.rows)
+            if (row.address == lib.stepRegister)
+                step = &row;
+        ASSERT_NE(step, nullptr) << record.number;
+        EXPECT_EQ(step->readOnly, 0u);
+        EXPECT_EQ(step->divisor, 0u);
+        EXPECT_EQ(step->min % 5, 0);
+        EXPECT_EQ(step->max % 5, 0);
+        EXPECT_EQ(step->defaultValue % 5, 0);
     }
 }
 
 TEST_P(DeviceLibraryTest, LaterFirmwareKeepsEarlierRowsAndAddsSome) {
-    auto records = versions();
+    const auto& records = versions();
     for (std::size_t v = 1; v < records.size(); ++v) {
         const auto& earlier = records[v - 1];
         const auto& later = records[v];
-        ASSERT_GT(later.nParamCount, earlier.nParamCount);
-        for (int i = 0; i < earlier.nParamCount; ++i) {
-            EXPECT_EQ(later.pParams[i].nAddress, earlier.pParams[i].nAddress);
-            EXPECT_EQ(later.pParams[i].nDefault, earlier.pParams[i].nDefault);
+        ASSERT_GT(later.rows.size(), earlier.rows.size());
+        for (std::size_t i = 0; i < earlier.rows.size(); ++i) {
+            EXPECT_EQ(later.rows[i].address, earlier.rows[i].address);
+            EXPECT_EQ(later.rows[i].defaultValue, earlier.rows[i].defaultValue);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DeviceLibraryTest, testing::ValuesIn(kLibraries),
-                         [](const auto& info) { return std::string(info.param.shortName.begin(), info.param.shortName.end()); });
+INSTANTIATE_TEST_SUITE_P(Models, DeviceLibraryTest, testing::ValuesIn(kLibraries), [](const auto& info) {
+    return std::string(info.param.shortName.begin(), info.param.shortName.end());
+});
 
 } // namespace

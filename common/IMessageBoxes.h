@@ -1,5 +1,5 @@
 #pragma once
-// Every message box and question of the panel is asked through this interface, so that the program
+// Every message box and question of a program is asked through this interface, so that the program
 // shows real boxes and tests give the answers.
 
 #include <QMessageBox>

@@ -1,19 +1,19 @@
 #include "QtMessageBoxes.h"
 
-#include "PanelStrings.h"
+#include "MessageBoxStrings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 
 namespace {
 
-// The panel speaks Russian also on the standard buttons.
+// The programs speak Russian also on the standard buttons.
 void nameButtons(QMessageBox& box) {
     const std::pair<QMessageBox::StandardButton, const QString*> names[] = {
-        {QMessageBox::Yes, &PanelText::buttonYes},
-        {QMessageBox::No, &PanelText::buttonNo},
-        {QMessageBox::Ok, &PanelText::buttonOk},
-        {QMessageBox::Cancel, &PanelText::buttonCancel},
+        {QMessageBox::Yes, &MessageBoxText::buttonYes},
+        {QMessageBox::No, &MessageBoxText::buttonNo},
+        {QMessageBox::Ok, &MessageBoxText::buttonOk},
+        {QMessageBox::Cancel, &MessageBoxText::buttonCancel},
     };
     for (const auto& [which, name] : names)
         if (QAbstractButton* button = box.button(which))

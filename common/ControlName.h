@@ -12,3 +12,9 @@ inline constexpr int cancel = 2;
 inline QString controlName(int id) {
     return QString::number(id);
 }
+
+// Gives `widget` its control number and returns it, so windows number controls where they create them.
+template <typename Widget> Widget* numbered(Widget* widget, int id) {
+    widget->setObjectName(controlName(id));
+    return widget;
+}

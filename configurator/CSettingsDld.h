@@ -1,0 +1,41 @@
+#pragma once
+// The communication settings dialog (dialog 136, "Настройки связи"): port, line settings, time-outs and
+// device address, stored as the "com_" values on OK. The port list is the shared port scan.
+
+#include "LinkSettings.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class IMessageBoxes;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+class CSettingsDld : public QDialog {
+    Q_OBJECT
+public:
+    CSettingsDld(IMessageBoxes& boxes, QWidget* owner);
+
+    // The working copies as the controls hold them now.
+    const LinkSettings& working() const { return working_; }
+
+public slots:
+    // Refuses with a warning when a list has no selection or a time-out or the address is 0 or no number;
+    // otherwise stores the values and closes as accepted.
+    void accept() override;
+
+private:
+    void fillPorts();
+    QComboBox* addList(int id, const QString& label, std::initializer_list<QString> entries, int position);
+    QLineEdit* addNumber(int id, const QString& label, int value);
+    bool complete() const;
+
+    IMessageBoxes& boxes_;
+    LinkSettings working_;
+    QComboBox* ports_ = nullptr;
+    QList<QComboBox*> lists_;
+    std::optional<int> numbers_[3];
+    QGridLayout* grid_ = nullptr;
+};

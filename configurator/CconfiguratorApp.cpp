@@ -1,0 +1,50 @@
+#include "CconfiguratorApp.h"
+
+#include "CInitDlg.h"
+#include "CconfiguratorDlg.h"
+#include "ConfiguratorResources.h"
+#include "ConfiguratorStrings.h"
+#include "DeviceStart.h"
+#include "LogCategories.h"
+#include "QtMessageBoxes.h"
+#include "VersionRegister.h"
+
+#include <QProcess>
+
+CconfiguratorApp::CconfiguratorApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setWindowIcon(ConfiguratorResources::icon(ConfiguratorResources::kProgramIcon));
+}
+
+QString CconfiguratorApp::pluginFolder() {
+    return applicationDirPath() + QStringLiteral("/plugins");
+}
+
+QString CconfiguratorApp::programPath() {
+    return applicationDirPath() + QStringLiteral("/configurator");
+}
+
+int CconfiguratorApp::run() {
+    QtMessageBoxes boxes;
+    const auto libraries = DeviceLibraryReader::scan(pluginFolder().toStdString());
+    qCDebug(lcConfigurator) << "device libraries found in" << pluginFolder() << ":" << libraries.size();
+    CInitDlg selection(boxes, libraries);
+    if (selection.exec() != QDialog::Accepted)
+        return 0;
+
+    const bool online = selection.online();
+    const LinkSettings link = LinkSettings::load();
+    DeviceLibraryReader library;
+    const DeviceStart::Outcome start =
+        DeviceStart::run(library, libraries.at(static_cast<std::size_t>(selection.libraryIndex())).wPath,
+                         online ? std::nullopt : selection.versionIndex(),
+                         [&link](int reg) { return VersionRegister::read(link, reg); });
+    if (!start.failure.isEmpty()) {
+        boxes.tell(ConfiguratorText::programCaption, start.failure, QMessageBox::Warning);
+        return 1;
+    }
+    CconfiguratorDlg main(boxes, library, start.versionIndex, online);
+    main.exec();
+    if (main.restartRequested() && !QProcess::startDetached(programPath(), {}))
+        qCDebug(lcConfigurator) << "restart failed:" << programPath();
+    return 0;
+}

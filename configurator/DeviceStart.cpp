@@ -1,0 +1,34 @@
+#include "DeviceStart.h"
+
+#include "ConfiguratorStrings.h"
+#include "LogCategories.h"
+
+DeviceStart::Outcome DeviceStart::run(DeviceLibraryReader& reader, const std::string& path,
+                                      std::optional<int> offlineIndex, const VersionReader& readVersion) {
+    switch (reader.bind(path)) {
+    case DeviceLibraryReader::Outcome::cannotLoad:
+        return {-1, ConfiguratorText::libraryNotLoaded};
+    case DeviceLibraryReader::Outcome::symbolMissing:
+        return {-1, ConfiguratorText::librarySymbolMissing};
+    case DeviceLibraryReader::Outcome::bound:
+        break;
+    }
+    const auto& versions = reader.contents().versions;
+    if (offlineIndex && *offlineIndex >= 0 && *offlineIndex < static_cast<int>(versions.size()))
+        return {*offlineIndex, {}};
+    if (offlineIndex)
+        return {-1, ConfiguratorText::deviceNotFound};
+    const int reported = readVersion(reader.contents().versionAddress);
+    qCDebug(lcConfigurator) << "device reports version" << reported;
+    const std::optional<int> index = reported == -1 ? std::nullopt : firstMatching(versions, reported);
+    if (!index)
+        return {-1, ConfiguratorText::deviceNotFound};
+    return {*index, {}};
+}
+
+std::optional<int> DeviceStart::firstMatching(const std::vector<DeviceVersion>& versions, int number) {
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        if (versions[i].number == number)
+            return static_cast<int>(i);
+    return std::nullopt;
+}

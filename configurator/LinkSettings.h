@@ -1,0 +1,26 @@
+#pragma once
+// The stored link settings ("com_port" ... "com_control") and how they become tarvesk_io arguments.
+
+#include <QString>
+
+#include <cstdint>
+
+struct LinkSettings {
+    QString port = QStringLiteral("COM1");
+    int speed = 2;    // position in the speed list: 2400, 4800, 9600, 19200
+    int dataBits = 0; // position in the data-bits list: 8
+    int parity = 0;   // none, odd, even: also the library's parity codes
+    int stopBits = 2; // 1, 1.5, 2: also the library's stop-bit codes
+    int writeTimeout = 100;
+    int readTimeout = 100;
+    int address = 1;
+    int control = 0; // read with the others, never written, without effect
+
+    static LinkSettings load();
+    // Stores every value but "com_control", in the order of the dialog.
+    void store() const;
+
+    // OpenPort's speed code: positions 0, 1, 2, 3 give codes 0, 1, 2, 4 (19200 bit/s is code 4); any other
+    // stored value is passed unchanged.
+    std::uint32_t speedCode() const;
+};

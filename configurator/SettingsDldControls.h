@@ -1,0 +1,15 @@
+#pragma once
+// Control numbers of the communication settings dialog (CSettingsDld, dialog 136).
+
+namespace SettingsDldControl {
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+inline constexpr int port = 1026;
+inline constexpr int speed = 1027;
+inline constexpr int dataBits = 1028;
+inline constexpr int parity = 1029;
+inline constexpr int stopBits = 1030;
+inline constexpr int writeTimeout = 1031;
+inline constexpr int readTimeout = 1032;
+inline constexpr int address = 1033;
+} // namespace SettingsDldControl

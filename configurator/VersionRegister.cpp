@@ -1,0 +1,24 @@
+#include "VersionRegister.h"
+
+#include "LogCategories.h"
+#include "tarvesk_io.h"
+
+int VersionRegister::read(const LinkSettings& link, int reg) {
+    if (reg == 0)
+        return -1;
+    SetupTimeoutRW(static_cast<std::uint32_t>(link.writeTimeout),
+                   static_cast<std::uint32_t>(link.readTimeout));
+    const std::int32_t opened = OpenPort(
+        link.port.toStdU16String().c_str(), link.speedCode(), static_cast<std::uint32_t>(link.dataBits),
+        static_cast<std::uint32_t>(link.parity), static_cast<std::uint32_t>(link.stopBits));
+    if (opened != 0) {
+        qCDebug(lcConfigurator) << "version read: port" << link.port << "not opened, code" << opened;
+        return -1;
+    }
+    std::int32_t value = 0;
+    const std::int32_t result =
+        ReadSInt(static_cast<std::uint32_t>(link.address), static_cast<std::uint32_t>(reg), &value);
+    ClosePort();
+    qCDebug(lcConfigurator) << "version read: register" << reg << "code" << result << "value" << value;
+    return result == 0 ? value : -1;
+}

@@ -1,0 +1,139 @@
+// The communication settings dialog with a running relay simulator as the port that is present.
+#include "CSettingsDld.h"
+#include "ConfiguratorStrings.h"
+#include "ConfiguratorTestSupport.h"
+#include "SettingsDldControls.h"
+#include "SimulatorProcess.h"
+#include "VersionRegister.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Control = SettingsDldControl;
+
+class CSettingsDldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearStore();
+        ASSERT_FALSE(sim.link().isEmpty());
+    }
+    void clickOk(CSettingsDld& dialog) { control<QPushButton>(dialog, Control::ok)->click(); }
+
+    // A short link name: tarvesk_io takes device paths of up to 49 characters.
+    SimulatorProcess sim{{"--link", "s", "--firmware", "25"}};
+    RecordingBoxes boxes;
+};
+
+TEST_F(CSettingsDldTest, OffersTheSimulatorAndSelectsTheStoredPort) {
+    ConfiguratorStore().setValue(QStringLiteral("com_port"), sim.link());
+    CSettingsDld dialog(boxes, nullptr);
+    auto* ports = control<QComboBox>(dialog, Control::port);
+    ASSERT_NE(ports, nullptr);
+    EXPECT_GE(ports->findText(sim.link()), 0);
+    EXPECT_EQ(ports->currentText(), sim.link());
+    EXPECT_EQ(dialog.working().port, sim.link());
+}
+
+TEST_F(CSettingsDldTest, StoredPortThatIsNotPresentSelectsTheFirstFound) {
+    CSettingsDld dialog(boxes, nullptr); // "COM1" by default: no such port here
+    auto* ports = control<QComboBox>(dialog, Control::port);
+    ASSERT_GT(ports->count(), 0);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    EXPECT_EQ(dialog.working().port, ports->itemText(0));
+}
+
+TEST_F(CSettingsDldTest, ListsShowTheStoredPositions) {
+    struct Case {
+        int list;
+        const char* name;
+        int stored;
+        QString shown; // empty: no selection
+    };
+    const Case cases[] = {
+        {Control::speed, "com_speed", 3, QStringLiteral("19200")},
+        {Control::stopBits, "com_stop", 2, QStringLiteral("2")},
+        {Control::parity, "com_parity", 2, QStringLiteral("Чет")},
+        {Control::dataBits, "com_bites", 0, QStringLiteral("8")},
+        {Control::speed, "com_speed", 7, QString()},
+        {Control::parity, "com_parity", -1, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.stored));
+        clearStore();
+        ConfiguratorStore().setValue(QLatin1String(c.name), c.stored);
+        CSettingsDld dialog(boxes, nullptr);
+        auto* list = control<QComboBox>(dialog, c.list);
+        EXPECT_EQ(list->currentText(), c.shown);
+        EXPECT_EQ(list->currentIndex() < 0, c.shown.isEmpty());
+    }
+}
+
+TEST_F(CSettingsDldTest, ChosenSpeed19200IsStoredAsPosition3AndOpensTheLine) {
+    ConfiguratorStore().setValue(QStringLiteral("com_port"), sim.link());
+    CSettingsDld dialog(boxes, nullptr);
+    control<QComboBox>(dialog, Control::speed)->setCurrentIndex(3);
+    clickOk(dialog);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const LinkSettings stored = LinkSettings::load();
+    EXPECT_EQ(stored.speed, 3);
+    EXPECT_EQ(stored.speedCode(), 4u);
+    EXPECT_EQ(stored.port, sim.link());
+    EXPECT_EQ(VersionRegister::read(stored, 203), 25) << "the stored settings reach the relay";
+}
+
+TEST_F(CSettingsDldTest, RefusesZeroOrEmptyNumbersAndStoresNothing) {
+    struct Case {
+        int box;
+        const char* text;
+    };
+    const Case cases[] = {{Control::writeTimeout, "0"},
+                          {Control::readTimeout, "0"},
+                          {Control::address, "0"},
+                          {Control::writeTimeout, ""},
+                          {Control::address, "-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box) + " '" + c.text + "'");
+        clearStore();
+        boxes.shown.clear();
+        CSettingsDld dialog(boxes, nullptr);
+        control<QLineEdit>(dialog, c.box)->setText(QString::fromLatin1(c.text));
+        clickOk(dialog);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, ConfiguratorText::programCaption);
+        EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
+        EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(storedNames().isEmpty());
+
+        control<QLineEdit>(dialog, c.box)->setText(QStringLiteral("1"));
+        clickOk(dialog);
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(storedNames().isEmpty());
+    }
+}
+
+TEST_F(CSettingsDldTest, NegativeNumbersAreAccepted) {
+    CSettingsDld dialog(boxes, nullptr);
+    control<QLineEdit>(dialog, Control::address)->setText(QStringLiteral("-3"));
+    clickOk(dialog);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(LinkSettings::load().address, -3);
+}
+
+TEST_F(CSettingsDldTest, CancelStoresNothing) {
+    CSettingsDld dialog(boxes, nullptr);
+    control<QComboBox>(dialog, Control::speed)->setCurrentIndex(0);
+    control<QLineEdit>(dialog, Control::readTimeout)->setText(QStringLiteral("500"));
+    control<QPushButton>(dialog, Control::cancel)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(storedNames().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The main window's frame: caption, numbered controls and their first state, command buttons, clock, ends.
+#include "CconfiguratorDlg.h"
+#include "CButtonST.h"
+#include "CconfiguratorApp.h"
+#include "ConfiguratorDlgControls.h"
+#include "ConfiguratorStrings.h"
+#include "ConfiguratorTestSupport.h"
+#include "DeviceLibraryReader.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Control = ConfiguratorDlgControl;
+
+class CconfiguratorDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearStore();
+        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+                  DeviceLibraryReader::Outcome::bound);
+    }
+    DeviceLibraryReader library;
+    RecordingBoxes boxes;
+};
+
+TEST_F(CconfiguratorDlgTest, CaptionNamesDeviceVersionAndMode) {
+    CconfiguratorDlg offline(boxes, library, 1, false);
+    EXPECT_EQ(offline.windowTitle(), QStringLiteral("Конфигуратор - ВКП-417-01 (лифт) v25 - Оффлайн"));
+    CconfiguratorDlg online(boxes, library, 3, true);
+    EXPECT_EQ(online.windowTitle(), QStringLiteral("Конфигуратор - ВКП-417-01 (лифт) v30 - Онлайн"));
+}
+
+TEST_F(CconfiguratorDlgTest, ControlsAndTheirFirstState) {
+    CconfiguratorDlg window(boxes, library, 0, false);
+    const int startDisabled[] = {Control::valueEditor,  Control::valueStep, Control::previous,  Control::next,
+                                 Control::defaultValue, Control::readValue, Control::writeValue};
+    for (int id : startDisabled) {
+        SCOPED_TRACE(id);
+        auto* widget = control<QWidget>(window, id);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->isEnabled());
+    }
+    for (int id : {Control::parameterTable, Control::description, Control::log, Control::editorState}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(control<QWidget>(window, id), nullptr);
+    }
+    auto* progress = control<QProgressBar>(window, Control::progress);
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 100);
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_TRUE(control<QCheckBox>(window, Control::writeCheck)->isChecked()) << "\"CRC\" is on by default";
+}
+
+TEST_F(CconfiguratorDlgTest, CommandButtonsWithIconsAboveOrBeside) {
+    CconfiguratorDlg window(boxes, library, 0, false);
+    using Place = CButtonST::IconPlace;
+    const std::pair<int, Place> buttons[] = {
+        {Control::newTable, Place::above},      {Control::open, Place::above},
+        {Control::save, Place::above},          {Control::compare, Place::above},
+        {Control::selectDevice, Place::above},  {Control::checkLink, Place::beside},
+        {Control::linkSettings, Place::beside}, {Control::readAll, Place::beside},
+        {Control::writeAll, Place::beside},     {Control::help, Place::beside},
+        {Control::about, Place::beside},        {Control::exit, Place::beside},
+    };
+    for (auto [id, place] : buttons) {
+        SCOPED_TRACE(id);
+        auto* button = control<CButtonST>(window, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->iconPlace(), place);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_NE(button->captionColor(), CButtonST::kHoverColor);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_EQ(button->captionColor(), CButtonST::kHoverColor);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        EXPECT_NE(button->captionColor(), CButtonST::kHoverColor);
+    }
+    EXPECT_EQ(control<CButtonST>(window, Control::readAll)->text(), ConfiguratorText::commandReadAll);
+}
+
+TEST_F(CconfiguratorDlgTest, ClockShowsTheTimeEverySecond) {
+    CconfiguratorDlg window(boxes, library, 0, false);
+    const QString shown = control<QLabel>(window, Control::clock)->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d / \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(shown)
+                    .hasMatch())
+        << shown.toStdString();
+    EXPECT_EQ(QDateTime::fromString(shown, ConfiguratorText::clockFormat).date(), QDate::currentDate());
+    EXPECT_TRUE(window.clockTimer().isActive());
+    EXPECT_EQ(window.clockTimer().interval(), 1000);
+}
+
+TEST_F(CconfiguratorDlgTest, EnterAndEscapeDoNotEndTheWindow) {
+    CconfiguratorDlg window(boxes, library, 0, false);
+    window.show();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        EXPECT_TRUE(window.isVisible()) << key;
+    }
+    EXPECT_TRUE(library.isBound());
+}
+
+TEST_F(CconfiguratorDlgTest, EndingPaths) {
+    struct Case {
+        int button; // 0: the window's close command
+        bool restart;
+    };
+    for (const Case& c : {Case{Control::exit, false}, Case{Control::selectDevice, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+                  DeviceLibraryReader::Outcome::bound);
+        CconfiguratorDlg window(boxes, library, 0, false);
+        window.show();
+        if (c.button)
+            control<CButtonST>(window, c.button)->click();
+        else
+            window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.restartRequested(), c.restart);
+        EXPECT_FALSE(library.isBound()) << "the device library is unloaded when the window ends";
+    }
+}
+
+TEST_F(CconfiguratorDlgTest, WriteCheckIsStoredWhenClicked) {
+    CconfiguratorDlg window(boxes, library, 0, false);
+    control<QCheckBox>(window, Control::writeCheck)->click();
+    EXPECT_EQ(ConfiguratorStore().value(QStringLiteral("CRC")).toInt(), 0);
+    EXPECT_FALSE(window.writeCheck());
+    CconfiguratorDlg next(boxes, library, 0, false);
+    EXPECT_FALSE(control<QCheckBox>(next, Control::writeCheck)->isChecked());
+}
+
+// The panel starts "configurator" from its own folder, and the restart starts the same file.
+TEST(ConfiguratorProgram, LivesBesideThePanelWithItsPlugins) {
+    const QFileInfo program(CconfiguratorApp::programPath());
+    EXPECT_TRUE(program.isExecutable()) << program.filePath().toStdString();
+    EXPECT_EQ(program.fileName(), QStringLiteral("configurator"));
+    EXPECT_TRUE(QFileInfo::exists(CconfiguratorApp::pluginFolder() + "/VKP417L.so"));
+    EXPECT_TRUE(QFileInfo::exists(CconfiguratorApp::pluginFolder() + "/VKP417.so"));
+}
+
+} // namespace
