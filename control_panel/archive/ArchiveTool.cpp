@@ -7,6 +7,7 @@
 #include "PanelFolders.h"
 
 #include <QFileInfo>
+#include <climits>
 
 using namespace ArchiveToolText;
 
@@ -43,24 +44,35 @@ int ArchiveTool::run(const QStringList& args) {
         out_ << usage;
         return 0;
     }
-    const QString command = args.first();
+    struct Command {
+        QString name;
+        QString help;
+        int minArgs, maxArgs;
+        int (ArchiveTool::*run)(const QStringList&);
+    };
+    const Command commands[] = {
+        {QStringLiteral("list"), listUsage.arg(PanelFolders::archiveFolder()), 0, 1, &ArchiveTool::list},
+        {QStringLiteral("dump"), dumpUsage, 1, 1, &ArchiveTool::dump},
+        {QStringLiteral("check"), checkUsage, 1, INT_MAX, &ArchiveTool::check},
+    };
     const QStringList rest = args.mid(1);
-    if (command == QStringLiteral("list"))
-        return list(rest);
-    if (command == QStringLiteral("dump"))
-        return dump(rest);
-    if (command == QStringLiteral("check"))
-        return check(rest);
-    return usageError(unknownCommand.arg(command));
+    for (const Command& command : commands) {
+        if (command.name != args.first())
+            continue;
+        if (asksForHelp(rest)) {
+            out_ << command.help;
+            return 0;
+        }
+        if (rest.size() < command.minArgs)
+            return usageError(missingFile);
+        if (rest.size() > command.maxArgs)
+            return usageError(tooManyArguments);
+        return (this->*command.run)(rest);
+    }
+    return usageError(unknownCommand.arg(args.first()));
 }
 
 int ArchiveTool::list(const QStringList& args) {
-    if (asksForHelp(args)) {
-        out_ << listUsage.arg(PanelFolders::archiveFolder());
-        return 0;
-    }
-    if (args.size() > 1)
-        return usageError(tooManyArguments);
     const QString folder = args.isEmpty() ? PanelFolders::archiveFolder() : args.first();
     if (!QFileInfo(folder).isDir()) {
         err_ << problemLine.arg(folder, noFolder);
@@ -72,14 +84,6 @@ int ArchiveTool::list(const QStringList& args) {
 }
 
 int ArchiveTool::dump(const QStringList& args) {
-    if (asksForHelp(args)) {
-        out_ << dumpUsage;
-        return 0;
-    }
-    if (args.isEmpty())
-        return usageError(missingFile);
-    if (args.size() > 1)
-        return usageError(tooManyArguments);
     const QString& path = args.first();
     const ArchiveLoad loaded = ArchiveFolder::load(path);
     if (loaded.verdict != ArchiveLoad::Verdict::sound) {
@@ -94,12 +98,6 @@ int ArchiveTool::dump(const QStringList& args) {
 }
 
 int ArchiveTool::check(const QStringList& args) {
-    if (asksForHelp(args)) {
-        out_ << checkUsage;
-        return 0;
-    }
-    if (args.isEmpty())
-        return usageError(missingFile);
     int status = 0;
     for (const QString& path : args) {
         for (const QString& problem : ArchiveCheck::problems(path)) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <ostream>
 #include <QString>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace archivefiles {
@@ -27,6 +28,13 @@ QStringList names(const QString& folder);
 
 // Field by field.
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b);
+
+// A test in a fresh archive folder.
+class ArchiveFolderTest : public testing::Test {
+protected:
+    QString folder = freshFolder();
+    QString path(const QString& name) const { return folder + '/' + name; }
+};
 
 } // namespace archivefiles
 

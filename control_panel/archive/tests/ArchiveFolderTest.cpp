@@ -9,11 +9,7 @@ namespace {
 using archivefiles::file;
 using archivefiles::sample;
 
-class ArchiveFolderTest : public testing::Test {
-protected:
-    QString folder = archivefiles::freshFolder();
-    QString path(const QString& name) const { return folder + '/' + name; }
-};
+using archivefiles::ArchiveFolderTest;
 
 TEST_F(ArchiveFolderTest, HeaderOnlyFileIsListedAtMidnightAndLoadsNoRecord) {
     archivefiles::write(path("05032024.db"), ArchiveFormat::header({5, 3, 2024}));

@@ -35,11 +35,7 @@ ToolRun runTool(const QStringList& args) {
     return run;
 }
 
-class ArchiveToolTest : public testing::Test {
-protected:
-    QString folder = archivefiles::freshFolder();
-    QString path(const QString& name) const { return folder + '/' + name; }
-};
+using ArchiveToolTest = archivefiles::ArchiveFolderTest;
 
 TEST_F(ArchiveToolTest, ListShowsNameDateFirstTimeAndRecordCount) {
     archivefiles::write(path("05032024.db"), archivefiles::file({5, 3, 2024}, {sample(1), sample(2), sample(3)}));

@@ -10,11 +10,7 @@ namespace {
 
 using archivefiles::sample;
 
-class TemporaryArchiveTest : public testing::Test {
-protected:
-    QString folder = archivefiles::freshFolder();
-    QString path(const QString& name) const { return folder + '/' + name; }
-};
+using TemporaryArchiveTest = archivefiles::ArchiveFolderTest;
 
 TEST_F(TemporaryArchiveTest, FinishedNameIsTheFirstFreePartOfTheHeaderDay) {
     struct Case {
