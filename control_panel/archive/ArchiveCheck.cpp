@@ -17,7 +17,8 @@ QStringList headerProblems(const QByteArray& bytes) {
         return {noMark};
     QStringList found;
     if (ArchiveFormat::judgeHeader(bytes) == ArchiveFormat::HeaderVerdict::otherVersion)
-        found << otherVersion.arg(std::uint8_t(bytes[6]) << 8 | std::uint8_t(bytes[7])).arg(ArchiveFormat::version());
+        found << otherVersion.arg(std::uint8_t(bytes[6]) << 8 | std::uint8_t(bytes[7]))
+                     .arg(ArchiveFormat::version());
     if (const int length = ArchiveFormat::recordLength(bytes); length != ArchiveFormat::kRecordSize)
         found << otherRecordLength.arg(length);
     if (const ArchiveDay day = ArchiveFormat::day(bytes); !QDate(day.year, day.month, day.day).isValid())
@@ -48,7 +49,8 @@ QStringList recordProblems(const QByteArray& bytes) {
     }
     if (bad > ArchiveCheck::kReportedRecords)
         found << moreBadRecords.arg(bad - ArchiveCheck::kReportedRecords);
-    if (const qint64 torn = (bytes.size() - ArchiveFormat::kHeaderSize) % ArchiveFormat::kRecordSize; torn != 0)
+    if (const qint64 torn = (bytes.size() - ArchiveFormat::kHeaderSize) % ArchiveFormat::kRecordSize;
+        torn != 0)
         found << tornRecord.arg(torn);
     return found;
 }

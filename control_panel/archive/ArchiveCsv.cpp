@@ -49,8 +49,8 @@ QString ArchiveCsv::row(const ArchiveDay& day, const _tagSTRUCT_DATA& record) {
 }
 
 QString ArchiveCsv::field(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     return QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -74,5 +74,6 @@ QString ArchiveCsv::scaled(std::int32_t raw, std::int32_t divisor) {
     const int decimals = QString::number(divisor).size() - 1;
     const long long magnitude = std::llabs(static_cast<long long>(raw));
     const QString fraction = QString::number(magnitude % divisor).rightJustified(decimals, QLatin1Char('0'));
-    return (raw < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / divisor) + '.' + fraction;
+    return (raw < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / divisor) + '.' +
+           fraction;
 }

@@ -8,7 +8,9 @@ const QString kExtension = QStringLiteral(".db");
 
 } // namespace
 
-QString ArchiveFileName::temporary() { return QStringLiteral("~$V") + kExtension; }
+QString ArchiveFileName::temporary() {
+    return QStringLiteral("~$V") + kExtension;
+}
 
 QString ArchiveFileName::dated(const ArchiveDay& day, int part) {
     QString stem = QString::asprintf("%.2d%.2d%.4d", day.day, day.month, day.year);

@@ -8,7 +8,9 @@
 namespace {
 
 qint64 wholeRecords(qint64 size) {
-    return size < ArchiveFormat::kHeaderSize ? 0 : (size - ArchiveFormat::kHeaderSize) / ArchiveFormat::kRecordSize;
+    return size < ArchiveFormat::kHeaderSize
+               ? 0
+               : (size - ArchiveFormat::kHeaderSize) / ArchiveFormat::kRecordSize;
 }
 
 ArchiveListing inspect(QFile& file) {
@@ -21,7 +23,8 @@ ArchiveListing inspect(QFile& file) {
     entry.day = ArchiveFormat::day(start);
     entry.records = wholeRecords(file.size());
     // The first record's time (file bytes 50-55) when the file reaches that far; zero otherwise.
-    const QByteArray first = start.mid(ArchiveFormat::kHeaderSize).leftJustified(ArchiveFormat::kRecordSize, '\0');
+    const QByteArray first =
+        start.mid(ArchiveFormat::kHeaderSize).leftJustified(ArchiveFormat::kRecordSize, '\0');
     const _tagSTRUCT_DATA record = ArchiveFormat::parseRecord(first.constData());
     entry.hour = record.nHour;
     entry.minute = record.nMinute;
@@ -33,7 +36,8 @@ ArchiveListing inspect(QFile& file) {
 
 std::vector<ArchiveListing> ArchiveFolder::list(const QString& folder) {
     std::vector<ArchiveListing> entries;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         if (name == ArchiveFileName::temporary())
             continue;
@@ -60,8 +64,8 @@ ArchiveLoad ArchiveFolder::load(const QString& path) {
     const qint64 count = wholeRecords(bytes.size());
     result.records.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i)
-        result.records.push_back(
-            ArchiveFormat::parseRecord(bytes.constData() + ArchiveFormat::kHeaderSize + i * ArchiveFormat::kRecordSize));
+        result.records.push_back(ArchiveFormat::parseRecord(bytes.constData() + ArchiveFormat::kHeaderSize +
+                                                            i * ArchiveFormat::kRecordSize));
     return result;
 }
 

@@ -10,9 +10,9 @@
 struct ArchiveListing {
     QString fileName;
     ArchiveFormat::HeaderVerdict verdict = ArchiveFormat::HeaderVerdict::damaged;
-    ArchiveDay day;                   // from the header, when sound
+    ArchiveDay day;                       // from the header, when sound
     int hour = 0, minute = 0, second = 0; // of the first record; zero without one
-    qint64 records = 0;               // whole records
+    qint64 records = 0;                   // whole records
 };
 
 struct ArchiveLoad {

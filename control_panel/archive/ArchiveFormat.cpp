@@ -23,9 +23,13 @@ void putLittle32(QByteArray& out, std::uint32_t value) {
         out.append(char(value >> shift & 0xFF));
 }
 
-std::uint32_t big16(const char* p) { return std::uint32_t(std::uint8_t(p[0])) << 8 | std::uint8_t(p[1]); }
+std::uint32_t big16(const char* p) {
+    return std::uint32_t(std::uint8_t(p[0])) << 8 | std::uint8_t(p[1]);
+}
 
-std::uint32_t big32(const char* p) { return big16(p) << 16 | big16(p + 2); }
+std::uint32_t big32(const char* p) {
+    return big16(p) << 16 | big16(p + 2);
+}
 
 std::uint32_t little32(const char* p) {
     return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
@@ -34,7 +38,9 @@ std::uint32_t little32(const char* p) {
 
 } // namespace
 
-std::uint16_t ArchiveFormat::version() { return std::uint16_t(dll_nVerDll & 0xFFFF); }
+std::uint16_t ArchiveFormat::version() {
+    return std::uint16_t(dll_nVerDll & 0xFFFF);
+}
 
 QByteArray ArchiveFormat::header(const ArchiveDay& day) {
     QByteArray out("DB");
@@ -67,7 +73,7 @@ ArchiveFormat::HeaderVerdict ArchiveFormat::judgeHeader(const QByteArray& bytes)
     if (bytes.size() < kHeaderSize || !bytes.startsWith("DB"))
         return HeaderVerdict::damaged;
     return big16(bytes.constData() + kVersionOffset) == version() ? HeaderVerdict::sound
-                                                                   : HeaderVerdict::otherVersion;
+                                                                  : HeaderVerdict::otherVersion;
 }
 
 ArchiveDay ArchiveFormat::day(const QByteArray& bytes) {

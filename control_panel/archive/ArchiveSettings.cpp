@@ -24,4 +24,6 @@ std::optional<ArchiveSettings> ArchiveSettings::fromBytes(const QByteArray& byte
     return settings;
 }
 
-std::uint32_t ArchiveSettings::intervalSeconds() const { return std::clamp<std::uint32_t>(nInterval, 1, kMaxInterval); }
+std::uint32_t ArchiveSettings::intervalSeconds() const {
+    return std::clamp<std::uint32_t>(nInterval, 1, kMaxInterval);
+}

@@ -10,9 +10,9 @@ struct ArchiveSettings {
     static constexpr int kGraphCount = 5;
     static constexpr std::uint32_t kMaxInterval = 86400;
 
-    std::uint32_t nAutoRecord;              // 1: recording starts as soon as the writer starts
-    std::uint32_t nInterval;                // seconds between records, 1 to 86400
-    std::uint32_t crGraph[kGraphCount];     // graph colours, 0x00BBGGRR
+    std::uint32_t nAutoRecord;          // 1: recording starts as soon as the writer starts
+    std::uint32_t nInterval;            // seconds between records, 1 to 86400
+    std::uint32_t crGraph[kGraphCount]; // graph colours, 0x00BBGGRR
 
     // Auto-record off, 1 s, the five graph colours.
     static ArchiveSettings defaults();

@@ -30,8 +30,8 @@ QString listingLine(const ArchiveListing& entry) {
         break;
     }
     return entry.fileName + '\t' +
-           QString::asprintf("%.2d.%.2d.%.4d\t%.2d:%.2d:%.2d\t", entry.day.day, entry.day.month, entry.day.year,
-                             entry.hour, entry.minute, entry.second) +
+           QString::asprintf("%.2d.%.2d.%.4d\t%.2d:%.2d:%.2d\t", entry.day.day, entry.day.month,
+                             entry.day.year, entry.hour, entry.minute, entry.second) +
            QString::number(entry.records);
 }
 

@@ -99,8 +99,8 @@ void ArchiveWriter::appendRecord(const QDateTime& now) {
 
 // The record interval in 1 s steps, ended early when recording is switched off; a pause does not end it.
 void ArchiveWriter::waitInterval() {
-    for (std::int32_t second = 0; second < state_.recordInterval && state_.recording() && state_.archiveRunning;
-         ++second)
+    for (std::int32_t second = 0;
+         second < state_.recordInterval && state_.recording() && state_.archiveRunning; ++second)
         hooks_.clock.sleep(1000ms);
 }
 

@@ -7,7 +7,9 @@ ArchiveWriterThread::ArchiveWriterThread(std::shared_ptr<ArchiveState> state, QS
                                          ArchiveWriter::Hooks hooks)
     : state_(std::move(state)), folder_(std::move(folder)), hooks_(std::move(hooks)) {}
 
-ArchiveWriterThread::~ArchiveWriterThread() { end(); }
+ArchiveWriterThread::~ArchiveWriterThread() {
+    end();
+}
 
 bool ArchiveWriterThread::start() {
     if (state_->archiveRunning)

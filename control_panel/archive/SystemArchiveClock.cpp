@@ -2,6 +2,10 @@
 
 #include <thread>
 
-QDateTime SystemArchiveClock::now() { return QDateTime::currentDateTime(); }
+QDateTime SystemArchiveClock::now() {
+    return QDateTime::currentDateTime();
+}
 
-void SystemArchiveClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void SystemArchiveClock::sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}

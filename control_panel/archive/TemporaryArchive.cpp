@@ -26,7 +26,9 @@ bool writeWhole(int fd, const QByteArray& bytes) {
 TemporaryArchive::TemporaryArchive(QString folder)
     : folder_(std::move(folder)), path_(folder_ + '/' + ArchiveFileName::temporary()) {}
 
-TemporaryArchive::~TemporaryArchive() { close(); }
+TemporaryArchive::~TemporaryArchive() {
+    close();
+}
 
 TemporaryArchive::Opening TemporaryArchive::open() {
     close();
@@ -73,7 +75,8 @@ bool TemporaryArchive::finish() {
     if (::fstat(fd_, &status) != 0 || !dropTornRecord(status.st_size))
         return false;
     const std::optional<QString> name = ArchiveFileName::firstFree(folder_, ArchiveFormat::day(header));
-    if (!name || ::rename(QFile::encodeName(path_).constData(), QFile::encodeName(folder_ + '/' + *name)) != 0)
+    if (!name ||
+        ::rename(QFile::encodeName(path_).constData(), QFile::encodeName(folder_ + '/' + *name)) != 0)
         return false;
     finishedName_ = *name;
     close();

@@ -42,7 +42,8 @@ void loadFullDay(benchmark::State& state) {
         if (loaded.records.size() != 86400)
             state.SkipWithError("wrong record count");
     }
-    state.SetBytesProcessed(state.iterations() * (ArchiveFormat::kHeaderSize + 86400LL * ArchiveFormat::kRecordSize));
+    state.SetBytesProcessed(state.iterations() *
+                            (ArchiveFormat::kHeaderSize + 86400LL * ArchiveFormat::kRecordSize));
 }
 BENCHMARK(loadFullDay)->Unit(benchmark::kMillisecond);
 

@@ -23,16 +23,6 @@ public:
     ArchiveSnapshot snapshot() override { return {}; }
 };
 
-template <typename Condition> bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     const QString folder = archivefiles::freshFolder();
     ArchiveSettings settings = ArchiveSettings::defaults();
@@ -46,7 +36,8 @@ TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     recorder.start(program("archive_crash_helper"), {sim.link(), folder});
     ASSERT_TRUE(recorder.waitForStarted(10000));
     const QString temporary = folder + '/' + ArchiveFileName::temporary();
-    ASSERT_TRUE(eventually([&] { return QFile(temporary).size() >= 48 + 3 * 196; })) << recorder.readAllStandardError().toStdString();
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary).size() >= 48 + 3 * 196; }))
+        << recorder.readAllStandardError().toStdString();
     ::kill(pid_t(recorder.processId()), SIGKILL);
     ASSERT_TRUE(recorder.waitForFinished(10000));
     EXPECT_EQ(recorder.exitStatus(), QProcess::CrashExit);
@@ -62,8 +53,8 @@ TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     ScriptedMessageBoxes boxes;
     ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, boxes, {}});
     ASSERT_TRUE(writer.start());
-    ASSERT_TRUE(eventually([&] { return QFile::exists(folder + '/' + recovered); }));
-    ASSERT_TRUE(eventually([&] { return QFile(temporary).size() >= 48 + 196; }));
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile::exists(folder + '/' + recovered); }));
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary).size() >= 48 + 196; }));
     writer.finishRecording();
     writer.end();
     EXPECT_TRUE(boxes.boxes.empty());

@@ -13,10 +13,10 @@ TEST(ArchiveCsv, ValuesAreDividedByTheirDivisorWithADecimalPoint) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, 123, "12.3"},   {0, 0, "0.0"},      {0, -5, "-0.5"},    {0, -15, "-1.5"},  {23, 500, "50.0"},
-        {14, 231, "231"},   {31, 1234, "12.34"}, {43, 87, "0.87"},  {43, 7, "0.07"},   {45, -100, "-1.00"},
-        {27, 65535, "6553.5"}, {28, 25, "25"},  {29, -12, "-12"},   {28, 0, "0"},      {28, 300, "300"},
-        {29, 200, "200"},
+        {0, 123, "12.3"},  {0, 0, "0.0"},       {0, -5, "-0.5"},       {0, -15, "-1.5"},
+        {23, 500, "50.0"}, {14, 231, "231"},    {31, 1234, "12.34"},   {43, 87, "0.87"},
+        {43, 7, "0.07"},   {45, -100, "-1.00"}, {27, 65535, "6553.5"}, {28, 25, "25"},
+        {29, -12, "-12"},  {28, 0, "0"},        {28, 300, "300"},      {29, 200, "200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.raw));
@@ -33,9 +33,9 @@ TEST(ArchiveCsv, SensorMarkersAreWrittenAsTheirTexts) {
 }
 
 TEST(ArchiveCsv, FieldsAreQuotedAsRfc4180Asks) {
-    const std::pair<QString, QString> cases[] = {{"abc", "abc"},           {"a, b", "\"a, b\""},
-                                                 {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\nb", "\"a\nb\""},
-                                                 {"", ""},                 {"1 18", "1 18"}};
+    const std::pair<QString, QString> cases[] = {
+        {"abc", "abc"}, {"a, b", "\"a, b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\nb", "\"a\nb\""},
+        {"", ""},       {"1 18", "1 18"}};
     for (const auto& [text, field] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(ArchiveCsv::field(text), field);

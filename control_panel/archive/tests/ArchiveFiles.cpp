@@ -3,8 +3,8 @@
 #include "PanelFolders.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace archivefiles {
@@ -53,7 +53,8 @@ QStringList names(const QString& folder) {
 
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b) {
     return a.nLink == b.nLink && a.nHour == b.nHour && a.nMinute == b.nMinute && a.nSecond == b.nSecond &&
-           a.nAlarmMask == b.nAlarmMask && std::equal(std::begin(a.nValue), std::end(a.nValue), std::begin(b.nValue));
+           a.nAlarmMask == b.nAlarmMask &&
+           std::equal(std::begin(a.nValue), std::end(a.nValue), std::begin(b.nValue));
 }
 
 } // namespace archivefiles

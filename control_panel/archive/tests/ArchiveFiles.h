@@ -4,9 +4,11 @@
 #include "ArchiveFormat.h"
 
 #include <QByteArray>
-#include <ostream>
 #include <QString>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <thread>
 #include <vector>
 
 namespace archivefiles {
@@ -29,6 +31,17 @@ QStringList names(const QString& folder);
 // Field by field.
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b);
 
+// Waits up to a generous budget for a condition that another thread or process makes true.
+template <typename Condition> bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // A test in a fresh archive folder.
 class ArchiveFolderTest : public testing::Test {
 protected:
@@ -39,4 +52,6 @@ protected:
 } // namespace archivefiles
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,6 +1,6 @@
-#include "ArchiveFiles.h"
-#include "ArchiveFileName.h"
 #include "ArchiveFolder.h"
+#include "ArchiveFileName.h"
+#include "ArchiveFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
-#include "ArchiveFiles.h"
 #include "ArchiveFormat.h"
+#include "ArchiveFiles.h"
 #include "VKP417DLL.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 TEST(ArchiveFormat, HeaderIsByteForByteTheDocumentedLayout) {
     const QByteArray header = ArchiveFormat::header({5, 3, 2024});
@@ -38,7 +40,8 @@ TEST(ArchiveFormat, RecordsRoundTrip) {
     for (int seed : {0, 1, 17, 23, 1000}) {
         SCOPED_TRACE(seed);
         const _tagSTRUCT_DATA record = archivefiles::sample(seed);
-        EXPECT_TRUE(archivefiles::equal(ArchiveFormat::parseRecord(ArchiveFormat::record(record).constData()), record));
+        EXPECT_TRUE(archivefiles::equal(ArchiveFormat::parseRecord(ArchiveFormat::record(record).constData()),
+                                        record));
     }
 }
 

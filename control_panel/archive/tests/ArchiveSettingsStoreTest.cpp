@@ -21,9 +21,11 @@ protected:
 };
 
 TEST_F(ArchiveSettingsStoreTest, DefaultsWhenAbsentOrWronglySized) {
-    const QByteArray defaults = QByteArray::fromHex("00000000 01000000 51b24300 dc343000 e3af3000 43e7eb00 6f3a3900");
+    const QByteArray defaults =
+        QByteArray::fromHex("00000000 01000000 51b24300 dc343000 e3af3000 43e7eb00 6f3a3900");
     EXPECT_EQ(ArchiveSettingsStore::load().toBytes(), defaults);
-    for (const QVariant& stored : {QVariant(QByteArray(27, '\1')), QVariant(QByteArray(29, '\1')), QVariant(5)}) {
+    for (const QVariant& stored :
+         {QVariant(QByteArray(27, '\1')), QVariant(QByteArray(29, '\1')), QVariant(5)}) {
         SCOPED_TRACE(stored.toString().toStdString());
         storeRaw(stored);
         EXPECT_EQ(ArchiveSettingsStore::load().toBytes(), defaults);
@@ -44,8 +46,8 @@ TEST_F(ArchiveSettingsStoreTest, SavedSettingsAreTheTwentyEightLittleEndianBytes
 }
 
 TEST(ArchiveSettings, IntervalIsKeptWithinOneSecondAndOneDay) {
-    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 1}, {1, 1}, {10, 10}, {86400, 86400}, {86401, 86400},
-                                                             {0xFFFFFFFF, 86400}};
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {0, 1}, {1, 1}, {10, 10}, {86400, 86400}, {86401, 86400}, {0xFFFFFFFF, 86400}};
     for (auto [stored, used] : cases) {
         SCOPED_TRACE(stored);
         ArchiveSettings settings = ArchiveSettings::defaults();

@@ -1,9 +1,9 @@
+#include "ArchiveTool.h"
 #include "ArchiveCsv.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveSettingsStore.h"
 #include "ArchiveToolStrings.h"
-#include "ArchiveTool.h"
 #include "ArchiveWriterThread.h"
 #include "PanelFolders.h"
 #include "ScriptedMessageBoxes.h"
@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -38,13 +37,15 @@ ToolRun runTool(const QStringList& args) {
 using ArchiveToolTest = archivefiles::ArchiveFolderTest;
 
 TEST_F(ArchiveToolTest, ListShowsNameDateFirstTimeAndRecordCount) {
-    archivefiles::write(path("05032024.db"), archivefiles::file({5, 3, 2024}, {sample(1), sample(2), sample(3)}));
+    archivefiles::write(path("05032024.db"),
+                        archivefiles::file({5, 3, 2024}, {sample(1), sample(2), sample(3)}));
     archivefiles::write(path("06032024.db"), ArchiveFormat::header({6, 3, 2024}));
     archivefiles::write(path("bad.db"), "DB");
     archivefiles::write(path(ArchiveFileName::temporary()), ArchiveFormat::header({6, 3, 2024}));
     const QString expected = "05032024.db\t05.03.2024\t01:07:13\t3\n"
                              "06032024.db\t06.03.2024\t00:00:00\t0\n"
-                             "bad.db\t" + ArchiveToolText::listDamaged + "\n";
+                             "bad.db\t" +
+                             ArchiveToolText::listDamaged + "\n";
     for (const QStringList& args : {QStringList{"list", folder}, QStringList{"list"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = runTool(args);
@@ -89,10 +90,11 @@ TEST_F(ArchiveToolTest, CheckReportsEveryProblemAndExitsWithOne) {
     archivefiles::write(path("records.db"), badRecords);
     const ToolRun run = runTool({"check", path("good.db"), path("records.db"), path("gone.db")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, problemLine.arg(path("records.db"), badRecord.arg(1).arg(badLink.arg(2))) +
-                           problemLine.arg(path("records.db"), badRecord.arg(2).arg(badTime.arg("24:14:26"))) +
-                           problemLine.arg(path("records.db"), tornRecord.arg(10)) +
-                           problemLine.arg(path("gone.db"), noSuchFile));
+    EXPECT_EQ(run.out,
+              problemLine.arg(path("records.db"), badRecord.arg(1).arg(badLink.arg(2))) +
+                  problemLine.arg(path("records.db"), badRecord.arg(2).arg(badTime.arg("24:14:26"))) +
+                  problemLine.arg(path("records.db"), tornRecord.arg(10)) +
+                  problemLine.arg(path("gone.db"), noSuchFile));
 }
 
 TEST_F(ArchiveToolTest, DumpRefusesMissingAndDamagedFiles) {
@@ -113,21 +115,23 @@ TEST_F(ArchiveToolTest, DumpRefusesMissingAndDamagedFiles) {
 }
 
 TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
-    const std::pair<QStringList, QString> helps[] = {{{"--help"}, ArchiveToolText::usage},
-                                                     {{"list", "--help"}, ArchiveToolText::listUsage.arg(PanelFolders::archiveFolder())},
-                                                     {{"dump", "--help"}, ArchiveToolText::dumpUsage},
-                                                     {{"check", "-h"}, ArchiveToolText::checkUsage}};
+    const std::pair<QStringList, QString> helps[] = {
+        {{"--help"}, ArchiveToolText::usage},
+        {{"list", "--help"}, ArchiveToolText::listUsage.arg(PanelFolders::archiveFolder())},
+        {{"dump", "--help"}, ArchiveToolText::dumpUsage},
+        {{"check", "-h"}, ArchiveToolText::checkUsage}};
     for (const auto& [args, text] : helps) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, text);
     }
-    const std::pair<QStringList, QString> errors[] = {{{}, QString()},
-                                                      {{"show"}, ArchiveToolText::unknownCommand.arg("show")},
-                                                      {{"dump"}, ArchiveToolText::missingFile},
-                                                      {{"check"}, ArchiveToolText::missingFile},
-                                                      {{"dump", "a.db", "b.db"}, ArchiveToolText::tooManyArguments}};
+    const std::pair<QStringList, QString> errors[] = {
+        {{}, QString()},
+        {{"show"}, ArchiveToolText::unknownCommand.arg("show")},
+        {{"dump"}, ArchiveToolText::missingFile},
+        {{"check"}, ArchiveToolText::missingFile},
+        {{"dump", "a.db", "b.db"}, ArchiveToolText::tooManyArguments}};
     for (const auto& [args, text] : errors) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = runTool(args);
@@ -154,9 +158,8 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     ArchiveWriterThread writer(state, folder, {source, clock, boxes, {}});
     ASSERT_TRUE(writer.start());
     state->record();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (QFile(path(ArchiveFileName::temporary())).size() < 48 + 2 * 196 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(archivefiles::eventually(
+        [&] { return QFile(path(ArchiveFileName::temporary())).size() >= 48 + 2 * 196; }));
     state->stopRecording();
     writer.end();
     dll_comClose();

@@ -1,10 +1,10 @@
 // The writer's loop on the test's own thread, with a clock that advances by the time slept: exact record
 // times, midnight, pauses and every failure path, without waiting in real time.
+#include "ArchiveWriter.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveFolder.h"
 #include "ArchiveSettingsStore.h"
-#include "ArchiveWriter.h"
 #include "FakeArchiveClock.h"
 #include "IArchiveSource.h"
 #include "PanelStrings.h"
@@ -161,9 +161,10 @@ TEST_F(ArchiveWriterTest, WithoutAutoRecordNothingIsWrittenUntilRecordIsPressed)
 }
 
 TEST_F(ArchiveWriterTest, LeftoverTemporaryFileIsFinishedUnderItsOwnDateFirst) {
-    archivefiles::write(folder + '/' + ArchiveFileName::temporary(),
-                        archivefiles::file({30, 12, 2023}, {archivefiles::sample(1), archivefiles::sample(2)}) +
-                            QByteArray(77, '\1'));
+    archivefiles::write(
+        folder + '/' + ArchiveFileName::temporary(),
+        archivefiles::file({30, 12, 2023}, {archivefiles::sample(1), archivefiles::sample(2)}) +
+            QByteArray(77, '\1'));
     archivefiles::write(folder + "/30122023.db", ArchiveFormat::header({30, 12, 2023}));
     setUpRecording(kNoon, 1);
     stopAt(2s);
@@ -198,7 +199,8 @@ TEST_F(ArchiveWriterTest, FinishingErrorsAtStopAndAtMidnightEndTheWriter) {
         QDateTime start;
         bool stop;
     };
-    const Case cases[] = {{"stop", kNoon, true}, {"midnight", QDateTime(QDate(2024, 3, 5), QTime(23, 59, 57)), false}};
+    const Case cases[] = {{"stop", kNoon, true},
+                          {"midnight", QDateTime(QDate(2024, 3, 5), QTime(23, 59, 57)), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder = archivefiles::freshFolder();

@@ -1,9 +1,9 @@
 // The writer on its own thread with the real clock, driven as the main window and the browser drive it.
+#include "ArchiveWriterThread.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveFolder.h"
 #include "ArchiveSettingsStore.h"
-#include "ArchiveWriterThread.h"
 #include "IArchiveSource.h"
 #include "PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
@@ -27,17 +27,6 @@ public:
     }
 };
 
-// Waits up to a generous budget for a condition that another thread makes true.
-template <typename Condition> bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class ArchiveWriterThreadTest : public testing::Test {
 protected:
     QString folder = archivefiles::freshFolder();
@@ -52,7 +41,9 @@ protected:
         settings.nInterval = 1;
         ASSERT_TRUE(ArchiveSettingsStore::save(settings));
     }
-    ArchiveWriter::Hooks hooks() { return {source, clock, boxes, [this] { ++disabled; }}; }
+    ArchiveWriter::Hooks hooks() {
+        return {source, clock, boxes, [this] { ++disabled; }};
+    }
     QString temporary() const { return folder + '/' + ArchiveFileName::temporary(); }
 };
 
@@ -62,7 +53,7 @@ TEST_F(ArchiveWriterThreadTest, RecordThenStopLeavesTheFinishedFileAndNoTemporar
     EXPECT_EQ(state->archiveRunning, 1);
     EXPECT_EQ(state->recordState, 0);
     state->record();
-    ASSERT_TRUE(eventually([&] { return QFile(temporary()).size() >= 48 + 2 * 196; }));
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() >= 48 + 2 * 196; }));
     state->stopRecording();
     EXPECT_EQ(state->tempFileOpen, 0);
     const auto listed = ArchiveFolder::list(folder);
@@ -82,7 +73,7 @@ TEST_F(ArchiveWriterThreadTest, CloseWhileRecordingOrPausedFinishesTheFileBefore
             ArchiveWriterThread writer(state, folder, hooks());
             ASSERT_TRUE(writer.start());
             state->record();
-            ASSERT_TRUE(eventually([&] { return QFile(temporary()).size() >= 48 + 196; }));
+            ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() >= 48 + 196; }));
             if (paused)
                 state->togglePause();
             writer.finishRecording();
@@ -99,7 +90,7 @@ TEST_F(ArchiveWriterThreadTest, AfterAFailureTheStateOutlivesTheThreadAndANewSta
     ArchiveWriterThread writer(state, missing, hooks());
     ASSERT_TRUE(writer.start());
     state->record();
-    ASSERT_TRUE(eventually([&] { return state->archiveRunning == 0; }));
+    ASSERT_TRUE(archivefiles::eventually([&] { return state->archiveRunning == 0; }));
     EXPECT_EQ(disabled, 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, PanelText::archiveCreateFailed);
@@ -108,7 +99,8 @@ TEST_F(ArchiveWriterThreadTest, AfterAFailureTheStateOutlivesTheThreadAndANewSta
     ASSERT_TRUE(QDir().mkpath(missing));
     ASSERT_TRUE(writer.start());
     state->record();
-    ASSERT_TRUE(eventually([&] { return QFile(missing + '/' + ArchiveFileName::temporary()).size() >= 48 + 196; }));
+    ASSERT_TRUE(archivefiles::eventually(
+        [&] { return QFile(missing + '/' + ArchiveFileName::temporary()).size() >= 48 + 196; }));
     writer.finishRecording();
     writer.end();
     EXPECT_EQ(ArchiveFolder::list(missing).size(), 1u);

@@ -10,7 +10,8 @@ ArchiveSnapshot SimulatorSource::snapshot() {
     snapshot.isConnected = 1;
     for (int first = 0; first < kElements; first += kBlock) {
         std::int32_t count = std::min(kBlock, kElements - first);
-        if (dll_Function03_mult(address_, kFirstRegister + first, &count, snapshot.nValue + first, kBlock, 3) != 1)
+        if (dll_Function03_mult(address_, kFirstRegister + first, &count, snapshot.nValue + first, kBlock,
+                                3) != 1)
             snapshot.isConnected = 0;
     }
     return snapshot;

@@ -1,7 +1,7 @@
+#include "TemporaryArchive.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveFolder.h"
-#include "TemporaryArchive.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -61,13 +61,15 @@ TEST_F(TemporaryArchiveTest, LeftoverFileIsFinishedWithItsWholeRecordsOnly) {
     ASSERT_EQ(file.open(), TemporaryArchive::Opening::leftover);
     ASSERT_TRUE(file.finish());
     EXPECT_EQ(file.finishedName(), "31122023.db");
-    EXPECT_EQ(archivefiles::read(path("31122023.db")), archivefiles::file({31, 12, 2023}, {sample(1), sample(2)}));
+    EXPECT_EQ(archivefiles::read(path("31122023.db")),
+              archivefiles::file({31, 12, 2023}, {sample(1), sample(2)}));
 }
 
 TEST_F(TemporaryArchiveTest, LeftoverWithoutAValidHeaderIsDeleted) {
     QByteArray otherVersion = ArchiveFormat::header({1, 1, 2024});
     otherVersion[7] = 9;
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("DB\0\0", 4), QByteArray(48, 'z'), otherVersion}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("DB\0\0", 4), QByteArray(48, 'z'), otherVersion}) {
         SCOPED_TRACE(bytes.toHex().toStdString());
         archivefiles::write(path(ArchiveFileName::temporary()), bytes);
         TemporaryArchive file(folder);
