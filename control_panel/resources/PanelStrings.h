@@ -73,6 +73,12 @@ inline const QString chartRow66Label = QStringLiteral("66%");
 // The maker's web address, shown in the about box and in the unknown-device message.
 inline const QString makerWebAddress = QStringLiteral("http://www.tarvesk.ru");
 
+// Measurement archive
+inline const QString archiveCreateFailed = QStringLiteral(
+    "Критическая ошибка, невозможно создать временный файл базы данных. Необходимо перезапустить программу.");
+inline const QString archiveSaveFailed = QStringLiteral(
+    "Критическая ошибка, невозможно сохранить временный файл базы данных. Необходимо перезапустить программу.");
+
 // Fills the "%d" places of a format above, in order.
 template <typename... Ints> QString format(const QString& pattern, Ints... values) {
     return QString::asprintf(pattern.toUtf8().constData(), static_cast<int>(values)...);

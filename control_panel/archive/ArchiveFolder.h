@@ -1,0 +1,35 @@
+#pragma once
+// Reading the archive folder: the list of finished files with their checks, loading one file into records,
+// deleting a file. The temporary file of a recording in progress is never listed.
+
+#include "ArchiveFormat.h"
+
+#include <QString>
+#include <vector>
+
+struct ArchiveListing {
+    QString fileName;
+    ArchiveFormat::HeaderVerdict verdict = ArchiveFormat::HeaderVerdict::damaged;
+    ArchiveDay day;                       // from the header, when sound
+    int hour = 0, minute = 0, second = 0; // of the first record; zero without one
+    qint64 records = 0;                   // whole records
+};
+
+struct ArchiveLoad {
+    enum class Verdict { sound, cannotOpen, damaged };
+    Verdict verdict = Verdict::cannotOpen;
+    ArchiveDay day; // from the header, when sound
+    std::vector<_tagSTRUCT_DATA> records;
+};
+
+class ArchiveFolder {
+public:
+    // Every "*.db" file of folder by name, except the temporary file and files that cannot be opened.
+    static std::vector<ArchiveListing> list(const QString& folder);
+
+    // A sound file of this version loads its whole records; a trailing partial record is ignored.
+    static ArchiveLoad load(const QString& path);
+
+    // Deletes a file of the folder by its name.
+    static bool remove(const QString& folder, const QString& fileName);
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The byte layout of an archive file. A 48-byte header: "DB", four zero bytes, the format version
+// (16-bit big-endian, the low half of dll_nVerDll), two zero bytes, day, month and year (16-bit
+// big-endian each), the alarm-field size 4 and the measurement-block size 184 (32-bit little-endian each),
+// 24 zero bytes. Then 196-byte records without gaps: a zero byte, the link state, hour, minute and second
+// (16-bit big-endian), the alarm mask (32-bit big-endian), 46 values (signed 32-bit little-endian).
+
+#include "ArchiveRecord.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+struct ArchiveDay {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+
+class ArchiveFormat {
+public:
+    static constexpr int kHeaderSize = 48;
+    static constexpr std::uint32_t kAlarmFieldSize = 4;
+    static constexpr std::uint32_t kValueBlockSize = 4 * _tagSTRUCT_DATA::kValueCount;
+    static constexpr int kRecordSize = 8 + kAlarmFieldSize + kValueBlockSize;
+    static_assert(kRecordSize == 196);
+
+    enum class HeaderVerdict { sound, damaged, otherVersion };
+
+    // The version this program writes and reads.
+    static std::uint16_t version();
+
+    static QByteArray header(const ArchiveDay& day);
+    static QByteArray record(const _tagSTRUCT_DATA& data);
+
+    // Judges the start of a file: fewer than 48 bytes or no "DB" is damage; then the version decides.
+    static HeaderVerdict judgeHeader(const QByteArray& bytes);
+    // The day written into a header (bytes 10-15); bytes holds at least 16 bytes.
+    static ArchiveDay day(const QByteArray& bytes);
+    // Record length the header's two size fields give (low 16 bits each, plus 8).
+    static int recordLength(const QByteArray& header);
+    // Decodes the record starting at bytes (kRecordSize bytes).
+    static _tagSTRUCT_DATA parseRecord(const char* bytes);
+};

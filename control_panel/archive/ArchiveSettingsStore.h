@@ -1,0 +1,12 @@
+#pragma once
+// The archive settings in the panel's store: the binary value "pdb" of the group "settings".
+
+#include "ArchiveSettings.h"
+
+class ArchiveSettingsStore {
+public:
+    // The stored settings, or the defaults as a whole when "pdb" is absent or not exactly 28 bytes.
+    static ArchiveSettings load();
+    // False when the store refused the value.
+    static bool save(const ArchiveSettings& settings);
+};

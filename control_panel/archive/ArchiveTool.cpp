@@ -1,0 +1,114 @@
+#include "ArchiveTool.h"
+
+#include "ArchiveCheck.h"
+#include "ArchiveCsv.h"
+#include "ArchiveFolder.h"
+#include "ArchiveToolStrings.h"
+#include "PanelFolders.h"
+
+#include <QFileInfo>
+#include <climits>
+
+using namespace ArchiveToolText;
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+bool asksForHelp(const QStringList& args) {
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
+QString listingLine(const ArchiveListing& entry) {
+    switch (entry.verdict) {
+    case ArchiveFormat::HeaderVerdict::damaged:
+        return entry.fileName + '\t' + listDamaged;
+    case ArchiveFormat::HeaderVerdict::otherVersion:
+        return entry.fileName + '\t' + listOtherVersion;
+    case ArchiveFormat::HeaderVerdict::sound:
+        break;
+    }
+    return entry.fileName + '\t' +
+           QString::asprintf("%.2d.%.2d.%.4d\t%.2d:%.2d:%.2d\t", entry.day.day, entry.day.month,
+                             entry.day.year, entry.hour, entry.minute, entry.second) +
+           QString::number(entry.records);
+}
+
+} // namespace
+
+int ArchiveTool::run(const QStringList& args) {
+    if (args.isEmpty())
+        return usageError(QString());
+    if (args.first() == QStringLiteral("--help") || args.first() == QStringLiteral("-h")) {
+        out_ << usage;
+        return 0;
+    }
+    struct Command {
+        QString name;
+        QString help;
+        int minArgs, maxArgs;
+        int (ArchiveTool::*run)(const QStringList&);
+    };
+    const Command commands[] = {
+        {QStringLiteral("list"), listUsage.arg(PanelFolders::archiveFolder()), 0, 1, &ArchiveTool::list},
+        {QStringLiteral("dump"), dumpUsage, 1, 1, &ArchiveTool::dump},
+        {QStringLiteral("check"), checkUsage, 1, INT_MAX, &ArchiveTool::check},
+    };
+    const QStringList rest = args.mid(1);
+    for (const Command& command : commands) {
+        if (command.name != args.first())
+            continue;
+        if (asksForHelp(rest)) {
+            out_ << command.help;
+            return 0;
+        }
+        if (rest.size() < command.minArgs)
+            return usageError(missingFile);
+        if (rest.size() > command.maxArgs)
+            return usageError(tooManyArguments);
+        return (this->*command.run)(rest);
+    }
+    return usageError(unknownCommand.arg(args.first()));
+}
+
+int ArchiveTool::list(const QStringList& args) {
+    const QString folder = args.isEmpty() ? PanelFolders::archiveFolder() : args.first();
+    if (!QFileInfo(folder).isDir()) {
+        err_ << problemLine.arg(folder, noFolder);
+        return kFailure;
+    }
+    for (const ArchiveListing& entry : ArchiveFolder::list(folder))
+        out_ << listingLine(entry) << '\n';
+    return 0;
+}
+
+int ArchiveTool::dump(const QStringList& args) {
+    const QString& path = args.first();
+    const ArchiveLoad loaded = ArchiveFolder::load(path);
+    if (loaded.verdict != ArchiveLoad::Verdict::sound) {
+        const QStringList problems = ArchiveCheck::problems(path);
+        err_ << problemLine.arg(path, problems.isEmpty() ? damagedFile : problems.first());
+        return kFailure;
+    }
+    out_ << ArchiveCsv::headerRow();
+    for (const _tagSTRUCT_DATA& record : loaded.records)
+        out_ << ArchiveCsv::row(loaded.day, record);
+    return 0;
+}
+
+int ArchiveTool::check(const QStringList& args) {
+    int status = 0;
+    for (const QString& path : args) {
+        for (const QString& problem : ArchiveCheck::problems(path)) {
+            out_ << problemLine.arg(path, problem);
+            status = kFailure;
+        }
+    }
+    return status;
+}
+
+int ArchiveTool::usageError(const QString& text) {
+    err_ << text << usage;
+    return kUsage;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Every text that vkp-archive writes, in one place; the tests use these constants too.
+
+#include <QString>
+
+namespace ArchiveToolText {
+
+inline const QString usage =
+    QStringLiteral("Использование: vkp-archive КОМАНДА ...\n"
+                   "Файлы архива измерений панели CPL_VKP417_Lift.\n\n"
+                   "  list [ПАПКА]      файлы архива: дата, время первой записи, число записей\n"
+                   "  dump ФАЙЛ.db      записи файла в формате CSV (RFC 4180, UTF-8) на стандартный вывод\n"
+                   "  check ФАЙЛ...     проверка файлов: 0 - все исправны, 1 - найдены ошибки\n\n"
+                   "vkp-archive КОМАНДА --help - подробнее о команде.\n");
+inline const QString listUsage = QStringLiteral(
+    "Использование: vkp-archive list [ПАПКА]\n"
+    "Файлы архива в ПАПКЕ (по умолчанию - архив панели %1): имя, дата записи, время первой записи, "
+    "число записей. Поврежденные файлы и файлы другой версии отмечены.\n");
+inline const QString dumpUsage = QStringLiteral(
+    "Использование: vkp-archive dump ФАЙЛ.db\n"
+    "Записи файла в формате CSV (RFC 4180, UTF-8, десятичная точка) на стандартный вывод. Столбцы: date, "
+    "time, link (1 - панель была подключена), alarms (номера активных аварий через пробел), затем 46 "
+    "измерений \"название, единица\" в единицах измерения.\n");
+inline const QString checkUsage = QStringLiteral(
+    "Использование: vkp-archive check ФАЙЛ...\n"
+    "Проверяет файлы архива. Код возврата 0, если все файлы исправны, иначе 1 и по строке на каждую "
+    "ошибку.\n");
+inline const QString unknownCommand = QStringLiteral("vkp-archive: неизвестная команда \"%1\"\n");
+inline const QString missingFile = QStringLiteral("vkp-archive: не указан файл\n");
+inline const QString tooManyArguments = QStringLiteral("vkp-archive: лишние аргументы\n");
+inline const QString problemLine = QStringLiteral("%1: %2\n");
+inline const QString noFolder = QStringLiteral("нет такой папки");
+inline const QString damagedFile = QStringLiteral("файл поврежден");
+inline const QString listDamaged = QStringLiteral("поврежден");
+inline const QString listOtherVersion = QStringLiteral("другая версия");
+
+// Problems that check finds.
+inline const QString noSuchFile = QStringLiteral("нет такого файла");
+inline const QString cannotOpen = QStringLiteral("файл не открывается: %1");
+inline const QString shorterThanHeader = QStringLiteral("короче заголовка: %1 байт из 48");
+inline const QString noMark = QStringLiteral("нет метки \"DB\" в начале");
+inline const QString otherVersion = QStringLiteral("версия формата %1, эта программа читает версию %2");
+inline const QString otherRecordLength = QStringLiteral("длина записи по заголовку %1 байт вместо 196");
+inline const QString invalidDate = QStringLiteral("недействительная дата в заголовке: %1");
+inline const QString tornRecord = QStringLiteral("неполная последняя запись: %1 байт");
+inline const QString badRecord = QStringLiteral("запись %1: %2");
+inline const QString badRecordStart = QStringLiteral("байт 0 не ноль");
+inline const QString badLink = QStringLiteral("состояние связи %1 вместо 0 или 1");
+inline const QString badTime = QStringLiteral("время %1 вне суток");
+inline const QString moreBadRecords = QStringLiteral("и еще %1 записей с ошибками");
+
+} // namespace ArchiveToolText

@@ -1,0 +1,118 @@
+#include "ArchiveWriter.h"
+
+#include "ArchiveSettingsStore.h"
+#include "IArchiveClock.h"
+#include "IArchiveSource.h"
+#include "IMessageBoxes.h"
+#include "LogCategories.h"
+#include "PanelStrings.h"
+
+#include <cstring>
+
+using namespace std::chrono_literals;
+
+ArchiveWriter::ArchiveWriter(ArchiveState& state, QString folder, Hooks hooks)
+    : state_(state), hooks_(std::move(hooks)), file_(std::move(folder)) {}
+
+void ArchiveWriter::run(const std::function<void()>& running) {
+    state_.archiveRunning = 1;
+    if (running)
+        running();
+    loop();
+    state_.recordState = 0;
+    state_.tempFileOpen = 0;
+    state_.archiveRunning = 0;
+}
+
+void ArchiveWriter::loop() {
+    const ArchiveSettings settings = ArchiveSettingsStore::load();
+    state_.recordInterval = std::int32_t(settings.intervalSeconds());
+    if (settings.nAutoRecord == 1)
+        state_.recordState = ArchiveState::kRecording;
+    while (state_.archiveRunning) {
+        if (!(state_.recording() ? recordingPass() : finishAfterStop()))
+            return;
+        hooks_.clock.sleep(1ms);
+        waitWhilePaused();
+    }
+}
+
+bool ArchiveWriter::recordingPass() {
+    if (!file_.isOpen())
+        return openFile();
+    const QDateTime now = hooks_.clock.now();
+    if (now.date() != fileDate_)
+        return finishFile();
+    appendRecord(now);
+    waitInterval();
+    return true;
+}
+
+bool ArchiveWriter::openFile() {
+    state_.tempFileOpen = 1;
+    switch (file_.open()) {
+    case TemporaryArchive::Opening::failed:
+        return fail(PanelText::archiveCreateFailed);
+    case TemporaryArchive::Opening::leftover:
+        qCDebug(lcArchive) << "finishing a temporary file left from an earlier run";
+        return finishFile();
+    case TemporaryArchive::Opening::fresh:
+        break;
+    }
+    const QDate today = hooks_.clock.now().date();
+    if (!file_.writeHeader({today.day(), today.month(), today.year()}))
+        return fail(PanelText::archiveCreateFailed);
+    fileDate_ = today;
+    qCDebug(lcArchive) << "recording into a new temporary file dated" << today;
+    return true;
+}
+
+bool ArchiveWriter::finishFile() {
+    if (!file_.finish())
+        return fail(PanelText::archiveSaveFailed);
+    qCDebug(lcArchive) << "finished as" << file_.finishedName();
+    state_.tempFileOpen = 0;
+    return true;
+}
+
+bool ArchiveWriter::finishAfterStop() {
+    if (file_.isOpen() && !file_.finish()) {
+        state_.recordState = 0;
+        return fail(PanelText::archiveSaveFailed);
+    }
+    state_.tempFileOpen = 0;
+    return true;
+}
+
+void ArchiveWriter::appendRecord(const QDateTime& now) {
+    const ArchiveSnapshot snapshot = hooks_.source.snapshot();
+    _tagSTRUCT_DATA record;
+    record.nLink = snapshot.isConnected & 0xFF;
+    record.nHour = std::uint16_t(now.time().hour());
+    record.nMinute = std::uint16_t(now.time().minute());
+    record.nSecond = std::uint16_t(now.time().second());
+    record.nAlarmMask = snapshot.alarmMask;
+    std::memcpy(record.nValue, snapshot.nValue, sizeof record.nValue);
+    if (!file_.append(record))
+        qCDebug(lcArchive) << "a record did not reach the file";
+}
+
+// The record interval in 1 s steps, ended early when recording is switched off; a pause does not end it.
+void ArchiveWriter::waitInterval() {
+    for (std::int32_t second = 0;
+         second < state_.recordInterval && state_.recording() && state_.archiveRunning; ++second)
+        hooks_.clock.sleep(1000ms);
+}
+
+void ArchiveWriter::waitWhilePaused() {
+    while (state_.paused() && state_.archiveRunning)
+        hooks_.clock.sleep(1ms);
+}
+
+bool ArchiveWriter::fail(const QString& text) {
+    state_.tempFileOpen = 0;
+    hooks_.boxes.tell(PanelText::errorCaption, text, QMessageBox::Critical);
+    if (hooks_.disableDatabaseButton)
+        hooks_.disableDatabaseButton();
+    return false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The archive writer's loop: while recording is on, one record of the panel's current values every record
+// interval into the temporary file, a new file at each start of recording and at midnight, the file
+// finished when recording stops. run() is the body of the writer's thread.
+//
+// Failures (the temporary file cannot be created or finished) are told through the message boxes, after
+// which the database button is disabled through the callback and run() returns. Both are called on the
+// writer's thread after the shared state has been settled (tempFileOpen clear), so a window waiting for
+// the writer never waits for the box; the program's boxes must therefore not need that window's thread to
+// return (post them).
+
+#include "ArchiveState.h"
+#include "TemporaryArchive.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class IArchiveClock;
+class IArchiveSource;
+class IMessageBoxes;
+
+class ArchiveWriter {
+public:
+    struct Hooks {
+        IArchiveSource& source;
+        IArchiveClock& clock;
+        IMessageBoxes& boxes;
+        std::function<void()> disableDatabaseButton;
+    };
+
+    ArchiveWriter(ArchiveState& state, QString folder, Hooks hooks);
+
+    // Sets archiveRunning and calls running, reads the stored archive settings (auto-record, interval),
+    // records until archiveRunning is cleared or a failure ends it, then clears recordState, tempFileOpen
+    // and archiveRunning.
+    void run(const std::function<void()>& running = {});
+
+private:
+    void loop();
+    bool recordingPass();
+    bool openFile();
+    bool finishFile();
+    bool finishAfterStop();
+    void appendRecord(const QDateTime& now);
+    void waitInterval();
+    void waitWhilePaused();
+    bool fail(const QString& text);
+
+    ArchiveState& state_;
+    Hooks hooks_;
+    TemporaryArchive file_;
+    QDate fileDate_;
+};

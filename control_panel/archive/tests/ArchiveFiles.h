@@ -1,0 +1,57 @@
+#pragma once
+// Archive files for tests: a fresh archive folder, records with recognisable values, files of chosen bytes.
+
+#include "ArchiveFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+namespace archivefiles {
+
+// The panel's archive folder, emptied.
+QString freshFolder();
+
+// A record whose values, mask and time follow from seed.
+_tagSTRUCT_DATA sample(int seed);
+
+// A header of day followed by the records.
+QByteArray file(const ArchiveDay& day, const std::vector<_tagSTRUCT_DATA>& records);
+
+void write(const QString& path, const QByteArray& bytes);
+QByteArray read(const QString& path);
+
+// The names in folder, sorted.
+QStringList names(const QString& folder);
+
+// Field by field.
+bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b);
+
+// Waits up to a generous budget for a condition that another thread or process makes true.
+template <typename Condition> bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A test in a fresh archive folder.
+class ArchiveFolderTest : public testing::Test {
+protected:
+    QString folder = freshFolder();
+    QString path(const QString& name) const { return folder + '/' + name; }
+};
+
+} // namespace archivefiles
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,192 @@
+#include "ArchiveTool.h"
+#include "ArchiveCsv.h"
+#include "ArchiveFileName.h"
+#include "ArchiveFiles.h"
+#include "ArchiveSettingsStore.h"
+#include "ArchiveToolStrings.h"
+#include "ArchiveWriterThread.h"
+#include "PanelFolders.h"
+#include "ScriptedMessageBoxes.h"
+#include "SimulatorProcess.h"
+#include "SimulatorSource.h"
+#include "SystemArchiveClock.h"
+#include "VKP417DLL.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using archivefiles::sample;
+
+struct ToolRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args) {
+    ToolRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = ArchiveTool(out, err).run(args);
+    return run;
+}
+
+using ArchiveToolTest = archivefiles::ArchiveFolderTest;
+
+TEST_F(ArchiveToolTest, ListShowsNameDateFirstTimeAndRecordCount) {
+    archivefiles::write(path("05032024.db"),
+                        archivefiles::file({5, 3, 2024}, {sample(1), sample(2), sample(3)}));
+    archivefiles::write(path("06032024.db"), ArchiveFormat::header({6, 3, 2024}));
+    archivefiles::write(path("bad.db"), "DB");
+    archivefiles::write(path(ArchiveFileName::temporary()), ArchiveFormat::header({6, 3, 2024}));
+    const QString expected = "05032024.db\t05.03.2024\t01:07:13\t3\n"
+                             "06032024.db\t06.03.2024\t00:00:00\t0\n"
+                             "bad.db\t" +
+                             ArchiveToolText::listDamaged + "\n";
+    for (const QStringList& args : {QStringList{"list", folder}, QStringList{"list"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, expected);
+    }
+    const ToolRun missing = runTool({"list", folder + "/none"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, ArchiveToolText::problemLine.arg(folder + "/none", ArchiveToolText::noFolder));
+}
+
+TEST_F(ArchiveToolTest, CheckReportsEveryProblemAndExitsWithOne) {
+    QByteArray version12 = archivefiles::file({1, 2, 2024}, {});
+    version12[7] = 12;
+    QByteArray badRecords = archivefiles::file({30, 2, 2024}, {sample(1), sample(2)}) + QByteArray(10, '\0');
+    badRecords[48 + 196 + 3] = 24; // hour 24 in record 2
+    badRecords[48 + 1] = 2;        // link state 2 in record 1
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList problems;
+    };
+    using namespace ArchiveToolText;
+    const Case cases[] = {
+        {"good.db", archivefiles::file({1, 2, 2024}, {sample(1)}), {}},
+        {"short.db", QByteArray("DB\0\0", 4), {shorterThanHeader.arg(4)}},
+        {"nomark.db", QByteArray(60, 'a'), {noMark}},
+        {"version.db", version12, {otherVersion.arg(12).arg(14)}},
+        {"records.db", badRecords, {invalidDate.arg("30.02.2024")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        archivefiles::write(path(c.name), c.bytes);
+        const ToolRun run = runTool({"check", path(c.name)});
+        QString expected;
+        for (const QString& problem : c.problems)
+            expected += problemLine.arg(path(c.name), problem);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.status, c.problems.isEmpty() ? 0 : 1);
+    }
+    badRecords[11] = 29; // 29.02.2024 is a real day: now the records speak
+    archivefiles::write(path("records.db"), badRecords);
+    const ToolRun run = runTool({"check", path("good.db"), path("records.db"), path("gone.db")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              problemLine.arg(path("records.db"), badRecord.arg(1).arg(badLink.arg(2))) +
+                  problemLine.arg(path("records.db"), badRecord.arg(2).arg(badTime.arg("24:14:26"))) +
+                  problemLine.arg(path("records.db"), tornRecord.arg(10)) +
+                  problemLine.arg(path("gone.db"), noSuchFile));
+}
+
+TEST_F(ArchiveToolTest, DumpRefusesMissingAndDamagedFiles) {
+    archivefiles::write(path("bad.db"), QByteArray(30, 'x'));
+    struct Case {
+        QString file;
+        QString problem;
+    };
+    const Case cases[] = {{path("gone.db"), ArchiveToolText::noSuchFile},
+                          {path("bad.db"), ArchiveToolText::shorterThanHeader.arg(30)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const ToolRun run = runTool({"dump", c.file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err, ArchiveToolText::problemLine.arg(c.file, c.problem));
+    }
+}
+
+TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
+    const std::pair<QStringList, QString> helps[] = {
+        {{"--help"}, ArchiveToolText::usage},
+        {{"list", "--help"}, ArchiveToolText::listUsage.arg(PanelFolders::archiveFolder())},
+        {{"dump", "--help"}, ArchiveToolText::dumpUsage},
+        {{"check", "-h"}, ArchiveToolText::checkUsage}};
+    for (const auto& [args, text] : helps) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, text);
+    }
+    const std::pair<QStringList, QString> errors[] = {
+        {{}, QString()},
+        {{"show"}, ArchiveToolText::unknownCommand.arg("show")},
+        {{"dump"}, ArchiveToolText::missingFile},
+        {{"check"}, ArchiveToolText::missingFile},
+        {{"dump", "a.db", "b.db"}, ArchiveToolText::tooManyArguments}};
+    for (const auto& [args, text] : errors) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, text + ArchiveToolText::usage);
+    }
+}
+
+// The relay simulator holds a current of 12.3 A in phase 1 and 231 V in phase 1; the writer records it
+// through the panel link, and the dump shows those values in their columns.
+TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
+    ArchiveSettings settings = ArchiveSettings::defaults();
+    ASSERT_TRUE(ArchiveSettingsStore::save(settings));
+    SimulatorProcess sim;
+    ASSERT_EQ(sim.command("set 100 123"), "ok");
+    ASSERT_EQ(sim.command("set 114 231"), "ok");
+    ASSERT_EQ(sim.command("set 123 0"), "ok");
+    dll_SetTimeOuts(200, 200);
+    ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 1, 0, 2, 0), 1);
+    SimulatorSource source;
+    SystemArchiveClock clock;
+    ScriptedMessageBoxes boxes;
+    auto state = std::make_shared<ArchiveState>();
+    ArchiveWriterThread writer(state, folder, {source, clock, boxes, {}});
+    ASSERT_TRUE(writer.start());
+    state->record();
+    ASSERT_TRUE(archivefiles::eventually(
+        [&] { return QFile(path(ArchiveFileName::temporary())).size() >= 48 + 2 * 196; }));
+    state->stopRecording();
+    writer.end();
+    dll_comClose();
+
+    const QDate today = QDate::currentDate();
+    const QString file = path(ArchiveFileName::dated({today.day(), today.month(), today.year()}, 0));
+    const ToolRun run = runTool({"dump", file});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], ArchiveCsv::headerRow().chopped(2));
+    for (const QString& line : lines.mid(1)) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList fields = line.split(',');
+        ASSERT_EQ(fields.size(), 50);
+        EXPECT_EQ(fields[0], today.toString(Qt::ISODate));
+        EXPECT_EQ(fields[2], "1");
+        EXPECT_EQ(fields[4 + 0], "12.3");
+        EXPECT_EQ(fields[4 + 14], "231");
+    }
+
+    // The program itself writes the same bytes.
+    QProcess tool;
+    tool.start(program("vkp-archive"), {"dump", file});
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), run.out);
+}
+
+} // namespace

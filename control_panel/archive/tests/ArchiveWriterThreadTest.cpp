@@ -1,0 +1,109 @@
+// The writer on its own thread with the real clock, driven as the main window and the browser drive it.
+#include "ArchiveWriterThread.h"
+#include "ArchiveFileName.h"
+#include "ArchiveFiles.h"
+#include "ArchiveFolder.h"
+#include "ArchiveSettingsStore.h"
+#include "IArchiveSource.h"
+#include "PanelStrings.h"
+#include "ScriptedMessageBoxes.h"
+#include "SystemArchiveClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class FixedSource : public IArchiveSource {
+public:
+    ArchiveSnapshot snapshot() override {
+        ArchiveSnapshot snapshot;
+        snapshot.isConnected = 1;
+        snapshot.nValue[14] = 231;
+        return snapshot;
+    }
+};
+
+class ArchiveWriterThreadTest : public testing::Test {
+protected:
+    QString folder = archivefiles::freshFolder();
+    FixedSource source;
+    SystemArchiveClock clock;
+    ScriptedMessageBoxes boxes;
+    std::atomic<int> disabled{0};
+    std::shared_ptr<ArchiveState> state = std::make_shared<ArchiveState>();
+
+    void SetUp() override {
+        ArchiveSettings settings = ArchiveSettings::defaults();
+        settings.nInterval = 1;
+        ASSERT_TRUE(ArchiveSettingsStore::save(settings));
+    }
+    ArchiveWriter::Hooks hooks() {
+        return {source, clock, boxes, [this] { ++disabled; }};
+    }
+    QString temporary() const { return folder + '/' + ArchiveFileName::temporary(); }
+};
+
+TEST_F(ArchiveWriterThreadTest, RecordThenStopLeavesTheFinishedFileAndNoTemporaryOne) {
+    ArchiveWriterThread writer(state, folder, hooks());
+    ASSERT_TRUE(writer.start());
+    EXPECT_EQ(state->archiveRunning, 1);
+    EXPECT_EQ(state->recordState, 0);
+    state->record();
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() >= 48 + 2 * 196; }));
+    state->stopRecording();
+    EXPECT_EQ(state->tempFileOpen, 0);
+    const auto listed = ArchiveFolder::list(folder);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_GE(listed[0].records, 2);
+    EXPECT_FALSE(QFile::exists(temporary()));
+    EXPECT_EQ(ArchiveFolder::load(folder + '/' + listed[0].fileName).records[0].nValue[14], 231);
+    writer.end();
+    EXPECT_EQ(state->archiveRunning, 0);
+}
+
+TEST_F(ArchiveWriterThreadTest, CloseWhileRecordingOrPausedFinishesTheFileBeforeTheEnd) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "recording");
+        archivefiles::freshFolder();
+        {
+            ArchiveWriterThread writer(state, folder, hooks());
+            ASSERT_TRUE(writer.start());
+            state->record();
+            ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() >= 48 + 196; }));
+            if (paused)
+                state->togglePause();
+            writer.finishRecording();
+            EXPECT_FALSE(QFile::exists(temporary()));
+            writer.end();
+        }
+        EXPECT_EQ(ArchiveFolder::list(folder).size(), 1u);
+        EXPECT_EQ(state->recordState, 0);
+    }
+}
+
+TEST_F(ArchiveWriterThreadTest, AfterAFailureTheStateOutlivesTheThreadAndANewStartRecordsAgain) {
+    const QString missing = folder + "/missing";
+    ArchiveWriterThread writer(state, missing, hooks());
+    ASSERT_TRUE(writer.start());
+    state->record();
+    ASSERT_TRUE(archivefiles::eventually([&] { return state->archiveRunning == 0; }));
+    EXPECT_EQ(disabled, 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, PanelText::archiveCreateFailed);
+    EXPECT_EQ(state->recordState, 0);
+
+    ASSERT_TRUE(QDir().mkpath(missing));
+    ASSERT_TRUE(writer.start());
+    state->record();
+    ASSERT_TRUE(archivefiles::eventually(
+        [&] { return QFile(missing + '/' + ArchiveFileName::temporary()).size() >= 48 + 196; }));
+    writer.finishRecording();
+    writer.end();
+    EXPECT_EQ(ArchiveFolder::list(missing).size(), 1u);
+}
+
+} // namespace
