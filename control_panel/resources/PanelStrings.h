@@ -138,5 +138,85 @@ inline const QString restartQuestion = QStringLiteral(
     "Будет выполнен перезапуск устройства.\r\nЕсли двигатель был включен, произойдет его отключение.\r\n"
     "С пониманием всего этого Вы хотите продолжить ?");
 inline const QString configuratorProgram = QStringLiteral("configurator");
+// Alarm journal
+// The report's and the journal button's title (button 1104, placeholder 1 of the report).
+inline const QString journalTitle = QStringLiteral("Журнал аварий ВКП");
+inline const QString journalDeviceName = QStringLiteral("ВКП-417-01 (лифт)");
+inline const QString journalDurationFormat = QStringLiteral("%d ч : %.2d м");
+inline const QString journalDecimalValueFormat = QStringLiteral("%.1f %s");
+inline const QString journalWholeValueFormat = QStringLiteral("%d %s");
+inline const QString journalDateFormat = QStringLiteral("%.2d.%.2d.%.4d");
+inline const QString journalTimeFormat = QStringLiteral("%.2d:%.2d:%.2d");
+
+// The report file: the save dialog and the questions around it.
+inline const QString journalFileName = QStringLiteral("event_vkp");
+inline const QString journalFileSuffix = QStringLiteral("html");
+inline const QString journalFileFilter = QStringLiteral("Файл формата HTML (*.html)");
+inline const QString journalSaveCaption = QStringLiteral("Сохранить как");
+inline const QString journalSaveFolderLabel = QStringLiteral("Папка:");
+inline const QString journalSaveNameLabel = QStringLiteral("Имя файла:");
+inline const QString journalSaveTypeLabel = QStringLiteral("Тип файла:");
+inline const QString journalSaveButton = QStringLiteral("Сохранить");
+inline const QString journalOverwriteCaption = QStringLiteral("Подтвердить сохранение в виде");
+inline const QString journalOverwriteQuestion = QStringLiteral("%1 уже существует.\r\nЗаменить его?");
+inline const QString journalSavedQuestion =
+    QStringLiteral("Журнал аварий ВКП-417-01 сохранен в:\r\n%1\r\n\r\nОткрыть его для просмотра?");
+inline const QString journalNotSaved =
+    QStringLiteral("Невозможно сохранить журнал аварий ВКП-417-01 в:\r\n%1\r\n\r\n%2");
+
+// Identification of the relay before a read-out on a link of its own.
+
+// The report's template, CR LF after every line; {n} marks the place of the report's value n.
+inline const QString journalReportTemplate =
+    QStringLiteral("<html>\r\n"
+                   "<head>\r\n"
+                   "    <title>{1}</title>\r\n"
+                   "</head>\r\n"
+                   "<body bgcolor=\"#000080\" text=\"#FFFFFF\" link=\"#C1E0FF\" vlink=\"#C1E0FF\" alink=\"#F0FBFF\" "
+                   "style=\"font-family: Arial\">\r\n"
+                   "<p><u><strong><big><big>{1}</big></big></strong></u><br>Сгенерирован {2} в {3}</p>\r\n"
+                   "<p>\r\n"
+                   "    Название устройства: {4} <br>\r\n"
+                   "    Версия прошивки: {5} <br>\r\n"
+                   "    Сетевой адрес: {6} <br>\r\n"
+                   "    Общее время работы (часы): {7} <br>\r\n"
+                   "</p>\r\n"
+                   "\r\n"
+                   "<table border=\"0\" width=\"100%\">\r\n"
+                   " <tr>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF>#</font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF></font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF>Наименование аварии"
+                   "</font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF></font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF>Время аварии"
+                   "</font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF></font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF>Значение"
+                   "</font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF></font></strong></td>\r\n"
+                   "  <td bgcolor=\"#0040D5\" align=\"left\"><strong><font color=#FFFFFF>Код</font></strong></td> \r\n"
+                   " </tr>\r\n"
+                   "{8}\r\n"
+                   "</table>\r\n"
+                   "<p>Время аварии - измеряется от момента включения ВКП и до момента возникновения аварии.</p>\r\n"
+                   "<p>Аварии отсортированы с низу вверх по методу стека (т.е. последняя авария находится сверху)."
+                   "</p>\r\n"
+                   "<p>Этот отчет сгенерирован <a href=\"") +
+    makerWebAddress +
+    QStringLiteral("\"><strong>Tarvesk</strong></a>&nbsp;&nbsp;\r\n"
+                   "<a href=\"") +
+    makerWebAddress +
+    QStringLiteral("\"><strong>CPL_VKP-417</strong></a></p>\r\n"
+                   "\r\n"
+                   "</body>\r\n"
+                   "</html>\r\n");
+
+// One row of the report's table: the row's frame and the frame of each of its cells.
+inline const QString journalRowOpen = QStringLiteral("\r\n<tr>");
+inline const QString journalRowClose = QStringLiteral("\r\n</tr>");
+inline const QString journalCellOpen =
+    QStringLiteral("\r\n<td valign=\"middle\" align=\"left\" bgcolor=\"#8080FF\">&nbsp;<font color=#FFFFFF>");
+inline const QString journalCellClose = QStringLiteral("</font>&nbsp;</td>");
 
 } // namespace PanelText

@@ -1,0 +1,133 @@
+#include "JournalReadout.h"
+
+#include "IMessageBoxes.h"
+#include "JournalReader.h"
+#include "LockedRegisters.h"
+#include "PanelLinkRegisters.h"
+#include "PanelStrings.h"
+#include "ReportFile.h"
+#include "VKP417DLL.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+JournalReadout::JournalReadout(Services services, const PanelSettings& settings, QObject* parent)
+    : QObject(parent), services_(std::move(services)), settings_(settings) {}
+
+JournalReadout::~JournalReadout() {
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool JournalReadout::start() {
+    if (services_.journalBusy != 0 || worker_.joinable())
+        return false;
+    services_.journalBusy = 1;
+    const PanelSettings settings = settings_;
+    const std::optional<QString> path = askReportFile();
+    if (!path) {
+        end();
+        return true;
+    }
+    worker_ = std::thread([this, path = *path, settings] {
+        const Result result = run(path, settings);
+        QMetaObject::invokeMethod(this, [this, result] { finish(result); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+std::optional<QString> JournalReadout::askReportFile() {
+    QString suggested = PanelText::journalFileName + u'.' + PanelText::journalFileSuffix;
+    for (;;) {
+        const std::optional<QString> path = services_.desktop.chooseReportFile(suggested);
+        if (!path || mayReplace(*path))
+            return path;
+        suggested = *path;
+    }
+}
+
+bool JournalReadout::mayReplace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    return services_.boxes.show(PanelText::journalOverwriteCaption,
+                                PanelText::journalOverwriteQuestion.arg(file.fileName()), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+JournalReadout::Result JournalReadout::run(const QString& path, const PanelSettings& settings) {
+    Result result;
+    result.path = path;
+    const bool borrowed = services_.handOver.pausePolling();
+    if (!borrowed && !openOwnLink(settings, result)) {
+        services_.handOver.resumePolling();
+        return result;
+    }
+    PanelLinkRegisters link;
+    LockedRegisters registers(services_.linkLock, link);
+    const AlarmJournal journal = JournalReader(registers).read(settings.nDevAddress);
+    // A borrowed link stays open for the polling thread; only a port the read-out opened is closed.
+    if (!borrowed)
+        closeOwnLink();
+    services_.handOver.resumePolling();
+
+    const QByteArray page = JournalReport::render(journal, services_.clock);
+    result.outcome = ReportFile::write(path, page, result.why) ? Outcome::Written : Outcome::NotWritten;
+    return result;
+}
+
+bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) {
+    {
+        const std::lock_guard lock(services_.linkLock);
+        dll_SetTimeOuts(settings.nTimeRead, settings.nTimeWrite);
+        if (dll_comOpen(settings.wComPort, settings.nSpeed, settings.nDataBits, settings.nParity,
+                        settings.nStopBits) != 1) {
+            result.outcome = Outcome::PortNotOpened;
+            return false;
+        }
+    }
+    PanelLinkRegisters link;
+    LockedRegisters registers(services_.linkLock, link);
+    result.identification = DeviceIdentification::identify(registers, settings.nDevAddress);
+    if (result.identification.accepted())
+        return true;
+    closeOwnLink();
+    result.outcome = Outcome::NotIdentified;
+    return false;
+}
+
+void JournalReadout::closeOwnLink() {
+    const std::lock_guard lock(services_.linkLock);
+    dll_comClose();
+}
+
+void JournalReadout::finish(const Result& result) {
+    worker_.join();
+    switch (result.outcome) {
+    case Outcome::PortNotOpened: // the link library has shown its own box
+        break;
+    case Outcome::NotIdentified:
+        services_.boxes.tell(PanelText::deviceErrorCaption, DeviceIdentification::refusalText(result.identification),
+                             QMessageBox::Warning);
+        break;
+    case Outcome::NotWritten:
+        services_.boxes.tell(PanelText::programTitle,
+                             PanelText::journalNotSaved.arg(QDir::toNativeSeparators(result.path), result.why),
+                             QMessageBox::Warning);
+        break;
+    case Outcome::Written: {
+        const QString fullPath = QDir::toNativeSeparators(QFileInfo(result.path).absoluteFilePath());
+        if (services_.boxes.show(PanelText::programTitle, PanelText::journalSavedQuestion.arg(fullPath),
+                                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes)
+            services_.desktop.openReport(result.path);
+        break;
+    }
+    }
+    end();
+}
+
+void JournalReadout::end() {
+    services_.journalBusy = 0;
+    emit finished();
+}

@@ -1,0 +1,355 @@
+// The read-out of button 1104 end to end against the simulator: its own link or one borrowed from a
+// polling thread, the questions around the report file, and the messages.
+#include "JournalDecoding.h"
+#include "JournalReadout.h"
+#include "PanelStrings.h"
+#include "RelayJournal.h"
+#include "ScriptedMessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The save dialog answered by the test; the files "opened" are recorded.
+class ScriptedDesktop : public IReportDesktop {
+public:
+    std::deque<std::optional<QString>> answers;
+    std::vector<QString> suggestions;
+    std::vector<QString> opened;
+
+    std::optional<QString> chooseReportFile(const QString& suggested) override {
+        suggestions.push_back(suggested);
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void openReport(const QString& path) override { opened.push_back(path); }
+};
+
+// A small polling thread that keeps the pause protocol: it reads a register under the link lock until it
+// is asked to pause, drops pollActive while paused and sets it again when the request is withdrawn.
+class TestPoller {
+public:
+    explicit TestPoller(std::mutex& linkLock) : linkLock_(linkLock) {
+        pollActive = 1;
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~TestPoller() {
+        running_ = false;
+        thread_.join();
+    }
+
+    std::atomic<std::int32_t> pollActive{0};
+    std::atomic<std::int32_t> pollPauseRequest{0};
+    std::atomic<int> requests{0};
+
+private:
+    void loop() {
+        while (running_) {
+            if (pollPauseRequest != 0) {
+                pollActive = 0;
+                while (pollPauseRequest != 0 && running_)
+                    std::this_thread::sleep_for(1ms);
+                pollActive = 1;
+            }
+            std::int32_t value = 0;
+            {
+                const std::lock_guard lock(linkLock_);
+                dll_Function03(1, 100, &value, 3);
+            }
+            ++requests;
+            std::this_thread::sleep_for(2ms);
+        }
+        pollActive = 0;
+    }
+
+    std::mutex& linkLock_;
+    std::atomic<bool> running_{true};
+    std::thread thread_;
+};
+
+// The hand-over over a TestPoller, or with no polling thread at all; it records what the read-out asked.
+class TestHandOver : public ILinkHandOver {
+public:
+    explicit TestHandOver(TestPoller* poller = nullptr) : poller_(poller) {}
+
+    bool pausePolling() override {
+        ++pauses;
+        if (poller_ == nullptr || poller_->pollActive == 0)
+            return false;
+        poller_->pollPauseRequest = 1;
+        while (poller_->pollActive != 0)
+            std::this_thread::sleep_for(1ms);
+        requestsAtPause = poller_->requests.load();
+        return true;
+    }
+    void resumePolling() override {
+        ++resumes;
+        portOpenAtResume = dll_IsComOpen();
+        if (poller_ != nullptr) {
+            requestsAtResume = poller_->requests.load();
+            poller_->pollPauseRequest = 0;
+        }
+    }
+
+    std::atomic<int> pauses{0};
+    std::atomic<int> resumes{0};
+    std::atomic<int> requestsAtPause{-1};
+    std::atomic<int> requestsAtResume{-2};
+    std::atomic<std::int32_t> portOpenAtResume{-1};
+
+private:
+    TestPoller* poller_;
+};
+
+const QDateTime kMoment(QDate(2024, 5, 17), QTime(14, 30, 9));
+
+// The journal every test relay holds: position 4, operating time 300 minutes, three valid entries.
+const std::array<RelayEntry, 5> kRing = {{{31, 0, 0, 0}, {32, 1, 0, 0}, {0, 123, 0, 0}, {40, 1, 0, 0}, {1, 5, 0, 60}}};
+
+class JournalReadoutTest : public testing::Test {
+protected:
+    SimulatorProcess sim;
+    QTemporaryDir folder;
+    ScriptedMessageBoxes boxes;
+    ScriptedDesktop desktop;
+    std::mutex linkLock;
+    std::atomic<std::int32_t> journalBusy{0};
+    PanelSettings settings = PanelSettings::defaults();
+    QString reportPath = folder.filePath("event_vkp.html");
+
+    void SetUp() override {
+        setJournal(sim, 4, 1, 44, kRing);
+        PanelSettings::setText(settings.wComPort, sim.link());
+        settings.nTimeRead = 500;
+        settings.nTimeWrite = 500;
+    }
+    void TearDown() override { dll_comClose(); }
+
+    JournalReadout::Services services(ILinkHandOver& handOver) {
+        return {boxes, desktop, handOver, linkLock, journalBusy, [] { return kMoment; }};
+    }
+
+    // Runs one read-out to its end; false when it did not end in time.
+    bool runToEnd(JournalReadout& readout) {
+        QEventLoop loop;
+        QObject::connect(&readout, &JournalReadout::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
+        if (!readout.start())
+            return false;
+        return journalBusy == 0 || loop.exec() == 0;
+    }
+
+    // What the report holds for the relay's journal.
+    QByteArray expectedReport() {
+        AlarmJournal journal;
+        journal.position = 4;
+        journal.firmwareVersion = std::stoi(sim.command("get 203").substr(3));
+        journal.operatingMinutes = 300;
+        journal.deviceAddress = 1;
+        for (int i = 0; i < 5; ++i)
+            journal.entries[i] = JournalDecoding::entry(kRing[i], 300);
+        return JournalReport::render(journal, [] { return kMoment; });
+    }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+};
+
+TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
+    const struct {
+        QMessageBox::StandardButton answer;
+        std::size_t opened;
+    } cases[] = {{QMessageBox::Yes, 1}, {QMessageBox::No, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        boxes.boxes.clear();
+        desktop.opened.clear();
+        desktop.suggestions.clear();
+        QFile::remove(reportPath);
+        desktop.answers = {reportPath};
+        boxes.answerNext(c.answer);
+        TestHandOver handOver;
+        JournalReadout readout(services(handOver), settings);
+        ASSERT_TRUE(runToEnd(readout));
+
+        EXPECT_EQ(contents(reportPath), expectedReport());
+        EXPECT_EQ(dll_IsComOpen(), 0);
+        EXPECT_EQ(handOver.pauses, 1);
+        EXPECT_EQ(handOver.resumes, 1);
+        EXPECT_EQ(handOver.portOpenAtResume, 0); // the own port is closed before the pause ends
+        EXPECT_EQ(journalBusy, 0);
+        EXPECT_EQ(desktop.suggestions.front(), QStringLiteral("event_vkp.html"));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const auto& question = boxes.boxes[0];
+        EXPECT_EQ(question.caption, QStringLiteral("CPL_VKP417_Lift"));
+        EXPECT_EQ(question.text, QStringLiteral("Журнал аварий ВКП-417-01 сохранен в:\r\n") + reportPath +
+                                     QStringLiteral("\r\n\r\nОткрыть его для просмотра?"));
+        EXPECT_EQ(question.icon, QMessageBox::Question);
+        EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question.thread, QCoreApplication::instance()->thread());
+        EXPECT_EQ(desktop.opened.size(), c.opened);
+    }
+}
+
+TEST_F(JournalReadoutTest, BorrowedLinkPausesThePollingThreadAndLeavesThePortOpen) {
+    dll_SetTimeOuts(500, 500);
+    ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 1, 0, 2, 0), 1);
+    TestPoller poller(linkLock);
+    TestHandOver handOver(&poller);
+    desktop.answers = {reportPath};
+    JournalReadout readout(services(handOver), settings);
+    ASSERT_TRUE(runToEnd(readout));
+
+    EXPECT_EQ(contents(reportPath), expectedReport());
+    EXPECT_EQ(handOver.requestsAtPause, handOver.requestsAtResume); // no poll request while the journal was read
+    EXPECT_EQ(handOver.portOpenAtResume, 1);
+    EXPECT_EQ(dll_IsComOpen(), 1);
+    const int afterResume = handOver.requestsAtResume;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (poller.requests <= afterResume && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GT(poller.requests, afterResume); // the polling thread went on
+    EXPECT_EQ(poller.pollActive, 1);
+}
+
+TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
+    const struct {
+        std::string fault;
+        QString message;
+    } cases[] = {
+        {"silence", QStringLiteral("Нет связи с устройством. Подключение невозможно.")},
+        {"set 203 51",
+         QStringLiteral("ВНИМАНИЕ! Панель управления ВКП-417-01 не может определить подключенное устройство (v.51)"
+                        "\r\n\r\nУбедитесь что подключенное устройство 'ВКП-417-01'(v.20 - v.50)\r\n\r\n"
+                        "Для загрузки последней версии программы посетите сайт '") +
+             PanelText::makerWebAddress + "'."},
+    };
+    settings.nTimeRead = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_EQ(sim.command(c.fault), "ok");
+        boxes.boxes.clear();
+        desktop.answers = {reportPath};
+        TestHandOver handOver;
+        JournalReadout readout(services(handOver), settings);
+        ASSERT_TRUE(runToEnd(readout));
+
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка устройства"));
+        EXPECT_EQ(boxes.boxes[0].text, c.message);
+        EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+        EXPECT_FALSE(QFile::exists(reportPath));
+        EXPECT_EQ(dll_IsComOpen(), 0);
+        EXPECT_EQ(handOver.resumes, 1);
+        EXPECT_EQ(journalBusy, 0);
+        ASSERT_EQ(sim.command("normal"), "ok");
+    }
+}
+
+TEST_F(JournalReadoutTest, APortThatDoesNotOpenEndsWithoutReportOrMessageOfItsOwn) {
+    PanelSettings::setText(settings.wComPort, folder.filePath("no-such-port"));
+    desktop.answers = {reportPath};
+    TestHandOver handOver;
+    JournalReadout readout(services(handOver), settings);
+    ASSERT_TRUE(runToEnd(readout));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(QFile::exists(reportPath));
+    EXPECT_EQ(handOver.resumes, 1);
+    EXPECT_EQ(journalBusy, 0);
+}
+
+TEST_F(JournalReadoutTest, APressWhileBusyDoesNothing) {
+    TestHandOver handOver;
+    JournalReadout readout(services(handOver), settings);
+    journalBusy = 1;
+    EXPECT_FALSE(readout.start());
+    EXPECT_TRUE(desktop.suggestions.empty());
+
+    journalBusy = 0;
+    desktop.answers = {reportPath};
+    QEventLoop loop;
+    QObject::connect(&readout, &JournalReadout::finished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(readout.start());
+    EXPECT_EQ(journalBusy, 1);
+    EXPECT_FALSE(readout.start());
+    QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
+    ASSERT_EQ(loop.exec(), 0);
+    EXPECT_EQ(desktop.suggestions.size(), 1u);
+    EXPECT_EQ(handOver.pauses, 1);
+    EXPECT_EQ(journalBusy, 0);
+}
+
+TEST_F(JournalReadoutTest, CancellingTheDialogTouchesNoLink) {
+    TestHandOver handOver;
+    JournalReadout readout(services(handOver), settings);
+    ASSERT_TRUE(runToEnd(readout));
+    EXPECT_EQ(handOver.pauses, 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(journalBusy, 0);
+}
+
+TEST_F(JournalReadoutTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            QFile old(reportPath);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        boxes.boxes.clear();
+        desktop.suggestions.clear();
+        desktop.answers = {reportPath};
+        boxes.answerNext(c.answer);
+        if (c.replaced)
+            boxes.answerNext(QMessageBox::No); // the question to open the report
+        TestHandOver handOver;
+        JournalReadout readout(services(handOver), settings);
+        ASSERT_TRUE(runToEnd(readout));
+
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Подтвердить сохранение в виде"));
+        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("event_vkp.html уже существует.\r\nЗаменить его?"));
+        EXPECT_EQ(boxes.boxes[0].defaultButton, QMessageBox::No);
+        EXPECT_EQ(contents(reportPath), c.replaced ? expectedReport() : QByteArray("old report"));
+        // Refusing goes back to the dialog, at the refused file.
+        EXPECT_EQ(desktop.suggestions.size(), c.replaced ? 1u : 2u);
+        EXPECT_EQ(desktop.suggestions.back(), c.replaced ? QStringLiteral("event_vkp.html") : reportPath);
+    }
+}
+
+TEST_F(JournalReadoutTest, AReportThatCannotBeWrittenSaysSo) {
+    const QString path = folder.filePath("missing/event_vkp.html");
+    desktop.answers = {path};
+    TestHandOver handOver;
+    JournalReadout readout(services(handOver), settings);
+    ASSERT_TRUE(runToEnd(readout));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, PanelText::programTitle);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(PanelText::journalNotSaved.arg(path, QString())))
+        << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
+    EXPECT_EQ(journalBusy, 0);
+}
+
+} // namespace
