@@ -59,13 +59,13 @@ install(FILES ${vkp_staged_dir}/changelog.gz ${vkp_packaging_dir}/copyright ${vk
 # The installation test: installs into a temporary prefix and checks the programs from there.
 if(BUILD_TESTING)
   add_test(NAME install_prefix
-           COMMAND ${vkp_packaging_dir}/check-install.sh ${PROJECT_BINARY_DIR} ${vkp_packaging_dir})
+           COMMAND ${vkp_packaging_dir}/check-install.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(install_prefix PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()
 
-# The .deb: cpack -G DEB in the build folder (scripts/package.sh). Dependencies come from the binaries
-# (dpkg-shlibdeps); the menu and icon caches are refreshed by the desktop's own dpkg triggers, so the
-# package needs no maintainer scripts.
+# The .deb: cpack in the build folder (scripts/package.sh). Dependencies come from the staged binaries
+# (dpkg-shlibdeps); the menu and icon caches are refreshed by the desktop's own dpkg triggers and the
+# libraries are private, so the package needs no maintainer scripts.
 set(VKP_PACKAGE_MAINTAINER "VKP417 developers <vkp417-dev@example.org>"
     CACHE STRING "Maintainer field of the .deb package")
 set(CPACK_GENERATOR DEB)
@@ -80,8 +80,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VKP_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${VKP_INSTALL_DIR})
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
+set(CPACK_PRE_BUILD_SCRIPTS ${vkp_packaging_dir}/Shlibdeps.cmake)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks the programs from there, as a user would meet them:
-# every library found (our own inside the prefix, no build paths), the configurator and the simulator read
-# both device libraries from the installed plug-in folder, the command-line programs' --help matches their
-# manual pages, the desktop entries are valid and name installed commands and icons.
-# Usage: check-install.sh BUILD_DIR PACKAGING_DIR
+# Checks the installed programs as a user meets them: every library found (our own from the installed
+# folder, run paths relative to it), the configurator and the simulator read both device libraries from the
+# installed plug-in folder, the command-line programs' --help matches their manual pages, the desktop entries
+# are valid and name installed commands and icons.
+# Usage: check-install.sh BUILD_DIR      installs the build into a temporary prefix and checks it there
+#        check-install.sh --prefix DIR   checks what is installed in DIR (/usr for the package)
 set -uo pipefail
 export LC_ALL=C.UTF-8
 unset LD_LIBRARY_PATH
 
-build=$(cd "$1" && pwd)
 work=$(mktemp -d)
-prefix=$work/usr
-lib=$prefix/lib/vkp417
 failures=0
 started=()
 
@@ -30,25 +28,36 @@ fail() {
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  fail "cmake --install into $prefix"
-  exit 1
+if [ "${1:-}" = --prefix ] && [ $# -eq 2 ]; then
+  prefix=$2
+elif [ $# -eq 1 ]; then
+  prefix=$work/usr
+  if ! cmake --install "$1" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAIL: cmake --install into $prefix" >&2
+    exit 1
+  fi
+else
+  echo "Usage: check-install.sh BUILD_DIR | --prefix DIR" >&2
+  exit 2
 fi
+lib=$prefix/lib/vkp417
+
+commands=(CPL_VKP417_Lift vkp417-configurator vkp417-sim vkp-archive)
 
 check_layout() {
-  local path
-  for path in bin/CPL_VKP417_Lift bin/vkp417-configurator bin/vkp417-sim bin/vkp-archive \
-              lib/vkp417/CPL_VKP417_Lift lib/vkp417/configurator lib/vkp417/vkp417-sim lib/vkp417/vkp-archive \
+  local path command
+  for path in lib/vkp417/CPL_VKP417_Lift lib/vkp417/configurator lib/vkp417/vkp417-sim lib/vkp417/vkp-archive \
               lib/vkp417/libVKP417DLL.so.1 lib/vkp417/libtarvesk_io.so.1 \
               lib/vkp417/plugins/VKP417L.so lib/vkp417/plugins/VKP417.so \
               share/man/man1/vkp417-sim.1.gz share/man/man1/vkp-archive.1.gz \
               share/doc/vkp417/copyright share/doc/vkp417/README.Debian; do
     [ -e "$prefix/$path" ] || fail "not installed: $path"
   done
-  for path in "$prefix"/bin/*; do
-    [ -L "$path" ] && [[ $(readlink "$path") == ../lib/vkp417/* ]] ||
-      fail "$path is not a relative link into lib/vkp417"
+  for command in "${commands[@]}"; do
+    path=$prefix/bin/$command
+    [ -L "$path" ] && [[ $(readlink "$path") == ../lib/vkp417/* ]] && [ -x "$path" ] ||
+      fail "$path is not a relative link to a program in lib/vkp417"
   done
 }
 
@@ -167,4 +176,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "installed into a temporary prefix: every check passed"
+echo "installed in $prefix: every check passed"
