@@ -7,7 +7,7 @@
 // after its own password check and writer start; "Закрыть" and the frame's close only hide it.
 
 #include "ArchiveFileModel.h"
-#include "ArchiveFiles.h"
+#include "ArchiveFileList.h"
 #include "ArchiveSettings.h"
 #include "ColorRef.h"
 #include "GraphScales.h"
@@ -83,7 +83,7 @@ private:
     ArchiveSettings stored_;
     ColorRef background_ = 0;
     ArchiveFileModel fileModel_;
-    ArchiveFiles files_;
+    ArchiveFileList files_;
     std::vector<_tagSTRUCT_DATA> records_;
 
     QTableView* fileView_ = nullptr;

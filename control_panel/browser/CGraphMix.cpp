@@ -135,8 +135,8 @@ void CGraphMix::rebuildLayers() {
         layer.fill(Qt::transparent);
         QPainter painter(&layer);
         painter.setPen(QPen(toQColor(scales_[size_t(k)].colour), 1));
-        for (const QPolygon& line : GraphTrace::build(records, scales_[size_t(k)], geometry_, window_))
-            painter.drawPolyline(line);
+        const std::vector<QLine> lines = GraphTrace::build(records, scales_[size_t(k)], geometry_, window_);
+        painter.drawLines(lines.data(), int(lines.size()));
     }
     composeLayers();
 }

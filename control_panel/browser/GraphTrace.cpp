@@ -1,5 +1,6 @@
 #include "GraphTrace.h"
 
+#include <QPolygon>
 #include <algorithm>
 #include <optional>
 
@@ -10,8 +11,8 @@ class Polylines {
 public:
     void lift() {
         flushColumn();
-        if (line_.size() > 1)
-            lines_.push_back(line_);
+        for (qsizetype i = 1; i < line_.size(); ++i)
+            lines_.emplace_back(line_[i - 1], line_[i]);
         line_.clear();
         column_.reset();
     }
@@ -29,7 +30,7 @@ public:
         column_->last = point.y();
     }
 
-    std::vector<QPolygon> take() {
+    std::vector<QLine> take() {
         lift();
         return std::move(lines_);
     }
@@ -53,7 +54,7 @@ private:
 
     std::optional<Column> column_;
     QPolygon line_;
-    std::vector<QPolygon> lines_;
+    std::vector<QLine> lines_;
 };
 
 int secondsOf(const _tagSTRUCT_DATA& record) {
@@ -62,7 +63,7 @@ int secondsOf(const _tagSTRUCT_DATA& record) {
 
 } // namespace
 
-std::vector<QPolygon> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
+std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
                                         const GraphGeometry& geometry, const TimeWindow& window) {
     Polylines lines;
     if (scale.measurement == GraphScale::kNone || !scale.drawn())

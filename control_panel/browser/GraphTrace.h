@@ -1,5 +1,6 @@
 #pragma once
-// The lines of one graph over the loaded records, as polylines in the graph view's pixels. The pen starts
+// The lines of one graph over the loaded records, as line segments in the graph view's pixels (drawn one by
+// one: a polyline's pixels differ from its segments'). The pen starts
 // at the first record and lifts at every record taken without a link, going down to the bottom of the plot
 // at that time; a point is drawn (joined to the pen) only when its x lies strictly inside the plot, and the
 // pen moves to it either way.
@@ -10,11 +11,11 @@
 #include "ArchiveRecord.h"
 #include "GraphGeometry.h"
 
-#include <QPolygon>
+#include <QLine>
 #include <vector>
 
 class GraphTrace {
 public:
-    static std::vector<QPolygon> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
+    static std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
                                        const GraphGeometry& geometry, const TimeWindow& window);
 };

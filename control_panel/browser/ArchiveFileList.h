@@ -8,9 +8,9 @@
 
 class IMessageBoxes;
 
-class ArchiveFiles {
+class ArchiveFileList {
 public:
-    ArchiveFiles(QString folder, IMessageBoxes& boxes, ArchiveFileModel& model)
+    ArchiveFileList(QString folder, IMessageBoxes& boxes, ArchiveFileModel& model)
         : folder_(std::move(folder)), boxes_(boxes), model_(model) {}
 
     // Lists the folder again.

@@ -1,4 +1,4 @@
-#include "ArchiveFiles.h"
+#include "ArchiveFileList.h"
 
 #include "IMessageBoxes.h"
 #include "PanelStrings.h"
@@ -17,7 +17,7 @@ QString withText(const QString& pattern, const QString& first, const QString& se
 
 } // namespace
 
-void ArchiveFiles::refresh() {
+void ArchiveFileList::refresh() {
     model_.setRows({});
     std::vector<ArchiveFileRow> rows;
     for (const ArchiveListing& entry : ArchiveFolder::list(folder_)) {
@@ -36,13 +36,13 @@ void ArchiveFiles::refresh() {
     model_.setRows(std::move(rows));
 }
 
-bool ArchiveFiles::askToDelete(const QString& question, const QString& name) {
+bool ArchiveFileList::askToDelete(const QString& question, const QString& name) {
     const auto answer = boxes_.show(PanelText::errorCaption, question.arg(name), QMessageBox::Critical,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes && ArchiveFolder::remove(folder_, name);
 }
 
-ArchiveLoad ArchiveFiles::load(int row) {
+ArchiveLoad ArchiveFileList::load(int row) {
     const QString name = model_.fileRow(row).name;
     ArchiveLoad loaded = ArchiveFolder::load(folder_ + '/' + name);
     if (loaded.verdict == ArchiveLoad::Verdict::damaged)
@@ -50,7 +50,7 @@ ArchiveLoad ArchiveFiles::load(int row) {
     return loaded;
 }
 
-bool ArchiveFiles::deleteRow(int row) {
+bool ArchiveFileList::deleteRow(int row) {
     const ArchiveFileRow& file = model_.fileRow(row);
     const auto answer = boxes_.show(PanelText::deleteFileCaption,
                                     withText(PanelText::deleteFileQuestion, file.name, file.date),
@@ -58,7 +58,7 @@ bool ArchiveFiles::deleteRow(int row) {
     return answer == QMessageBox::Yes && removeRow(row);
 }
 
-void ArchiveFiles::deleteAll() {
+void ArchiveFileList::deleteAll() {
     const auto answer = boxes_.show(PanelText::deleteAllCaption, PanelText::deleteAllQuestion, QMessageBox::Warning,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -67,7 +67,7 @@ void ArchiveFiles::deleteAll() {
         removeRow(row);
 }
 
-bool ArchiveFiles::removeRow(int row) {
+bool ArchiveFileList::removeRow(int row) {
     const QString name = model_.fileRow(row).name;
     if (!ArchiveFolder::remove(folder_, name)) {
         boxes_.tell(PanelText::deleteFailedCaption, PanelText::deleteFailed + name, QMessageBox::Warning);
