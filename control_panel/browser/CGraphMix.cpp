@@ -36,7 +36,9 @@ void CGraphMix::setShown(int graph, bool shown) {
 }
 
 void CGraphMix::recompute() {
-    rebuildLayers();
+    // A graph that has no size yet draws once it gets one.
+    if (!geometry_.client().isEmpty())
+        rebuildLayers();
 }
 
 void CGraphMix::setTool(Tool tool) {
@@ -85,7 +87,7 @@ void CGraphMix::zoomToColumns(int first, int last) {
 }
 
 void CGraphMix::windowChanged(bool changed) {
-    if (changed) {
+    if (changed && !geometry_.client().isEmpty()) {
         rebuildBase();
         rebuildLayers();
     } else {
@@ -142,6 +144,8 @@ void CGraphMix::rebuildLayers() {
 }
 
 void CGraphMix::composeLayers() {
+    if (base_.isNull())
+        return;
     composed_ = base_.copy();
     QPainter painter(&composed_);
     for (int k = 0; k < kGraphCount; ++k)
@@ -152,6 +156,8 @@ void CGraphMix::composeLayers() {
 
 QImage CGraphMix::frame() const {
     QImage picture = composed_.copy();
+    if (picture.isNull())
+        return picture;
     QPainter painter(&picture);
     painter.setFont(font());
     if (tool_ == informationCursor)
