@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr int kIconSize = 24;
 constexpr int kIconButtonSize = 30;
 constexpr QSize kGraphSize{640, 330};
 constexpr int kFileColumnWidths[] = {130, 70, 70};
+constexpr int kListAllowance = 50;
 constexpr int kHistoryColumnWidths[] = {30, 290, 40, 60};
 constexpr int kSwatchWidth = 40;
 constexpr int kMaximumWidth = 70;
@@ -69,7 +71,12 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     applyLook(settings);
 
-    auto* left = new QVBoxLayout;
+    auto* leftSide = new QWidget;
+    // As wide as the alarm history's columns, with room for the list's frame and scroll bar.
+    leftSide->setMinimumWidth(std::accumulate(std::begin(kHistoryColumnWidths), std::end(kHistoryColumnWidths), 0) +
+                              kListAllowance);
+    auto* left = new QVBoxLayout(leftSide);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(buildFiles(), 1);
     left->addWidget(buildRecording());
     left->addWidget(buildHistory(), 1);
@@ -85,12 +92,11 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     right->addWidget(close, 0, Qt::AlignRight);
 
-    auto* content = new QWidget;
+    content_ = new QWidget;
+    auto* content = content_;
     auto* columns = new QHBoxLayout(content);
-    columns->addLayout(left);
+    columns->addWidget(leftSide);
     columns->addLayout(right, 1);
-    // Below its design size the window scrolls its contents instead of squeezing them.
-    content->setMinimumSize(content->sizeHint());
     auto* scroller = new QScrollArea;
     scroller->setWidget(content);
     scroller->setWidgetResizable(true);
@@ -98,7 +104,6 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
-    resize(content->sizeHint());
 
     for (int k = 0; k < kGraphCount; ++k) {
         GraphScale scale;
@@ -129,8 +134,9 @@ QWidget* CDataDlg::buildFiles() {
     fileView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileView_->setShowGrid(true);
     fileView_->verticalHeader()->hide();
-    for (int column = 0; column < ArchiveFileModel::columnCount_; ++column)
-        fileView_->setColumnWidth(column, kFileColumnWidths[column]);
+    fileView_->horizontalHeader()->setStretchLastSection(true);
+    // The designed widths, or wider where the window's font needs it.
+    connect(&fileModel_, &QAbstractItemModel::modelReset, this, &CDataDlg::fitFileColumns);
     connect(fileView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { loadRow(index.row()); });
 
     auto* refresh = textButton(PanelText::browserRefresh, DataDlgControl::refresh);
@@ -149,8 +155,13 @@ QWidget* CDataDlg::buildFiles() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fileView_, 1);
     layout->addLayout(buttons);
-    box->setMinimumWidth(kFileColumnWidths[0] + kFileColumnWidths[1] + kFileColumnWidths[2] + 40);
     return box;
+}
+
+void CDataDlg::fitFileColumns() {
+    fileView_->resizeColumnsToContents();
+    for (int column = 0; column < ArchiveFileModel::columnCount_; ++column)
+        fileView_->setColumnWidth(column, std::max(fileView_->columnWidth(column), kFileColumnWidths[column]));
 }
 
 CIconButton* CDataDlg::iconButton(int id, int icon, const QString& tip) {
@@ -293,6 +304,16 @@ void CDataDlg::showBrowser() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void CDataDlg::showEvent(QShowEvent* event) {
+    // The design size, known once the window's font and style are applied: below it the window scrolls
+    // its contents instead of squeezing them.
+    if (content_->minimumSize().isNull()) {
+        content_->setMinimumSize(content_->sizeHint());
+        resize(content_->sizeHint());
+    }
+    QDialog::showEvent(event);
 }
 
 void CDataDlg::closeEvent(QCloseEvent* event) {

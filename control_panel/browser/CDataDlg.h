@@ -51,6 +51,7 @@ public:
     void setRecordingButtons();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +63,7 @@ private:
     QWidget* buildHistory();
     CIconButton* iconButton(int id, int icon, const QString& tip);
     void applyLook(const PanelSettings& settings);
+    void fitFileColumns();
     void fillSelections();
 
     void record();
@@ -86,6 +88,7 @@ private:
     ArchiveFileList files_;
     std::vector<_tagSTRUCT_DATA> records_;
 
+    QWidget* content_ = nullptr;
     QTableView* fileView_ = nullptr;
     CIconButton* recordButton_ = nullptr;
     CIconButton* pauseButton_ = nullptr;
