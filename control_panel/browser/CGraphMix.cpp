@@ -131,13 +131,14 @@ void CGraphMix::rebuildBase() {
 void CGraphMix::rebuildLayers() {
     static const std::vector<_tagSTRUCT_DATA> kNoRecords;
     const std::vector<_tagSTRUCT_DATA>& records = records_ ? *records_ : kNoRecords;
+    const std::vector<int> xs = GraphTrace::columns(records, geometry_, window_);
     for (int k = 0; k < kGraphCount; ++k) {
         QImage& layer = layers_[size_t(k)];
         layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         QPainter painter(&layer);
         painter.setPen(QPen(toQColor(scales_[size_t(k)].colour), 1));
-        const std::vector<QLine> lines = GraphTrace::build(records, scales_[size_t(k)], geometry_, window_);
+        const std::vector<QLine> lines = GraphTrace::build(records, xs, scales_[size_t(k)], geometry_);
         painter.drawLines(lines.data(), int(lines.size()));
     }
     composeLayers();

@@ -63,26 +63,41 @@ int secondsOf(const _tagSTRUCT_DATA& record) {
 
 } // namespace
 
-std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
-                                        const GraphGeometry& geometry, const TimeWindow& window) {
+std::vector<int> GraphTrace::columns(const std::vector<_tagSTRUCT_DATA>& records, const GraphGeometry& geometry,
+                                     const TimeWindow& window) {
+    std::vector<int> xs;
+    xs.reserve(records.size());
+    for (const _tagSTRUCT_DATA& record : records)
+        xs.push_back(geometry.x(secondsOf(record), window));
+    return xs;
+}
+
+std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const std::vector<int>& xs,
+                                     const GraphScale& scale, const GraphGeometry& geometry) {
     Polylines lines;
     if (scale.measurement == GraphScale::kNone || !scale.drawn())
         return {};
-    QPoint pen;
+    // The pen's point: the previous record's (its y worked out only when a line starts there), or the
+    // bottom of the plot after a lift.
+    size_t penRecord = 0;
+    bool penAtBottom = true;
+    const auto penPoint = [&] {
+        return QPoint(xs[penRecord],
+                      penAtBottom ? geometry.bottom() : geometry.y(records[penRecord].nValue[scale.measurement], scale));
+    };
     for (size_t i = 0; i < records.size(); ++i) {
-        const _tagSTRUCT_DATA& record = records[i];
-        const int x = geometry.x(secondsOf(record), window);
-        if (i == 0 || record.nLink == 0) {
-            lines.lift();
-            pen = {x, geometry.bottom()};
-            continue;
-        }
-        const QPoint point{x, geometry.y(record.nValue[scale.measurement], scale)};
-        if (geometry.insidePlot(x))
-            lines.lineTo(pen, point);
+        const bool lift = i == 0 || records[i].nLink == 0;
+        if (!lift && geometry.insidePlot(xs[i]))
+            lines.lineTo(penPoint(), {xs[i], geometry.y(records[i].nValue[scale.measurement], scale)});
         else
             lines.lift();
-        pen = point;
+        penRecord = i;
+        penAtBottom = lift;
     }
     return lines.take();
+}
+
+std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
+                                     const GraphGeometry& geometry, const TimeWindow& window) {
+    return build(records, columns(records, geometry, window), scale, geometry);
 }

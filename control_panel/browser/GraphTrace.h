@@ -17,5 +17,11 @@
 class GraphTrace {
 public:
     static std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
-                                       const GraphGeometry& geometry, const TimeWindow& window);
+                                    const GraphGeometry& geometry, const TimeWindow& window);
+
+    // The same for several graphs of one window: the records' x, worked out once, then each graph's lines.
+    static std::vector<int> columns(const std::vector<_tagSTRUCT_DATA>& records, const GraphGeometry& geometry,
+                                    const TimeWindow& window);
+    static std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const std::vector<int>& xs,
+                                    const GraphScale& scale, const GraphGeometry& geometry);
 };
