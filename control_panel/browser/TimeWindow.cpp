@@ -96,5 +96,5 @@ QString TimeWindow::columnLabel(int column) const {
 
 QString TimeWindow::timeText(double seconds) {
     const Clock clock = seconds < 0 ? Clock{0, 0, 0} : clockOf(float(seconds));
-    return PanelText::format(PanelText::graphCursorTimeFormat, clock.hours, clock.minutes, clock.seconds);
+    return PanelText::format(PanelText::browserTimeFormat, clock.hours, clock.minutes, clock.seconds);
 }

@@ -280,7 +280,6 @@ inline const QString settingsNotSaved = QStringLiteral("Неудалося со�
 // The graph's time labels and its information cursor.
 inline const QString graphHoursLabelFormat = QStringLiteral("%.2d:%.2dчас");
 inline const QString graphMinutesLabelFormat = QStringLiteral("%.2d:%.2dмин");
-inline const QString graphCursorTimeFormat = QStringLiteral("%.2d:%.2d:%.2d");
 inline const QString graphSmallValueFormat = QStringLiteral("%.2f");
 inline const QString graphValueFormat = QStringLiteral("%.1f");
 
