@@ -69,6 +69,11 @@ ArchiveLoad ArchiveFolder::load(const QString& path) {
     return result;
 }
 
+bool ArchiveFolder::isArchiveName(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".db")) && fileName != ArchiveFileName::temporary() &&
+           !fileName.contains('/') && fileName != QStringLiteral(".db");
+}
+
 bool ArchiveFolder::remove(const QString& folder, const QString& fileName) {
-    return QFile::remove(folder + '/' + fileName);
+    return isArchiveName(fileName) && QFile::remove(folder + '/' + fileName);
 }

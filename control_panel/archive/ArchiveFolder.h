@@ -30,6 +30,8 @@ public:
     // A sound file of this version loads its whole records; a trailing partial record is ignored.
     static ArchiveLoad load(const QString& path);
 
-    // Deletes a file of the folder by its name.
+    // Deletes a finished archive file of the folder by its name; false for any other name.
     static bool remove(const QString& folder, const QString& fileName);
+    // A name of a finished file in the folder itself: ends in ".db", holds no '/', is not the temporary file.
+    static bool isArchiveName(const QString& fileName);
 };

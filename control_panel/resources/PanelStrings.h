@@ -219,4 +219,68 @@ inline const QString journalCellOpen =
     QStringLiteral("\r\n<td valign=\"middle\" align=\"left\" bgcolor=\"#8080FF\">&nbsp;<font color=#FFFFFF>");
 inline const QString journalCellClose = QStringLiteral("</font>&nbsp;</td>");
 
+// Archive browser
+inline const QString browserCaption = QStringLiteral("База данных ВКП-417-01");
+inline const QString browserLoadedCaption = QStringLiteral("База данных");
+inline const QString browserColumnName = QStringLiteral("Название");
+inline const QString browserColumnDate = QStringLiteral("Дата");
+inline const QString browserColumnTime = QStringLiteral("Время");
+inline const QString browserDateFormat = QStringLiteral("%.2d.%.2d.%.4d");
+inline const QString browserTimeFormat = QStringLiteral("%.2d:%.2d:%.2d");
+inline const QString browserRefresh = QStringLiteral("Обновить");
+inline const QString browserDelete = QStringLiteral("Удалить");
+inline const QString browserDeleteAll = QStringLiteral("Удалить все");
+inline const QString browserRecord = QStringLiteral("Запись");
+inline const QString browserPause = QStringLiteral("Пауза");
+inline const QString browserStop = QStringLiteral("Стоп");
+inline const QString browserIntervalLabel = QStringLiteral("Интервал записи, сек");
+inline const QString browserAutoRecord = QStringLiteral("автозапись при запуске");
+inline const QString browserSave = QStringLiteral("Сохранить");
+inline const QString browserClose = QStringLiteral("Закрыть");
+inline const QString browserGraphChoice = QStringLiteral("Выбор графических данных:");
+inline const QString browserMaximum = QStringLiteral("Макс:");
+inline const QString browserColour = QStringLiteral("Цвет:");
+inline const QString browserNoGraph = QStringLiteral("Нет");
+inline const QString browserMeasurementFormat = QStringLiteral("%s, %s, %s");
+inline const QString browserMaximumFormat = QStringLiteral("%.*g");
+inline const QString browserHistoryGroup = QStringLiteral("История аварий");
+inline const QString browserHistoryNumber = QStringLiteral("№");
+inline const QString browserHistoryName = QStringLiteral("Наименование");
+inline const QString browserHistoryCode = QStringLiteral("###");
+inline const QString browserHistoryTime = QStringLiteral("Время");
+
+// Tips of the browser's icon buttons (strings 133 to 143).
+inline const QString tipInformationCursor = QStringLiteral("Информационный курсор");
+inline const QString tipScrollLeft = QStringLiteral("Прогрутить график влево");
+inline const QString tipScrollRight = QStringLiteral("Прокрутить график вправо");
+inline const QString tipWholeDay = QStringLiteral("График целиком");
+inline const QString tipZoom = QStringLiteral("Увеличить / Уменьшить");
+inline const QString tipRecord = QStringLiteral("Возобновить запись данных");
+inline const QString tipPause = QStringLiteral("Приостановить запись данных");
+inline const QString tipStop = QStringLiteral("Остановить запись данных");
+inline const QString tipZoomSelection = QStringLiteral("Увеличить / Уменьшить выделенный участок");
+
+// The archive folder's questions and messages.
+inline const QString archiveFileDamagedQuestion = QStringLiteral("Файл \"%1\" поврежден. Удалить?");
+inline const QString archiveFileVersionQuestion =
+    QStringLiteral("Файл \"%1\" несоответствует текущей версии программы. Удалить?");
+inline const QString archiveFileDamaged = QStringLiteral("Файл \"%1\" поврежден.");
+inline const QString deleteFileCaption = QStringLiteral("Удаление базы данных");
+inline const QString deleteFileQuestion =
+    QStringLiteral("Вы действительно хотите удалить файл \"%s\" за %s\r\nПосле удаления данные будут навсегда "
+                   "утеряны. Действительно удалить?");
+inline const QString deleteAllCaption = QStringLiteral("Внимание");
+inline const QString deleteAllQuestion =
+    QStringLiteral("Вы пытаетесь удалить ВСЕ хранилище базы данных.\r\nПосле удаления данные будут навсегда "
+                   "утеряны. Действительно удалить?");
+inline const QString deleteFailedCaption = QStringLiteral("Ошибка удаления");
+inline const QString deleteFailed = QStringLiteral("Немогу удалить файл ");
+inline const QString settingsNotSaved = QStringLiteral("Неудалося сохранить изменения.");
+
+// The graph's time labels and its information cursor.
+inline const QString graphHoursLabelFormat = QStringLiteral("%.2d:%.2dчас");
+inline const QString graphMinutesLabelFormat = QStringLiteral("%.2d:%.2dмин");
+inline const QString graphSmallValueFormat = QStringLiteral("%.2f");
+inline const QString graphValueFormat = QStringLiteral("%.1f");
+
 } // namespace PanelText

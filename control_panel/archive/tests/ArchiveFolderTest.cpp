@@ -2,6 +2,8 @@
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,25 @@ TEST_F(ArchiveFolderTest, MissingFileDoesNotLoadAndDeleteRemovesByName) {
     EXPECT_TRUE(ArchiveFolder::remove(folder, "01012024.db"));
     EXPECT_TRUE(ArchiveFolder::list(folder).empty());
     EXPECT_FALSE(ArchiveFolder::remove(folder, "01012024.db"));
+}
+
+TEST_F(ArchiveFolderTest, DeletesOnlyFinishedFilesOfTheFolderItself) {
+    const QString outside = QDir(folder).absoluteFilePath("../outside.db");
+    archivefiles::write(outside, "x");
+    archivefiles::write(path(ArchiveFileName::temporary()), file({1, 1, 2024}, {}));
+    archivefiles::write(path("notes.txt"), "x");
+    QDir(folder).mkpath("sub");
+    archivefiles::write(path("sub/01012024.db"), file({1, 1, 2024}, {}));
+    for (const QString& name : {QString("../outside.db"), ArchiveFileName::temporary(), QString("notes.txt"),
+                                QString("sub/01012024.db"), outside, QString("sub/../../outside.db")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(ArchiveFolder::remove(folder, name));
+    }
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(path(ArchiveFileName::temporary())));
+    EXPECT_TRUE(QFile::exists(path("notes.txt")));
+    EXPECT_TRUE(QFile::exists(path("sub/01012024.db")));
+    QFile::remove(outside);
 }
 
 } // namespace

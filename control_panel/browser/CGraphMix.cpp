@@ -1,0 +1,282 @@
+#include "CGraphMix.h"
+
+#include "GraphTrace.h"
+#include "ResourcePicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+const ColorRef kBackground = 0x00F0FFFF;
+const ColorRef kAxes = 0x00000000;
+const ColorRef kCursor = 0x00FF0000;
+
+constexpr int kLongValueTick = 15;
+constexpr int kShortTick = 5;
+constexpr int kLongTimeTick = 10;
+constexpr int kLabelledEvery = 10;
+
+bool onlyLeftHeld(const QMouseEvent* event) {
+    return event->buttons() == Qt::LeftButton;
+}
+
+} // namespace
+
+CGraphMix::CGraphMix(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(loadResourceCursor(kZoomCursor));
+}
+
+void CGraphMix::setShown(int graph, bool shown) {
+    scales_[size_t(graph)].shown = shown;
+    composeLayers();
+}
+
+void CGraphMix::recompute() {
+    // A graph that has no size yet draws once it gets one.
+    if (!geometry_.client().isEmpty())
+        rebuildLayers();
+}
+
+void CGraphMix::setTool(Tool tool) {
+    tool_ = tool;
+    cursor_ = kCursorStart;
+    selecting_ = false;
+    selection_ = {};
+    if (tool == informationCursor)
+        unsetCursor();
+    else
+        setCursor(loadResourceCursor(kZoomCursor));
+    update();
+}
+
+void CGraphMix::moveCursor(QPoint point) {
+    cursor_ = point;
+    update();
+}
+
+void CGraphMix::wholeDay() {
+    window_.wholeDay();
+    windowChanged(true);
+}
+
+void CGraphMix::scrollLeft() {
+    windowChanged(window_.scrollLeft());
+}
+
+void CGraphMix::scrollRight() {
+    windowChanged(window_.scrollRight());
+}
+
+void CGraphMix::zoomInAt(QPoint point) {
+    cursor_ = point;
+    windowChanged(window_.zoomIn(geometry_.percentAt(point.x())));
+}
+
+void CGraphMix::zoomOutAt(QPoint point) {
+    cursor_ = point;
+    windowChanged(window_.zoomOut(geometry_.percentAt(point.x())));
+}
+
+void CGraphMix::zoomToColumns(int first, int last) {
+    window_.zoomTo(geometry_.selectionStart(first, window_), geometry_.selectionEnd(last, window_));
+    windowChanged(true);
+}
+
+void CGraphMix::windowChanged(bool changed) {
+    if (changed && !geometry_.client().isEmpty()) {
+        rebuildBase();
+        rebuildLayers();
+    } else {
+        update();
+    }
+}
+
+void CGraphMix::rebuildBase() {
+    base_ = QImage(geometry_.client(), QImage::Format_RGB32);
+    base_.fill(toQColor(kBackground));
+    QPainter painter(&base_);
+    QPen solid(toQColor(kAxes));
+    QPen dashed(toQColor(kAxes), 1, Qt::DashLine);
+    painter.setPen(solid);
+    painter.setFont(font());
+    const int left = geometry_.left(), bottom = geometry_.bottom();
+    painter.drawLine(left, geometry_.top(), left, bottom);
+    for (int row = 1; row <= GraphGeometry::kRows; ++row) {
+        const int y = bottom - row * geometry_.rowHeight();
+        const bool half = row % (GraphGeometry::kRows / 2) == 0;
+        painter.drawLine(left - (half ? kLongValueTick : kShortTick), y, left, y);
+        if (half) {
+            painter.setPen(dashed);
+            painter.drawLine(left, y, geometry_.right(), y);
+            painter.setPen(solid);
+        }
+    }
+    painter.drawLine(left, bottom, geometry_.right(), bottom);
+    for (int column = 0; column <= TimeWindow::kColumns; ++column) {
+        const int x = left + column * geometry_.columnWidth();
+        const bool labelled = column % kLabelledEvery == 0;
+        painter.drawLine(x, bottom - (labelled ? kLongTimeTick : kShortTick), x, bottom);
+        if (labelled) {
+            const QString label = window_.columnLabel(column);
+            painter.drawText(geometry_.labelBox(x, int(label.size())), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                             label);
+        }
+    }
+}
+
+void CGraphMix::rebuildLayers() {
+    static const std::vector<_tagSTRUCT_DATA> kNoRecords;
+    const std::vector<_tagSTRUCT_DATA>& records = records_ ? *records_ : kNoRecords;
+    const std::vector<int> xs = GraphTrace::columns(records, geometry_, window_);
+    for (int k = 0; k < kGraphCount; ++k) {
+        QImage& layer = layers_[size_t(k)];
+        layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter painter(&layer);
+        painter.setPen(QPen(toQColor(scales_[size_t(k)].colour), 1));
+        const std::vector<QLine> lines = GraphTrace::build(records, xs, scales_[size_t(k)], geometry_);
+        painter.drawLines(lines.data(), int(lines.size()));
+    }
+    composeLayers();
+}
+
+void CGraphMix::composeLayers() {
+    if (base_.isNull())
+        return;
+    composed_ = base_.copy();
+    QPainter painter(&composed_);
+    for (int k = 0; k < kGraphCount; ++k)
+        if (scales_[size_t(k)].shown)
+            painter.drawImage(0, 0, layers_[size_t(k)]);
+    update();
+}
+
+QImage CGraphMix::frame() const {
+    QImage picture = composed_.copy();
+    if (picture.isNull())
+        return picture;
+    QPainter painter(&picture);
+    painter.setFont(font());
+    if (tool_ == informationCursor)
+        drawCursor(painter);
+    if (tool_ == zoomSelection && !selection_.isNull()) {
+        painter.setPen(QPen(toQColor(kAxes), 1, Qt::DotLine));
+        painter.drawRect(selection_.adjusted(0, 0, -1, -1));
+    }
+    return picture;
+}
+
+void CGraphMix::drawCursor(QPainter& painter) const {
+    const QSize size = geometry_.client();
+    painter.setPen(toQColor(kCursor));
+    painter.drawLine(cursor_.x(), 0, cursor_.x(), size.height());
+    painter.drawLine(0, cursor_.y(), size.width(), cursor_.y());
+    const QString time = TimeWindow::timeText(geometry_.timeAt(cursor_.x(), window_));
+    painter.drawText(geometry_.cursorTimeBox(cursor_.x(), int(time.size())), Qt::AlignCenter | Qt::TextSingleLine,
+                     time);
+    drawCursorValues(painter);
+}
+
+void CGraphMix::drawCursorValues(QPainter& painter) const {
+    std::vector<int> graphs;
+    for (int k = 0; k < kGraphCount; ++k)
+        if (scales_[size_t(k)].drawn())
+            graphs.push_back(k);
+    const std::vector<int> tops = geometry_.cursorValueTops(cursor_.y(), int(graphs.size()));
+    const int right = geometry_.client().width() - 1;
+    for (size_t i = 0; i < graphs.size(); ++i) {
+        const GraphScale& scale = scales_[size_t(graphs[i])];
+        painter.setPen(toQColor(scale.colour));
+        painter.drawText(QRect(0, tops[i], right, GraphGeometry::kCursorLineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         geometry_.cursorValue(cursor_.y(), scale));
+    }
+}
+
+void CGraphMix::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame());
+}
+
+void CGraphMix::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    geometry_ = GraphGeometry(size());
+    windowChanged(true);
+}
+
+void CGraphMix::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (tool_ == informationCursor)
+        moveCursor(event->position().toPoint());
+    else if (tool_ == zoomSelection)
+        selecting_ = false;
+}
+
+void CGraphMix::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (!rect().contains(point)) {
+        dropSelection();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (!onlyLeftHeld(event))
+        return;
+    if (tool_ == informationCursor) {
+        moveCursor(point);
+    } else if (tool_ == zoomSelection) {
+        if (!selecting_) {
+            selecting_ = true;
+            anchor_ = point;
+        }
+        selection_ = QRect(anchor_, point).normalized();
+        update();
+    }
+}
+
+void CGraphMix::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (!rect().contains(point))
+        return;
+    if (event->button() == Qt::LeftButton) {
+        if (tool_ == zoomPoint) {
+            zoomInAt(point);
+        } else if (tool_ == zoomSelection && selecting_) {
+            selecting_ = false;
+            const QRect chosen = selection_;
+            selection_ = {};
+            zoomToColumns(chosen.left(), chosen.right());
+        }
+    } else if (event->button() == Qt::RightButton && tool_ != informationCursor) {
+        zoomOutAt(point);
+    }
+}
+
+void CGraphMix::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    if (event->modifiers() == Qt::ControlModifier) {
+        const QPoint point = event->position().toPoint();
+        delta > 0 ? zoomInAt(point) : zoomOutAt(point);
+    } else if (event->modifiers() == Qt::NoModifier) {
+        delta > 0 ? scrollLeft() : scrollRight();
+    }
+}
+
+void CGraphMix::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    dropSelection();
+}
+
+void CGraphMix::dropSelection() {
+    if (selecting_) {
+        selecting_ = false;
+        selection_ = {};
+        update();
+    }
+}

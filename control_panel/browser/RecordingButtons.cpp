@@ -1,0 +1,11 @@
+#include "RecordingButtons.h"
+
+#include "ArchiveState.h"
+
+RecordingButtons RecordingButtons::forState(std::int32_t recordState) {
+    if (!(recordState & ArchiveState::kRecording))
+        return {true, false, false};
+    if (recordState & ArchiveState::kPaused)
+        return {false, true, false};
+    return {false, true, true};
+}

@@ -1,0 +1,130 @@
+#include "ArchiveFileList.h"
+#include "ArchiveFiles.h"
+#include "PanelStrings.h"
+#include "ScriptedMessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using archivefiles::file;
+using archivefiles::sample;
+
+class ArchiveFileListTest : public archivefiles::ArchiveFolderTest {
+protected:
+    ScriptedMessageBoxes boxes;
+    ArchiveFileModel model;
+    ArchiveFileList files{folder, boxes, model};
+
+    QStringList rows() const {
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names << model.fileRow(row).name + " " + model.fileRow(row).date + " " + model.fileRow(row).time;
+        return names;
+    }
+};
+
+TEST_F(ArchiveFileListTest, ListsSoundFilesAndOffersDamagedAndOtherVersionsForDeletion) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {sample(3)}));
+    archivefiles::write(path("06032024.db"), file({6, 3, 2024}, {}));
+    archivefiles::write(path("broken.db"), "DB");
+    QByteArray old = file({7, 3, 2024}, {});
+    old[7] = char(old[7] + 1);
+    archivefiles::write(path("old.db"), old);
+    boxes.answerNext(QMessageBox::Yes); // broken.db
+    boxes.answerNext(QMessageBox::No);  // old.db
+    files.refresh();
+
+    EXPECT_EQ(rows(), QStringList({"05032024.db 05.03.2024 03:21:39", "06032024.db 06.03.2024 00:00:00"}));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "Файл \"broken.db\" поврежден. Удалить?");
+    EXPECT_EQ(boxes.boxes[1].text, "Файл \"old.db\" несоответствует текущей версии программы. Удалить?");
+    for (const auto& box : boxes.boxes) {
+        EXPECT_EQ(box.caption, "Ошибка");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.defaultButton, QMessageBox::No);
+    }
+    EXPECT_FALSE(QFile::exists(path("broken.db")));
+    EXPECT_TRUE(QFile::exists(path("old.db")));
+}
+
+TEST_F(ArchiveFileListTest, DeleteAsksWithNameAndDateAndRemovesTheRowOnYes) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {}));
+    archivefiles::write(path("05032024p1.db"), file({5, 3, 2024}, {}));
+    files.refresh();
+    boxes.answerNext(QMessageBox::No);
+    EXPECT_FALSE(files.deleteRow(1));
+    boxes.answerNext(QMessageBox::Yes);
+    EXPECT_TRUE(files.deleteRow(1));
+
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].caption, "Удаление базы данных");
+    EXPECT_EQ(boxes.boxes[1].text, "Вы действительно хотите удалить файл \"05032024p1.db\" за 05.03.2024\r\nПосле "
+                                   "удаления данные будут навсегда утеряны. Действительно удалить?");
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.boxes[1].defaultButton, QMessageBox::No);
+    EXPECT_EQ(rows(), QStringList({"05032024.db 05.03.2024 00:00:00"}));
+    EXPECT_EQ(archivefiles::names(folder), QStringList({"05032024.db"}));
+}
+
+TEST_F(ArchiveFileListTest, DeleteAllGoesFromTheLastRowAndKeepsRowsThatCannotBeDeleted) {
+    for (const char* name : {"01012024.db", "02012024.db", "03012024.db"})
+        archivefiles::write(path(name), file({1, 1, 2024}, {}));
+    files.refresh();
+    // A file that vanished meanwhile cannot be deleted; its row stays.
+    QFile::remove(path("02012024.db"));
+    boxes.answerNext(QMessageBox::Yes);
+    files.deleteAll();
+
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Внимание");
+    EXPECT_EQ(boxes.boxes[0].text, "Вы пытаетесь удалить ВСЕ хранилище базы данных.\r\nПосле удаления данные будут "
+                                   "навсегда утеряны. Действительно удалить?");
+    EXPECT_EQ(boxes.boxes[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(boxes.boxes[1].caption, "Ошибка удаления");
+    EXPECT_EQ(boxes.boxes[1].text, "Немогу удалить файл 02012024.db");
+    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(rows(), QStringList({"02012024.db 01.01.2024 00:00:00"}));
+}
+
+TEST_F(ArchiveFileListTest, DeleteAllOnAnEmptyListOnlyAsks) {
+    files.refresh();
+    boxes.answerNext(QMessageBox::Yes);
+    files.deleteAll();
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    files.deleteAll(); // answered No by default
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(ArchiveFileListTest, LoadingADamagedFileReportsItAndLoadsNothing) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {sample(1), sample(2)}));
+    files.refresh();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(files.load(0).records.size(), 2u);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    archivefiles::write(path("05032024.db"), "DBxx");
+    const ArchiveLoad damaged = files.load(0);
+    EXPECT_TRUE(damaged.records.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Файл \"05032024.db\" поврежден.");
+    EXPECT_EQ(boxes.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+}
+
+TEST_F(ArchiveFileListTest, ModelColumns) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {}));
+    files.refresh();
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole), "Название");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole), "Дата");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole), "Время");
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole), "05.03.2024");
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+}
+
+} // namespace

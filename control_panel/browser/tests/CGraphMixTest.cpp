@@ -1,0 +1,122 @@
+#include "CGraphMix.h"
+#include "GraphEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace graphevents;
+
+_tagSTRUCT_DATA at(int seconds, int value) {
+    _tagSTRUCT_DATA record{};
+    record.nLink = 1;
+    record.nHour = std::uint16_t(seconds / 3600);
+    record.nMinute = std::uint16_t(seconds / 60 % 60);
+    record.nSecond = std::uint16_t(seconds % 60);
+    record.nValue[0] = value;
+    return record;
+}
+
+const ColorRef kRed = makeColorRef(255, 0, 0);
+
+class CGraphMixTest : public testing::Test {
+protected:
+    // A plot 600 by 200 px: w = 10, h = 20.
+    CGraphMixTest() {
+        graph.resize(630, 230);
+        graph.show();
+        for (int t = 0; t <= 86400; t += 60)
+            records.push_back(at(std::min(t, 86399), 300));
+        graph.setRecords(&records);
+        GraphScale scale;
+        scale.measurement = 0;
+        scale.max = 500;
+        scale.divisor = 10;
+        scale.colour = kRed;
+        graph.setScale(0, scale);
+        graph.recompute();
+    }
+    std::vector<_tagSTRUCT_DATA> records;
+    CGraphMix graph;
+};
+
+TEST_F(CGraphMixTest, DrawsTheValueOnItsLayerAndInTheFrame) {
+    // 300 of 500 lies 120 px above the bottom of the plot (y = 210).
+    EXPECT_EQ(graph.layer(0).pixelColor(320, 90), toQColor(kRed));
+    EXPECT_EQ(graph.frame().pixelColor(320, 90), toQColor(kRed));
+    EXPECT_EQ(graph.frame().pixelColor(320, 100), toQColor(0x00F0FFFF));
+    EXPECT_EQ(graph.frame().pixelColor(20, 150), Qt::black); // the value axis
+    graph.setShown(0, false);
+    EXPECT_EQ(graph.frame().pixelColor(320, 90), toQColor(0x00F0FFFF));
+    EXPECT_EQ(graph.layer(0).pixelColor(320, 90), toQColor(kRed)); // hidden, not dropped
+}
+
+TEST_F(CGraphMixTest, CursorMovesOnlyComposeWhileWindowChangesRebuildTheLayers) {
+    graph.setTool(CGraphMix::informationCursor);
+    const qint64 base = graph.baseLayer().cacheKey();
+    const qint64 layer = graph.layer(0).cacheKey();
+    drag(graph, {100, 100}, {300, 150});
+    EXPECT_EQ(graph.cursorPoint(), QPoint(300, 150));
+    EXPECT_EQ(graph.frame().pixelColor(300, 5), toQColor(0x00FF0000)); // the cursor's vertical line
+    EXPECT_EQ(graph.baseLayer().cacheKey(), base);
+    EXPECT_EQ(graph.layer(0).cacheKey(), layer);
+    graph.scrollRight(); // the whole day: nothing to scroll, nothing rebuilt
+    EXPECT_EQ(graph.layer(0).cacheKey(), layer);
+    graph.zoomInAt({320, 100});
+    EXPECT_NE(graph.baseLayer().cacheKey(), base);
+    EXPECT_NE(graph.layer(0).cacheKey(), layer);
+}
+
+TEST_F(CGraphMixTest, ZoomToolZoomsInWithTheLeftAndOutWithTheRightButton) {
+    EXPECT_EQ(graph.tool(), CGraphMix::zoomPoint);
+    click(graph, {320, 100});
+    EXPECT_NEAR(graph.window().end() - graph.window().start(), 86400 / 1.3, 1e-6);
+    EXPECT_EQ(graph.cursorPoint(), QPoint(320, 100));
+    click(graph, {320, 100}, Qt::RightButton);
+    EXPECT_NEAR(graph.window().end() - graph.window().start(), 86400, 1e-6);
+    click(graph, {320, 100}, Qt::RightButton);
+    EXPECT_EQ(graph.window().start(), 0);
+    EXPECT_EQ(graph.window().end(), 86400);
+}
+
+TEST_F(CGraphMixTest, WheelScrollsAndCtrlWheelZooms) {
+    wheel(graph, {320, 100}, 120, Qt::ControlModifier);
+    const double span = graph.window().end() - graph.window().start();
+    EXPECT_NEAR(span, 86400 / 1.3, 1e-6);
+    const double start = graph.window().start();
+    const double column = graph.window().secondsPerColumn();
+    wheel(graph, {320, 100}, -120);
+    EXPECT_NEAR(graph.window().start(), start + column, 1e-6);
+    wheel(graph, {320, 100}, 120);
+    EXPECT_NEAR(graph.window().start(), start, 0.1); // c follows the window's whole seconds
+    wheel(graph, {320, 100}, -120, Qt::ControlModifier);
+    EXPECT_NEAR(graph.window().end() - graph.window().start(), 86400, 1);
+}
+
+TEST_F(CGraphMixTest, SelectionToolZoomsToTheDraggedColumns) {
+    graph.setTool(CGraphMix::zoomSelection);
+    drag(graph, {80, 100}, {20 + 150, 150}); // columns 6 to 15: 02:24 to 06:00
+    EXPECT_EQ(graph.window().start(), 6 * 1440);
+    EXPECT_EQ(graph.window().end(), 15 * 1440);
+    EXPECT_TRUE(graph.selection().isNull());
+    // A selection dropped by leaving the graph zooms nowhere.
+    mouse(graph, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    mouse(graph, QEvent::MouseMove, {200, 100}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(graph.selection().isNull());
+    mouse(graph, QEvent::MouseMove, {700, 100}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(graph.selection().isNull());
+    mouse(graph, QEvent::MouseButtonRelease, {200, 100}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(graph.window().start(), 6 * 1440);
+}
+
+TEST_F(CGraphMixTest, ToolsPutTheCursorBackAndPickTheirShape) {
+    graph.setTool(CGraphMix::informationCursor);
+    click(graph, {250, 60});
+    EXPECT_EQ(graph.cursorPoint(), QPoint(250, 60));
+    EXPECT_EQ(graph.cursor().shape(), Qt::ArrowCursor);
+    graph.setTool(CGraphMix::zoomSelection);
+    EXPECT_EQ(graph.cursorPoint(), CGraphMix::kCursorStart);
+    EXPECT_EQ(graph.cursor().shape(), Qt::BitmapCursor);
+}
+
+} // namespace

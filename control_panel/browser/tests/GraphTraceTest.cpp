@@ -1,0 +1,114 @@
+#include "GraphTrace.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+const GraphGeometry kGeometry(QSize(630, 230));
+
+_tagSTRUCT_DATA at(int seconds, int value, int link = 1) {
+    _tagSTRUCT_DATA record{};
+    record.nLink = link;
+    record.nHour = std::uint16_t(seconds / 3600);
+    record.nMinute = std::uint16_t(seconds / 60 % 60);
+    record.nSecond = std::uint16_t(seconds % 60);
+    record.nValue[3] = value;
+    return record;
+}
+
+GraphScale scale(int max, int min = 0) {
+    GraphScale s;
+    s.measurement = 3;
+    s.max = max;
+    s.min = min;
+    return s;
+}
+
+// Every point joined to the pen one by one, as the graph is defined.
+QImage pointByPoint(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
+    QImage image(kGeometry.client(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPoint pen;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int t = records[i].nHour * 3600 + records[i].nMinute * 60 + records[i].nSecond;
+        const int x = kGeometry.x(t, window);
+        if (i == 0 || records[i].nLink == 0) {
+            pen = {x, kGeometry.bottom()};
+            continue;
+        }
+        const QPoint point{x, kGeometry.y(records[i].nValue[3], s)};
+        if (kGeometry.insidePlot(x))
+            painter.drawLine(pen, point);
+        pen = point;
+    }
+    return image;
+}
+
+QImage traced(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
+    QImage image(kGeometry.client(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const std::vector<QLine> lines = GraphTrace::build(records, s, kGeometry, window);
+    painter.drawLines(lines.data(), int(lines.size()));
+    return image;
+}
+
+// A noisy day with link losses: a sawtooth plus a pseudo-random wobble every second.
+std::vector<_tagSTRUCT_DATA> noisyDay() {
+    std::vector<_tagSTRUCT_DATA> records;
+    std::uint32_t noise = 12345;
+    for (int t = 0; t < 86400; t += 1) {
+        noise = noise * 1103515245u + 12345u;
+        const int link = (t > 30000 && t < 31000) || t == 50000 ? 0 : 1;
+        records.push_back(at(t, (t % 7200) / 10 + int(noise >> 24) % 60 - 30, link));
+    }
+    return records;
+}
+
+TEST(GraphTraceTest, ReducedColumnsDrawTheSamePixelsAsEveryPoint) {
+    const std::vector<_tagSTRUCT_DATA> records = noisyDay();
+    const GraphScale s = scale(800, -30);
+    TimeWindow window;
+    struct Window {
+        int first, last;
+    };
+    for (const Window& w : {Window{0, 86400}, Window{29000, 32000}, Window{49990, 50050}, Window{40000, 41800}}) {
+        SCOPED_TRACE(w.first);
+        window.zoomTo(w.first, w.last);
+        EXPECT_TRUE(traced(records, s, window) == pointByPoint(records, s, window));
+    }
+    window.wholeDay();
+    // At most three segments in a pixel column and one into the next.
+    EXPECT_LE(GraphTrace::build(records, s, kGeometry, window).size(), 4u * 600u);
+}
+
+TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
+    std::vector<_tagSTRUCT_DATA> offline;
+    for (int t = 0; t < 600; ++t)
+        offline.push_back(at(t * 100, t, 0));
+    const TimeWindow window;
+    EXPECT_TRUE(GraphTrace::build(offline, scale(600), kGeometry, window).empty());
+
+    std::vector<_tagSTRUCT_DATA> online = offline;
+    for (auto& record : online)
+        record.nLink = 1;
+    EXPECT_FALSE(GraphTrace::build(online, scale(600), kGeometry, window).empty());
+    EXPECT_TRUE(GraphTrace::build(online, scale(0, 0), kGeometry, window).empty());
+    GraphScale none = scale(600);
+    none.measurement = GraphScale::kNone;
+    EXPECT_TRUE(GraphTrace::build(online, none, kGeometry, window).empty());
+}
+
+TEST(GraphTraceTest, TheLineStartsFromTheBottomAfterTheLinkReturns) {
+    const std::vector<_tagSTRUCT_DATA> records = {at(14400, 500), at(28800, 500, 0), at(43200, 500),
+                                                  at(57600, 250)};
+    const auto lines = GraphTrace::build(records, scale(500), kGeometry, TimeWindow());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], QLine(QPoint(220, 210), QPoint(320, 10)));
+    EXPECT_EQ(lines[1], QLine(QPoint(320, 10), QPoint(420, 110)));
+}
+
+} // namespace
