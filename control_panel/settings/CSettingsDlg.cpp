@@ -1,6 +1,5 @@
 #include "CSettingsDlg.h"
 
-#include "AutostartEntry.h"
 #include "CPasswordDlg.h"
 #include "CXLed.h"
 #include "ControlName.h"
@@ -23,8 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <limits>
 #include <tuple>
@@ -57,15 +56,19 @@ CXLed* icon(int id, int iconId, int size) {
     return led;
 }
 
-QStringList entries(std::initializer_list<QString> texts) { return QStringList(texts); }
+QStringList entries(std::initializer_list<QString> texts) {
+    return QStringList(texts);
+}
 
-QString numberText(std::optional<std::uint32_t> value) { return value ? QString::number(*value) : QString(); }
+QString numberText(std::optional<std::uint32_t> value) {
+    return value ? QString::number(*value) : QString();
+}
 
 } // namespace
 
-CSettingsDlg::CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, const AutostartEntry& autostart,
+CSettingsDlg::CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, AutostartEntry autostart,
                            QWidget* owner)
-    : QDialog(owner), settings_(settings), boxes_(boxes), autostart_(autostart) {
+    : QDialog(owner), settings_(settings), boxes_(boxes), autostart_(std::move(autostart)) {
     setWindowTitle(PanelText::settingsCaption);
     setAutoFillBackground(true);
 
@@ -88,20 +91,22 @@ CSettingsDlg::CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, const 
 
 QGroupBox* CSettingsDlg::buildLinkGroup() {
     auto* group = new QGroupBox(PanelText::settingsLinkGroup);
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(icon(Control::linkIcon, 147, 48), 0, 0, 9, 1, Qt::AlignTop);
+    auto* grid = new QGridLayout;
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(icon(Control::linkIcon, 147, 48), 0, Qt::AlignTop);
+    row->addLayout(grid, 1);
 
+    // Simulator links are full paths: the list grows to show the longest entry.
     ports_ = numbered(new QComboBox, Control::port);
-    ports_->setMinimumContentsLength(12);
-    ports_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ports_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(ports_, &QComboBox::currentIndexChanged, this, [this](int index) {
         working_.port = index >= 0 ? std::optional<QString>(ports_->itemText(index)) : std::nullopt;
     });
     auto* refresh = new QPushButton(PanelText::settingsRefreshPorts);
     connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::refreshPorts);
-    grid->addWidget(new QLabel(PanelText::settingsPortLabel), 0, 1);
-    grid->addWidget(ports_, 0, 2);
-    grid->addWidget(refresh, 0, 3);
+    grid->addWidget(new QLabel(PanelText::settingsPortLabel), 0, 0);
+    grid->addWidget(ports_, 0, 1);
+    grid->addWidget(refresh, 0, 2);
 
     using namespace PanelText;
     addList(grid, Control::speed, settingsSpeedLabel, entries({settingsSpeeds[0], settingsSpeeds[1]}),
@@ -109,13 +114,16 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     addList(grid, Control::dataBits, settingsDataBitsLabel, entries({settingsDataBits[0]}),
             &SettingsWorkingCopy::dataBits);
     addList(grid, Control::parity, settingsParityLabel,
-            entries({settingsParities[0], settingsParities[1], settingsParities[2]}), &SettingsWorkingCopy::parity);
-    addList(grid, Control::stopBits, settingsStopBitsLabel, entries({settingsStopBits[0], settingsStopBits[1]}),
-            &SettingsWorkingCopy::stopBits);
+            entries({settingsParities[0], settingsParities[1], settingsParities[2]}),
+            &SettingsWorkingCopy::parity);
+    addList(grid, Control::stopBits, settingsStopBitsLabel,
+            entries({settingsStopBits[0], settingsStopBits[1]}), &SettingsWorkingCopy::stopBits);
 
-    address_ = addNumberBox(grid, Control::deviceAddress, settingsAddressLabel, kLargestAddress, [this](auto value) {
-        working_.devAddress = value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
-    });
+    address_ =
+        addNumberBox(grid, Control::deviceAddress, settingsAddressLabel, kLargestAddress, [this](auto value) {
+            working_.devAddress =
+                value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
+        });
     timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime,
                               [this](auto value) { working_.timeWrite = value; });
     timeRead_ = addNumberBox(grid, Control::timeRead, settingsTimeReadLabel, kLargestTime,
@@ -134,8 +142,8 @@ QComboBox* CSettingsDlg::addList(QGridLayout* grid, int id, const QString& label
             working_.*position = index;
     });
     const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label), row, 1);
-    grid->addWidget(list, row, 2, 1, 2);
+    grid->addWidget(new QLabel(label), row, 0);
+    grid->addWidget(list, row, 1, 1, 2);
     lists_.append({list, position});
     return list;
 }
@@ -145,11 +153,12 @@ QLineEdit* CSettingsDlg::addNumberBox(QGridLayout* grid, int id, const QString& 
     auto* box = numbered(new QLineEdit, id);
     box->setValidator(new DigitsValidator(largest, box));
     box->setAlignment(Qt::AlignCenter);
-    connect(box, &QLineEdit::textChanged, this,
-            [take, largest](const QString& text) { take(SettingsWorkingCopy::numberBoxValue(text, largest)); });
+    connect(box, &QLineEdit::textChanged, this, [take, largest](const QString& text) {
+        take(SettingsWorkingCopy::numberBoxValue(text, largest));
+    });
     const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label), row, 1);
-    grid->addWidget(box, row, 2, 1, 2);
+    grid->addWidget(new QLabel(label), row, 0);
+    grid->addWidget(box, row, 1, 1, 2);
     return box;
 }
 
@@ -162,9 +171,10 @@ QCheckBox* CSettingsDlg::addCheckBox(int id, const QString& text, const std::fun
 QGroupBox* CSettingsDlg::buildSystemGroup() {
     using namespace PanelText;
     topMost_ = addCheckBox(Control::topMost, settingsTopMost, [this](bool on) { working_.topMost = on; });
-    autostartBox_ = addCheckBox(Control::autostart, settingsAutostart, [this](bool on) { working_.autostart = on; });
-    autoConnect_ =
-        addCheckBox(Control::autoConnect, settingsAutoConnect, [this](bool on) { working_.autoConnect = on; });
+    autostartBox_ =
+        addCheckBox(Control::autostart, settingsAutostart, [this](bool on) { working_.autostart = on; });
+    autoConnect_ = addCheckBox(Control::autoConnect, settingsAutoConnect,
+                               [this](bool on) { working_.autoConnect = on; });
     password_ = addCheckBox(Control::password, settingsSetPassword, [this](bool on) {
         working_.password = on;
         showPasswordState(on);
@@ -243,7 +253,8 @@ QGroupBox* CSettingsDlg::buildInterfaceGroup() {
     grid->addWidget(icon(Control::interfaceIcon, 149, 32), 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(styleOrdinary_, 0, 1, 1, 3);
     grid->addWidget(styleGraphic_, 1, 1, 1, 3);
-    addColorRow(grid, Control::backgroundColor, settingsBackgroundLabel, &SettingsWorkingCopy::Colors::background);
+    addColorRow(grid, Control::backgroundColor, settingsBackgroundLabel,
+                &SettingsWorkingCopy::Colors::background);
     addColorRow(grid, Control::textColor, settingsTextLabel, &SettingsWorkingCopy::Colors::text);
     addColorRow(grid, Control::paramColor, settingsParamLabel, &SettingsWorkingCopy::Colors::value);
     grid->setColumnStretch(1, 1);
@@ -361,7 +372,8 @@ void CSettingsDlg::chooseStyle(int style) {
     working_.chooseStyle(style, settings_, systemColors());
     showStyle();
     if (style == 1)
-        boxes_.tell(PanelText::settingsStyleCaption, PanelText::settingsStyleAfterRestart, QMessageBox::Information);
+        boxes_.tell(PanelText::settingsStyleCaption, PanelText::settingsStyleAfterRestart,
+                    QMessageBox::Information);
 }
 
 // The window in its own colours: background and texts of the window, values in the boxes and lists.
@@ -402,8 +414,9 @@ void CSettingsDlg::changePassword() {
 }
 
 void CSettingsDlg::resetToDefaults() {
-    const auto answer = boxes_.show(PanelText::settingsResetCaption, PanelText::settingsResetQuestion,
-                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto answer =
+        boxes_.show(PanelText::settingsResetCaption, PanelText::settingsResetQuestion, QMessageBox::Warning,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     settings_ = PanelSettings::defaults();

@@ -3,6 +3,7 @@
 // window and start behaviour, interface style and colours, password protection. It edits the panel's one
 // PanelSettings record and stores it whole with "Сохранить и выйти".
 
+#include "AutostartEntry.h"
 #include "CColorRect.h"
 #include "PanelSettings.h"
 #include "SettingsWorkingCopy.h"
@@ -11,10 +12,8 @@
 #include <functional>
 #include <utility>
 
-class AutostartEntry;
 class CXLed;
 class IMessageBoxes;
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -26,7 +25,9 @@ class QRadioButton;
 class CSettingsDlg : public QDialog {
     Q_OBJECT
 public:
-    CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, const AutostartEntry& autostart,
+    // `settings` is the panel's one record, edited in place; the autostart entry is brought in line with it
+    // after every successful store.
+    CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, AutostartEntry autostart,
                  QWidget* owner = nullptr);
 
     const SettingsWorkingCopy& working() const { return working_; }
@@ -80,7 +81,7 @@ private:
 
     PanelSettings& settings_;
     IMessageBoxes& boxes_;
-    const AutostartEntry& autostart_;
+    const AutostartEntry autostart_;
     SettingsWorkingCopy working_;
 
     QComboBox* ports_ = nullptr;

@@ -1,8 +1,8 @@
 // The settings window on real widgets, over a real store in the temporary config folder, with relay
 // simulators as the ports that are present.
+#include "CSettingsDlg.h"
 #include "AutostartEntry.h"
 #include "CPasswordDlg.h"
-#include "CSettingsDlg.h"
 #include "CXLed.h"
 #include "ControlName.h"
 #include "PanelSettingsStore.h"
@@ -52,7 +52,9 @@ std::optional<PanelSettings> storedRecord() {
     return PanelSettings::fromBytes(store.value(QStringLiteral("system")).toByteArray());
 }
 
-QString storePath() { return testenv::configHome() + "/Tarvesk/CPL_VKP417_Lift.conf"; }
+QString storePath() {
+    return testenv::configHome() + "/Tarvesk/CPL_VKP417_Lift.conf";
+}
 
 QStringList entriesOf(const QComboBox* list) {
     QStringList entries;
@@ -76,8 +78,10 @@ protected:
 
     CSettingsDlg& openWindow() {
         dialog = std::make_unique<CSettingsDlg>(record, boxes, autostart);
-        QObject::connect(dialog.get(), &CSettingsDlg::topMostSettled, [this](bool on) { effects.topMost = on; });
-        QObject::connect(dialog.get(), &CSettingsDlg::lineSpeedSettled, [this](int speed) { effects.speed = speed; });
+        QObject::connect(dialog.get(), &CSettingsDlg::topMostSettled,
+                         [this](bool on) { effects.topMost = on; });
+        QObject::connect(dialog.get(), &CSettingsDlg::lineSpeedSettled,
+                         [this](int speed) { effects.speed = speed; });
         QObject::connect(dialog.get(), &CSettingsDlg::deviceAddressSettled,
                          [this](int address) { effects.address = address; });
         dialog->open();
@@ -162,20 +166,21 @@ TEST_F(CSettingsDlgTest, EveryControlCarriesItsNumberAndText) {
         labels.append(label->text());
     for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
         groups.append(group->title());
-    for (const char* text : {"COM порт:", "Скорость (бит / с):", "Биты данных:", "Четность:", "Стоповые биты:",
-                             "Адрес устройства:", "Время записи (мс):", "Время чтения (мс):",
-                             "Интервал опроса (мс):", "Безопасность:", "Цвет фона:", "Цвет текста:",
-                             "Цвет параметра:"})
+    for (const char* text :
+         {"COM порт:", "Скорость (бит / с):", "Биты данных:", "Четность:", "Стоповые биты:",
+          "Адрес устройства:", "Время записи (мс):", "Время чтения (мс):", "Интервал опроса (мс):",
+          "Безопасность:", "Цвет фона:", "Цвет текста:", "Цвет параметра:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
-    for (const char* text : {"Настройки связи", "Системные настройки", "Запрашивать пароль при:",
-                             "Настройки интерфейса"})
+    for (const char* text :
+         {"Настройки связи", "Системные настройки", "Запрашивать пароль при:", "Настройки интерфейса"})
         EXPECT_TRUE(groups.contains(QString::fromUtf8(text))) << text;
 
     EXPECT_EQ(entriesOf(list(Control::speed)), (QStringList{"9600", "19200"}));
     EXPECT_EQ(entriesOf(list(Control::dataBits)), (QStringList{"8"}));
     EXPECT_EQ(entriesOf(list(Control::parity)), (QStringList{"Чет", "Нечет", "Нет"}));
     EXPECT_EQ(entriesOf(list(Control::stopBits)), (QStringList{"1", "2"}));
-    for (const int id : {Control::passwordIcon, Control::linkIcon, Control::systemIcon, Control::interfaceIcon})
+    for (const int id :
+         {Control::passwordIcon, Control::linkIcon, Control::systemIcon, Control::interfaceIcon})
         EXPECT_NE(control<CXLed>(id), nullptr);
 }
 
@@ -189,15 +194,17 @@ TEST_F(CSettingsDlgTest, FirstStartShowsTheDefaults) {
     EXPECT_EQ(box(Control::timeWrite)->text(), QStringLiteral("50"));
     EXPECT_EQ(box(Control::timeRead)->text(), QStringLiteral("50"));
     EXPECT_EQ(box(Control::pollInterval)->text(), QStringLiteral("1"));
-    for (const int id : {Control::deviceAddress, Control::timeWrite, Control::timeRead, Control::pollInterval})
+    for (const int id :
+         {Control::deviceAddress, Control::timeWrite, Control::timeRead, Control::pollInterval})
         EXPECT_EQ(box(id)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << id;
     EXPECT_TRUE(control<QRadioButton>(Control::styleGraphic)->isChecked());
     EXPECT_FALSE(control<QRadioButton>(Control::styleOrdinary)->isChecked());
     EXPECT_EQ(windowColor(), QColor(175, 198, 174));
     EXPECT_FALSE(check(Control::password)->isChecked());
     EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 0);
-    for (const int id : {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
-                         Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
+    for (const int id :
+         {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
+          Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
         EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
     for (const int id : {Control::backgroundColor, Control::textColor, Control::paramColor})
         EXPECT_TRUE(control<QWidget>(id)->isEnabled()) << id;
@@ -219,8 +226,9 @@ TEST_F(CSettingsDlgTest, PasswordBoxEnablesTheGroupAndShowsOnlyAFiller) {
 
     check(Control::password)->setChecked(false);
     EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 0);
-    for (const int id : {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
-                         Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
+    for (const int id :
+         {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
+          Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
         EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
     check(Control::password)->setChecked(true);
     EXPECT_TRUE(control<QWidget>(Control::askAtArchive)->isEnabled());
@@ -364,7 +372,8 @@ TEST_F(CSettingsDlgTest, PickedColourIsLostThroughStyleZeroAndBack) {
     EXPECT_TRUE(control<QWidget>(Control::backgroundColor)->isEnabled());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("ВКП-417"));
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Настройки интерфейса вступят в силу после перезапуска программы."));
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("Настройки интерфейса вступят в силу после перезапуска программы."));
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Information);
 
     click(Control::saveAndExit);
@@ -373,13 +382,15 @@ TEST_F(CSettingsDlgTest, PickedColourIsLostThroughStyleZeroAndBack) {
 
 TEST_F(CSettingsDlgTest, PickedColoursAreStoredWithTheGraphicStyleAndACancelledPickKeepsTheColour) {
     openWindow();
-    dialog->setColorPicker([](QWidget*, ColorRef start) { return std::optional<ColorRef>(start ^ 0x00FFFFFF); });
+    dialog->setColorPicker(
+        [](QWidget*, ColorRef start) { return std::optional<ColorRef>(start ^ 0x00FFFFFF); });
     click(Control::textColor);
     click(Control::paramColor);
     dialog->setColorPicker([](QWidget*, ColorRef) { return std::optional<ColorRef>(); });
     click(Control::backgroundColor);
     EXPECT_EQ(dialog->palette().color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_EQ(box(Control::timeWrite)->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 0));
+    EXPECT_EQ(box(Control::timeWrite)->palette().color(QPalette::Active, QPalette::Text),
+              QColor(255, 255, 0));
     EXPECT_EQ(record.crText, 0x00000000u); // the record changes only when stored
     click(Control::saveAndExit);
     EXPECT_EQ(record.crBackground, 0x00AEC6AFu);
@@ -449,7 +460,8 @@ TEST_F(CSettingsDlgTest, RefusedStoreShowsTheErrorAndTheValuesActInMemory) {
     click(Control::saveAndExit);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Невозможно сохранить настройки. Повторите попытку позже."));
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("Невозможно сохранить настройки. Повторите попытку позже."));
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(record.nDevAddress, 12);

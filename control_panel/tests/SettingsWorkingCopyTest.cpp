@@ -1,5 +1,5 @@
-#include "PasswordVerifier.h"
 #include "SettingsWorkingCopy.h"
+#include "PasswordVerifier.h"
 
 #include <gtest/gtest.h>
 #include <limits>
