@@ -32,6 +32,13 @@ namespace Control = SettingsDlgControl;
 
 namespace {
 
+// The icons: the password state (lit and dark), the link, the system, the interface.
+constexpr int kPasswordOnIcon = 145;
+constexpr int kPasswordOffIcon = 146;
+constexpr int kLinkIcon = 147;
+constexpr int kSystemIcon = 148;
+constexpr int kInterfaceIcon = 149;
+
 // Stands in for the password in its box: the verifier never goes into a window.
 const QString kPasswordFiller(12, u'*');
 
@@ -54,10 +61,6 @@ CXLed* icon(int id, int iconId, int size) {
     auto* led = numbered(new CXLed, id);
     led->SetIcons(iconId, size, size);
     return led;
-}
-
-QStringList entries(std::initializer_list<QString> texts) {
-    return QStringList(texts);
 }
 
 QString numberText(std::optional<std::uint32_t> value) {
@@ -93,7 +96,7 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     auto* group = new QGroupBox(PanelText::settingsLinkGroup);
     auto* grid = new QGridLayout;
     auto* row = new QHBoxLayout(group);
-    row->addWidget(icon(Control::linkIcon, 147, 48), 0, Qt::AlignTop);
+    row->addWidget(icon(Control::linkIcon, kLinkIcon, 48), 0, Qt::AlignTop);
     row->addLayout(grid, 1);
 
     // Simulator links are full paths: the list grows to show the longest entry.
@@ -109,15 +112,15 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     grid->addWidget(refresh, 0, 2);
 
     using namespace PanelText;
-    addList(grid, Control::speed, settingsSpeedLabel, entries({settingsSpeeds[0], settingsSpeeds[1]}),
+    addList(grid, Control::speed, settingsSpeedLabel, QStringList({settingsSpeeds[0], settingsSpeeds[1]}),
             &SettingsWorkingCopy::speed);
-    addList(grid, Control::dataBits, settingsDataBitsLabel, entries({settingsDataBits[0]}),
+    addList(grid, Control::dataBits, settingsDataBitsLabel, QStringList({settingsDataBits[0]}),
             &SettingsWorkingCopy::dataBits);
     addList(grid, Control::parity, settingsParityLabel,
-            entries({settingsParities[0], settingsParities[1], settingsParities[2]}),
+            QStringList({settingsParities[0], settingsParities[1], settingsParities[2]}),
             &SettingsWorkingCopy::parity);
     addList(grid, Control::stopBits, settingsStopBitsLabel,
-            entries({settingsStopBits[0], settingsStopBits[1]}), &SettingsWorkingCopy::stopBits);
+            QStringList({settingsStopBits[0], settingsStopBits[1]}), &SettingsWorkingCopy::stopBits);
 
     address_ =
         addNumberBox(grid, Control::deviceAddress, settingsAddressLabel, kLargestAddress, [this](auto value) {
@@ -133,8 +136,8 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     return group;
 }
 
-QComboBox* CSettingsDlg::addList(QGridLayout* grid, int id, const QString& label, const QStringList& texts,
-                                 int SettingsWorkingCopy::*position) {
+void CSettingsDlg::addList(QGridLayout* grid, int id, const QString& label, const QStringList& texts,
+                           int SettingsWorkingCopy::*position) {
     auto* list = numbered(new QComboBox, id);
     list->addItems(texts);
     connect(list, &QComboBox::currentIndexChanged, this, [this, position](int index) {
@@ -145,7 +148,6 @@ QComboBox* CSettingsDlg::addList(QGridLayout* grid, int id, const QString& label
     grid->addWidget(new QLabel(label), row, 0);
     grid->addWidget(list, row, 1, 1, 2);
     lists_.append({list, position});
-    return list;
 }
 
 QLineEdit* CSettingsDlg::addNumberBox(QGridLayout* grid, int id, const QString& label, std::uint32_t largest,
@@ -187,14 +189,14 @@ QGroupBox* CSettingsDlg::buildSystemGroup() {
     connect(change, &QPushButton::clicked, this, &CSettingsDlg::changePassword);
 
     passwordIcon_ = numbered(new CXLed, Control::passwordIcon);
-    passwordIcon_->SetIcons(145, 48, 48, 146, 48, 48);
+    passwordIcon_->SetIcons(kPasswordOnIcon, 48, 48, kPasswordOffIcon, 48, 48);
 
     auto* options = new QVBoxLayout;
     options->addWidget(topMost_);
     options->addWidget(autostartBox_);
     options->addWidget(autoConnect_);
     auto* top = new QHBoxLayout;
-    top->addWidget(icon(Control::systemIcon, 148, 32), 0, Qt::AlignTop);
+    top->addWidget(icon(Control::systemIcon, kSystemIcon, 32), 0, Qt::AlignTop);
     top->addLayout(options, 1);
 
     auto* passwordRow = new QHBoxLayout;
@@ -250,7 +252,7 @@ QGroupBox* CSettingsDlg::buildInterfaceGroup() {
 
     auto* group = new QGroupBox(settingsInterfaceGroup);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(icon(Control::interfaceIcon, 149, 32), 0, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(icon(Control::interfaceIcon, kInterfaceIcon, 32), 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(styleOrdinary_, 0, 1, 1, 3);
     grid->addWidget(styleGraphic_, 1, 1, 1, 3);
     addColorRow(grid, Control::backgroundColor, settingsBackgroundLabel,
@@ -261,8 +263,8 @@ QGroupBox* CSettingsDlg::buildInterfaceGroup() {
     return group;
 }
 
-CColorRect* CSettingsDlg::addColorRow(QGridLayout* grid, int id, const QString& label,
-                                      std::uint32_t SettingsWorkingCopy::Colors::*color) {
+void CSettingsDlg::addColorRow(QGridLayout* grid, int id, const QString& label,
+                               std::uint32_t SettingsWorkingCopy::Colors::*color) {
     auto* swatch = new CColorRect;
     swatch->setFixedSize(48, 20);
     auto* button = numbered(new QPushButton(PanelText::settingsChange), id);
@@ -278,7 +280,6 @@ CColorRect* CSettingsDlg::addColorRow(QGridLayout* grid, int id, const QString& 
     grid->addWidget(button, row, 3);
     colorButtons_.append(button);
     swatches_.append(swatch);
-    return swatch;
 }
 
 QLayout* CSettingsDlg::buildCommands() {

@@ -60,13 +60,13 @@ private:
     QGroupBox* buildPasswordAskGroup();
     QGroupBox* buildInterfaceGroup();
     QLayout* buildCommands();
-    QComboBox* addList(QGridLayout* grid, int id, const QString& label, const QStringList& entries,
-                       int SettingsWorkingCopy::*position);
+    void addList(QGridLayout* grid, int id, const QString& label, const QStringList& entries,
+                 int SettingsWorkingCopy::*position);
     QLineEdit* addNumberBox(QGridLayout* grid, int id, const QString& label, std::uint32_t largest,
                             const std::function<void(std::optional<std::uint32_t>)>& take);
     QCheckBox* addCheckBox(int id, const QString& text, const std::function<void(bool)>& take);
-    CColorRect* addColorRow(QGridLayout* grid, int id, const QString& label,
-                            std::uint32_t SettingsWorkingCopy::Colors::*color);
+    void addColorRow(QGridLayout* grid, int id, const QString& label,
+                     std::uint32_t SettingsWorkingCopy::Colors::*color);
 
     void fillPorts(const QString& wanted);
     void selectPort(const QString& wanted);
