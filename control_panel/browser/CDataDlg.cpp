@@ -367,7 +367,7 @@ void CDataDlg::save() {
     for (int k = 0; k < kGraphCount; ++k)
         settings.crGraph[k] = swatches_[k]->GetColor();
     if (!ArchiveSettingsStore::save(settings)) {
-        boxes_.tell(PanelText::errorCaption, PanelText::settingsNotSaved, QMessageBox::Warning);
+        boxes_.tell(PanelText::errorCaption, PanelText::browserSettingsNotSaved, QMessageBox::Warning);
         save_->setEnabled(true);
         return;
     }

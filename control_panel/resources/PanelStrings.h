@@ -275,7 +275,7 @@ inline const QString deleteAllQuestion =
                    "утеряны. Действительно удалить?");
 inline const QString deleteFailedCaption = QStringLiteral("Ошибка удаления");
 inline const QString deleteFailed = QStringLiteral("Немогу удалить файл ");
-inline const QString settingsNotSaved = QStringLiteral("Неудалося сохранить изменения.");
+inline const QString browserSettingsNotSaved = QStringLiteral("Неудалося сохранить изменения.");
 
 // The graph's time labels and its information cursor.
 inline const QString graphHoursLabelFormat = QStringLiteral("%.2d:%.2dчас");
@@ -283,4 +283,59 @@ inline const QString graphMinutesLabelFormat = QStringLiteral("%.2d:%.2dмин")
 inline const QString graphSmallValueFormat = QStringLiteral("%.2f");
 inline const QString graphValueFormat = QStringLiteral("%.1f");
 
+
+// Settings window
+inline const QString settingsCaption = QStringLiteral("Настройки");
+inline const QString settingsLinkGroup = QStringLiteral("Настройки связи");
+inline const QString settingsPortLabel = QStringLiteral("COM порт:");
+inline const QString settingsSpeedLabel = QStringLiteral("Скорость (бит / с):");
+inline const QString settingsDataBitsLabel = QStringLiteral("Биты данных:");
+inline const QString settingsParityLabel = QStringLiteral("Четность:");
+inline const QString settingsStopBitsLabel = QStringLiteral("Стоповые биты:");
+inline const QString settingsAddressLabel = QStringLiteral("Адрес устройства:");
+inline const QString settingsTimeWriteLabel = QStringLiteral("Время записи (мс):");
+inline const QString settingsTimeReadLabel = QStringLiteral("Время чтения (мс):");
+inline const QString settingsPollIntervalLabel = QStringLiteral("Интервал опроса (мс):");
+// The entries of the line lists, in the order of their stored positions.
+inline const QString settingsSpeeds[] = {QStringLiteral("9600"), QStringLiteral("19200")};
+inline const QString settingsDataBits[] = {QStringLiteral("8")};
+inline const QString settingsParities[] = {QStringLiteral("Чет"), QStringLiteral("Нечет"), QStringLiteral("Нет")};
+inline const QString settingsStopBits[] = {QStringLiteral("1"), QStringLiteral("2")};
+// Beside the port list: scans the ports again (an adapter plugged in while the window is open).
+inline const QString settingsRefreshPorts = QStringLiteral("Обновить");
+
+inline const QString settingsSystemGroup = QStringLiteral("Системные настройки");
+inline const QString settingsTopMost = QStringLiteral("Поверх всех окон");
+inline const QString settingsAutostart = QStringLiteral("Автозапуск c Windows");
+inline const QString settingsAutoConnect = QStringLiteral("Авто подключение");
+inline const QString settingsSecurityLabel = QStringLiteral("Безопасность:");
+inline const QString settingsSetPassword = QStringLiteral("Установить пароль");
+inline const QString settingsChange = QStringLiteral("Изменить");
+inline const QString settingsAskGroup = QStringLiteral("Запрашивать пароль при:");
+inline const QString settingsAskAtStart = QStringLiteral("запуске программы");
+inline const QString settingsAskAtSettings = QStringLiteral("открытии окна настроек");
+inline const QString settingsAskAtParameters = QStringLiteral("изменении параметров ВКП-417");
+inline const QString settingsAskAtConnect = QStringLiteral("при подключении к ВКП-417");
+inline const QString settingsAskAtArchive = QStringLiteral("управлении базой данных");
+
+inline const QString settingsInterfaceGroup = QStringLiteral("Настройки интерфейса");
+inline const QString settingsStyleOrdinary = QStringLiteral("Windows обычный");
+inline const QString settingsStyleGraphic = QStringLiteral("Windows графический");
+inline const QString settingsBackgroundLabel = QStringLiteral("Цвет фона:");
+inline const QString settingsTextLabel = QStringLiteral("Цвет текста:");
+inline const QString settingsParamLabel = QStringLiteral("Цвет параметра:");
+
+inline const QString settingsSaveAndExit = QStringLiteral("Сохранить и выйти");
+inline const QString settingsReset = QStringLiteral("Сброс по умолчанию");
+inline const QString settingsClose = QStringLiteral("Закрыть");
+
+inline const QString settingsPasswordErrorCaption = QStringLiteral("Ошибка ввода пароля");
+inline const QString settingsPasswordNotSaved = QStringLiteral("Невозможно сохранить новый пароль.");
+inline const QString settingsStyleCaption = QStringLiteral("ВКП-417");
+inline const QString settingsStyleAfterRestart =
+    QStringLiteral("Настройки интерфейса вступят в силу после перезапуска программы.");
+inline const QString settingsResetCaption = QStringLiteral("Сброс параметров");
+inline const QString settingsResetQuestion =
+    QStringLiteral("ВНИМАНИЕ: Вы пытаетесь сбросить все настройки на заводские. Продолжить?");
+inline const QString settingsNotSaved = QStringLiteral("Невозможно сохранить настройки. Повторите попытку позже.");
 } // namespace PanelText

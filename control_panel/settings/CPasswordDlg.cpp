@@ -22,8 +22,7 @@ QLineEdit* maskedEdit(int id) {
     auto* edit = new QLineEdit;
     edit->setObjectName(controlName(id));
     edit->setMaxLength(CPasswordDlg::kMaxLength);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(kStarMask);
+    CPasswordDlg::maskWithStars(edit);
     edit->setMinimumWidth(180);
     return edit;
 }
@@ -74,6 +73,11 @@ void CPasswordDlg::buildControls() {
     connect(plainBox_, &QCheckBox::toggled, this, &CPasswordDlg::showPlain);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPasswordDlg::reject);
+}
+
+void CPasswordDlg::maskWithStars(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(kStarMask);
 }
 
 void CPasswordDlg::showPlain(bool plain) {

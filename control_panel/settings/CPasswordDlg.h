@@ -24,6 +24,9 @@ public:
     // The password text once the dialog ended with "Ввод".
     QString password() const { return password_; }
 
+    // Masks the box's characters with "*", as both password boxes of the panel do.
+    static void maskWithStars(QLineEdit* edit);
+
     // Runs the dialog modally; the password when it ended with "Ввод", nullopt when cancelled.
     static std::optional<QString> ask(QWidget* owner, Mode mode, IMessageBoxes& boxes);
 

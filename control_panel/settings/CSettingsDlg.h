@@ -1,0 +1,104 @@
+#pragma once
+// The settings window (dialog 129, "Настройки"): line settings, time-outs, poll interval, device address,
+// window and start behaviour, interface style and colours, password protection. It edits the panel's one
+// PanelSettings record and stores it whole with "Сохранить и выйти".
+
+#include "AutostartEntry.h"
+#include "CColorRect.h"
+#include "PanelSettings.h"
+#include "SettingsWorkingCopy.h"
+
+#include <QDialog>
+#include <functional>
+#include <utility>
+
+class CXLed;
+class IMessageBoxes;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `settings` is the panel's one record, edited in place; the autostart entry is brought in line with it
+    // after every successful store.
+    CSettingsDlg(PanelSettings& settings, IMessageBoxes& boxes, AutostartEntry autostart,
+                 QWidget* owner = nullptr);
+
+    const SettingsWorkingCopy& working() const { return working_; }
+
+    // The picker behind the three colour buttons: the platform's colour dialog unless another is given.
+    void setColorPicker(const CColorRect::Picker& picker);
+
+    // The colours of style 0: button face for the background, window text for texts and values.
+    static SettingsWorkingCopy::Colors systemColors();
+
+signals:
+    // Emitted as the window closes, however it closes, with the record's values: the owner keeps itself
+    // above all windows or not, shows the speed label and puts the address back into its field.
+    void topMostSettled(bool on);
+    void lineSpeedSettled(int nSpeed);
+    void deviceAddressSettled(int nDevAddress);
+
+public slots:
+    // Scans the ports again; the selected port stays selected while it is present.
+    void refreshPorts();
+    void done(int result) override;
+
+protected:
+    // Escape does nothing; Enter goes to the default button "Сохранить и выйти".
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QGroupBox* buildLinkGroup();
+    QGroupBox* buildSystemGroup();
+    QGroupBox* buildPasswordAskGroup();
+    QGroupBox* buildInterfaceGroup();
+    QLayout* buildCommands();
+    void addList(QGridLayout* grid, int id, const QString& label, const QStringList& entries,
+                 int SettingsWorkingCopy::*position);
+    QLineEdit* addNumberBox(QGridLayout* grid, int id, const QString& label, std::uint32_t largest,
+                            const std::function<void(std::optional<std::uint32_t>)>& take);
+    QCheckBox* addCheckBox(int id, const QString& text, const std::function<void(bool)>& take);
+    void addColorRow(QGridLayout* grid, int id, const QString& label,
+                     std::uint32_t SettingsWorkingCopy::Colors::*color);
+
+    void fillPorts(const QString& wanted);
+    void selectPort(const QString& wanted);
+    void loadFromRecord();
+    void showPasswordState(bool on);
+    void showStyle();
+    void showColors();
+    void chooseStyle(int style);
+    void changePassword();
+    void resetToDefaults();
+    void saveAndExit();
+
+    PanelSettings& settings_;
+    IMessageBoxes& boxes_;
+    const AutostartEntry autostart_;
+    SettingsWorkingCopy working_;
+
+    QComboBox* ports_ = nullptr;
+    QList<std::pair<QComboBox*, int SettingsWorkingCopy::*>> lists_;
+    QLineEdit* address_ = nullptr;
+    QLineEdit* timeWrite_ = nullptr;
+    QLineEdit* timeRead_ = nullptr;
+    QLineEdit* pollInterval_ = nullptr;
+    QCheckBox* topMost_ = nullptr;
+    QCheckBox* autostartBox_ = nullptr;
+    QCheckBox* autoConnect_ = nullptr;
+    QCheckBox* password_ = nullptr;
+    CXLed* passwordIcon_ = nullptr;
+    QList<QWidget*> passwordControls_;
+    QList<std::pair<QCheckBox*, std::uint32_t>> askBoxes_; // each with its bit of nAskPassword
+    QRadioButton* styleOrdinary_ = nullptr;
+    QRadioButton* styleGraphic_ = nullptr;
+    QList<QPushButton*> colorButtons_;
+    QList<CColorRect*> swatches_;
+};

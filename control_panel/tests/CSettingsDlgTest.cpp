@@ -1,0 +1,580 @@
+// The settings window on real widgets, over a real store in the temporary config folder, with relay
+// simulators as the ports that are present.
+#include "CSettingsDlg.h"
+#include "AutostartEntry.h"
+#include "CPasswordDlg.h"
+#include "CXLed.h"
+#include "ControlName.h"
+#include "PanelSettingsStore.h"
+#include "PanelStrings.h"
+#include "PasswordDlgControls.h"
+#include "PasswordVerifier.h"
+#include "PortScan.h"
+#include "ScriptedMessageBoxes.h"
+#include "SerialLine.h"
+#include "SettingsDlgControls.h"
+#include "SimulatorProcess.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace Control = SettingsDlgControl;
+
+void clearStore() {
+    QSettings store(QStringLiteral("Tarvesk"), QStringLiteral("CPL_VKP417_Lift"));
+    store.clear();
+    store.sync();
+}
+
+// The stored "system" value as a record; nothing when none was stored.
+std::optional<PanelSettings> storedRecord() {
+    QSettings store(QStringLiteral("Tarvesk"), QStringLiteral("CPL_VKP417_Lift"));
+    store.beginGroup(QStringLiteral("settings"));
+    if (!store.contains(QStringLiteral("system")))
+        return std::nullopt;
+    return PanelSettings::fromBytes(store.value(QStringLiteral("system")).toByteArray());
+}
+
+QString storePath() {
+    return testenv::configHome() + "/Tarvesk/CPL_VKP417_Lift.conf";
+}
+
+QStringList entriesOf(const QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->itemText(i));
+    return entries;
+}
+
+void pressKey(QWidget* target, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+class CSettingsDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearStore();
+        QDir(autostartFolder).removeRecursively();
+    }
+    void TearDown() override { clearStore(); }
+
+    CSettingsDlg& openWindow() {
+        dialog = std::make_unique<CSettingsDlg>(record, boxes, autostart);
+        QObject::connect(dialog.get(), &CSettingsDlg::topMostSettled,
+                         [this](bool on) { effects.topMost = on; });
+        QObject::connect(dialog.get(), &CSettingsDlg::lineSpeedSettled,
+                         [this](int speed) { effects.speed = speed; });
+        QObject::connect(dialog.get(), &CSettingsDlg::deviceAddressSettled,
+                         [this](int address) { effects.address = address; });
+        dialog->open();
+        return *dialog;
+    }
+    template <typename T> T* control(int id) const {
+        T* found = dialog->findChild<T*>(controlName(id));
+        EXPECT_NE(found, nullptr) << id;
+        return found;
+    }
+    void click(int id) const { control<QAbstractButton>(id)->click(); }
+    QComboBox* list(int id) const { return control<QComboBox>(id); }
+    QLineEdit* box(int id) const { return control<QLineEdit>(id); }
+    QCheckBox* check(int id) const { return control<QCheckBox>(id); }
+    QColor windowColor() const { return dialog->palette().color(QPalette::Active, QPalette::Window); }
+
+    // Answers the modal password dialog that `id` opens: `fill` types into it and ends it.
+    void answerPasswordDialog(int id, const std::function<void(CPasswordDlg&)>& fill) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* password = dialog->findChild<CPasswordDlg*>();
+            ASSERT_NE(password, nullptr);
+            answered = true;
+            fill(*password);
+            if (password->isVisible())
+                password->reject();
+        });
+        click(id);
+        EXPECT_TRUE(answered);
+    }
+
+    PanelSettings record = PanelSettings::defaults();
+    ScriptedMessageBoxes boxes;
+    const QString autostartFolder = testenv::home() + "/settings-autostart";
+    const QString entryPath = autostartFolder + "/CPL_VKP417_Lift.desktop";
+    AutostartEntry autostart{entryPath, QStringLiteral("/opt/tarvesk/bin/CPL_VKP417_Lift")};
+    std::unique_ptr<CSettingsDlg> dialog;
+    struct {
+        std::optional<bool> topMost;
+        std::optional<int> speed;
+        std::optional<int> address;
+    } effects;
+};
+
+TEST_F(CSettingsDlgTest, EveryControlCarriesItsNumberAndText) {
+    openWindow();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Настройки"));
+    struct Case {
+        int id;
+        QString text;
+    };
+    const Case buttons[] = {
+        {Control::topMost, QStringLiteral("Поверх всех окон")},
+        {Control::autostart, QStringLiteral("Автозапуск c Windows")},
+        {Control::autoConnect, QStringLiteral("Авто подключение")},
+        {Control::password, QStringLiteral("Установить пароль")},
+        {Control::changePassword, QStringLiteral("Изменить")},
+        {Control::askAtStart, QStringLiteral("запуске программы")},
+        {Control::askAtSettings, QStringLiteral("открытии окна настроек")},
+        {Control::askAtParameters, QStringLiteral("изменении параметров ВКП-417")},
+        {Control::askAtConnect, QStringLiteral("при подключении к ВКП-417")},
+        {Control::askAtArchive, QStringLiteral("управлении базой данных")},
+        {Control::styleOrdinary, QStringLiteral("Windows обычный")},
+        {Control::styleGraphic, QStringLiteral("Windows графический")},
+        {Control::backgroundColor, QStringLiteral("Изменить")},
+        {Control::textColor, QStringLiteral("Изменить")},
+        {Control::paramColor, QStringLiteral("Изменить")},
+        {Control::saveAndExit, QStringLiteral("Сохранить и выйти")},
+        {Control::resetDefaults, QStringLiteral("Сброс по умолчанию")},
+        {Control::close, QStringLiteral("Закрыть")},
+    };
+    for (const Case& c : buttons) {
+        SCOPED_TRACE(c.id);
+        auto* button = control<QAbstractButton>(c.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), c.text);
+    }
+    EXPECT_TRUE(control<QPushButton>(Control::saveAndExit)->isDefault());
+
+    QStringList labels, groups;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        labels.append(label->text());
+    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        groups.append(group->title());
+    for (const char* text :
+         {"COM порт:", "Скорость (бит / с):", "Биты данных:", "Четность:", "Стоповые биты:",
+          "Адрес устройства:", "Время записи (мс):", "Время чтения (мс):", "Интервал опроса (мс):",
+          "Безопасность:", "Цвет фона:", "Цвет текста:", "Цвет параметра:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+    for (const char* text :
+         {"Настройки связи", "Системные настройки", "Запрашивать пароль при:", "Настройки интерфейса"})
+        EXPECT_TRUE(groups.contains(QString::fromUtf8(text))) << text;
+
+    EXPECT_EQ(entriesOf(list(Control::speed)), (QStringList{"9600", "19200"}));
+    EXPECT_EQ(entriesOf(list(Control::dataBits)), (QStringList{"8"}));
+    EXPECT_EQ(entriesOf(list(Control::parity)), (QStringList{"Чет", "Нечет", "Нет"}));
+    EXPECT_EQ(entriesOf(list(Control::stopBits)), (QStringList{"1", "2"}));
+    for (const int id :
+         {Control::passwordIcon, Control::linkIcon, Control::systemIcon, Control::interfaceIcon})
+        EXPECT_NE(control<CXLed>(id), nullptr);
+}
+
+TEST_F(CSettingsDlgTest, FirstStartShowsTheDefaults) {
+    openWindow();
+    EXPECT_EQ(list(Control::speed)->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(list(Control::dataBits)->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(list(Control::parity)->currentText(), QStringLiteral("Нет"));
+    EXPECT_EQ(list(Control::stopBits)->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(box(Control::deviceAddress)->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(Control::timeWrite)->text(), QStringLiteral("50"));
+    EXPECT_EQ(box(Control::timeRead)->text(), QStringLiteral("50"));
+    EXPECT_EQ(box(Control::pollInterval)->text(), QStringLiteral("1"));
+    for (const int id :
+         {Control::deviceAddress, Control::timeWrite, Control::timeRead, Control::pollInterval})
+        EXPECT_EQ(box(id)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << id;
+    EXPECT_TRUE(control<QRadioButton>(Control::styleGraphic)->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(Control::styleOrdinary)->isChecked());
+    EXPECT_EQ(windowColor(), QColor(175, 198, 174));
+    EXPECT_FALSE(check(Control::password)->isChecked());
+    EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 0);
+    for (const int id :
+         {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
+          Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
+        EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
+    for (const int id : {Control::backgroundColor, Control::textColor, Control::paramColor})
+        EXPECT_TRUE(control<QWidget>(id)->isEnabled()) << id;
+}
+
+TEST_F(CSettingsDlgTest, PasswordBoxEnablesTheGroupAndShowsOnlyAFiller) {
+    ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));
+    record.bPassword = 1;
+    record.nAskPassword = 1u << 3;
+    openWindow();
+    auto* filler = box(Control::passwordFiller);
+    EXPECT_EQ(filler->text().size(), 12);
+    EXPECT_FALSE(filler->text().contains(PasswordVerifier::marker));
+    EXPECT_EQ(filler->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(filler->isReadOnly());
+    EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 1);
+    EXPECT_TRUE(check(Control::askAtParameters)->isChecked());
+    EXPECT_FALSE(check(Control::askAtConnect)->isChecked());
+
+    check(Control::password)->setChecked(false);
+    EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 0);
+    for (const int id :
+         {Control::passwordFiller, Control::changePassword, Control::askAtStart, Control::askAtSettings,
+          Control::askAtParameters, Control::askAtConnect, Control::askAtArchive})
+        EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
+    check(Control::password)->setChecked(true);
+    EXPECT_TRUE(control<QWidget>(Control::askAtArchive)->isEnabled());
+    EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 1);
+}
+
+TEST_F(CSettingsDlgTest, ClearingThePasswordKeepsTheVerifierAndTheAskBits) {
+    ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));
+    record.bPassword = 1;
+    record.nAskPassword = (1u << 2) | (1u << 5);
+    const QByteArray verifier = record.toBytes().mid(580, 520);
+    openWindow();
+    check(Control::password)->setChecked(false);
+    click(Control::saveAndExit);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bPassword, 0);
+    EXPECT_EQ(stored->nAskPassword, (1u << 2) | (1u << 5));
+    EXPECT_EQ(stored->toBytes().mid(580, 520), verifier);
+    EXPECT_TRUE(PasswordVerifier::matches(QStringLiteral("secret-12"), stored->wPassword));
+}
+
+TEST_F(CSettingsDlgTest, SaveStoresEveryValueAndBringsTheAutostartEntryInLine) {
+    openWindow();
+    list(Control::speed)->setCurrentIndex(1);
+    list(Control::parity)->setCurrentIndex(1);
+    list(Control::stopBits)->setCurrentIndex(0);
+    box(Control::deviceAddress)->setText(QStringLiteral("17"));
+    box(Control::timeWrite)->setText(QStringLiteral("120"));
+    box(Control::timeRead)->setText(QStringLiteral("130"));
+    box(Control::pollInterval)->setText(QStringLiteral("250"));
+    check(Control::topMost)->setChecked(true);
+    check(Control::autostart)->setChecked(true);
+    check(Control::autoConnect)->setChecked(true);
+    // The ask-at boxes are stored as they stand, also while the password is off and they are disabled.
+    check(Control::askAtConnect)->setChecked(true);
+    click(Control::saveAndExit);
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toBytes(), record.toBytes());
+    EXPECT_EQ(record.nSpeed, 1);
+    EXPECT_EQ(record.nParity, 1);
+    EXPECT_EQ(record.nStopBits, 0);
+    EXPECT_EQ(record.nDevAddress, 17);
+    EXPECT_EQ(record.nTimeWrite, 120u);
+    EXPECT_EQ(record.nTimeRead, 130u);
+    EXPECT_EQ(record.nPollInterval, 250u);
+    EXPECT_EQ(record.bTopMost, 1);
+    EXPECT_EQ(record.bAutostart, 1);
+    EXPECT_EQ(record.bAutoConnect, 1);
+    EXPECT_EQ(record.bPassword, 0);
+    EXPECT_EQ(record.nAskPassword, 1u << 4);
+    EXPECT_TRUE(QFile::exists(entryPath));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(effects.topMost, true);
+    EXPECT_EQ(effects.speed, 1);
+    EXPECT_EQ(effects.address, 17);
+
+    openWindow();
+    check(Control::autostart)->setChecked(false);
+    click(Control::saveAndExit);
+    EXPECT_FALSE(QFile::exists(entryPath));
+}
+
+TEST_F(CSettingsDlgTest, NumberBoxesRefuseAnythingButDigitsAndAnEmptyBoxStoresNothing) {
+    record.nTimeRead = 77;
+    openWindow();
+    QLineEdit* address = box(Control::deviceAddress);
+    address->setFocus();
+    address->selectAll();
+    pressKey(address, Qt::Key_4, QStringLiteral("4"));
+    pressKey(address, Qt::Key_Minus, QStringLiteral("-"));
+    pressKey(address, Qt::Key_A, QStringLiteral("a"));
+    pressKey(address, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(address->text(), QStringLiteral("42"));
+    address->setText(QStringLiteral("2147483647"));
+    pressKey(address, Qt::Key_0, QStringLiteral("0")); // beyond the largest address
+    EXPECT_EQ(address->text(), QStringLiteral("2147483647"));
+
+    box(Control::timeRead)->clear();
+    box(Control::pollInterval)->setText(QStringLiteral("0"));
+    click(Control::saveAndExit);
+    EXPECT_EQ(record.nDevAddress, 2147483647);
+    EXPECT_EQ(record.nTimeRead, 77u);
+    EXPECT_EQ(record.nPollInterval, 0u);
+}
+
+TEST_F(CSettingsDlgTest, EnterSavesAndEscapeDoesNothing) {
+    openWindow();
+    QLineEdit* address = box(Control::deviceAddress);
+    address->setText(QStringLiteral("5"));
+    pressKey(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(storedRecord());
+    pressKey(address, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->nDevAddress, 5);
+}
+
+TEST_F(CSettingsDlgTest, StyleZeroKeepsTheRecordColours) {
+    record.nStyle = 0;
+    record.crBackground = 0x00010203;
+    record.crText = 0x00040506;
+    record.crParam = 0x00070809;
+    openWindow();
+    EXPECT_TRUE(control<QRadioButton>(Control::styleOrdinary)->isChecked());
+    for (const int id : {Control::backgroundColor, Control::textColor, Control::paramColor})
+        EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
+    EXPECT_EQ(dialog->working().colors, CSettingsDlg::systemColors());
+    EXPECT_EQ(windowColor(), QApplication::palette().color(QPalette::Active, QPalette::Button));
+    click(Control::saveAndExit);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->nStyle, 0);
+    EXPECT_EQ(stored->crBackground, 0x00010203u);
+    EXPECT_EQ(stored->crText, 0x00040506u);
+    EXPECT_EQ(stored->crParam, 0x00070809u);
+}
+
+TEST_F(CSettingsDlgTest, PickedColourIsLostThroughStyleZeroAndBack) {
+    openWindow();
+    dialog->setColorPicker([](QWidget*, ColorRef) { return std::optional<ColorRef>(0x000000FF); });
+    click(Control::backgroundColor);
+    EXPECT_EQ(dialog->working().colors.background, 0x000000FFu);
+    EXPECT_EQ(windowColor(), QColor(255, 0, 0));
+
+    click(Control::styleOrdinary);
+    EXPECT_EQ(dialog->working().style, 0);
+    EXPECT_EQ(dialog->working().colors, CSettingsDlg::systemColors());
+    EXPECT_FALSE(control<QWidget>(Control::backgroundColor)->isEnabled());
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    click(Control::styleGraphic);
+    EXPECT_EQ(dialog->working().colors.background, 0x00AEC6AFu);
+    EXPECT_EQ(windowColor(), QColor(175, 198, 174));
+    EXPECT_TRUE(control<QWidget>(Control::backgroundColor)->isEnabled());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("ВКП-417"));
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("Настройки интерфейса вступят в силу после перезапуска программы."));
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Information);
+
+    click(Control::saveAndExit);
+    EXPECT_EQ(record.crBackground, 0x00AEC6AFu);
+}
+
+TEST_F(CSettingsDlgTest, PickedColoursAreStoredWithTheGraphicStyleAndACancelledPickKeepsTheColour) {
+    openWindow();
+    dialog->setColorPicker(
+        [](QWidget*, ColorRef start) { return std::optional<ColorRef>(start ^ 0x00FFFFFF); });
+    click(Control::textColor);
+    click(Control::paramColor);
+    dialog->setColorPicker([](QWidget*, ColorRef) { return std::optional<ColorRef>(); });
+    click(Control::backgroundColor);
+    EXPECT_EQ(dialog->palette().color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(box(Control::timeWrite)->palette().color(QPalette::Active, QPalette::Text),
+              QColor(255, 255, 0));
+    EXPECT_EQ(record.crText, 0x00000000u); // the record changes only when stored
+    click(Control::saveAndExit);
+    EXPECT_EQ(record.crBackground, 0x00AEC6AFu);
+    EXPECT_EQ(record.crText, 0x00FFFFFFu);
+    EXPECT_EQ(record.crParam, 0x0000FFFFu);
+}
+
+TEST_F(CSettingsDlgTest, ResetThenCloseStoresNothingButTheRecordHasTheDefaults) {
+    record.bTopMost = 1;
+    record.bPassword = 1;
+    record.bAutostart = 1;
+    record.nAskPassword = 1u << 1;
+    record.nSpeed = 1;
+    record.nDevAddress = 33;
+    ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));
+    ASSERT_TRUE(PanelSettingsStore::save(record));
+    const QByteArray before = record.toBytes();
+    openWindow();
+
+    boxes.answerNext(QMessageBox::No);
+    click(Control::resetDefaults);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Сброс параметров"));
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("ВНИМАНИЕ: Вы пытаетесь сбросить все настройки на заводские. Продолжить?"));
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(record.toBytes(), before);
+
+    boxes.answerNext(QMessageBox::Yes);
+    click(Control::resetDefaults);
+    EXPECT_EQ(record.toBytes(), PanelSettings::defaults().toBytes());
+    EXPECT_FALSE(check(Control::topMost)->isChecked());
+    EXPECT_FALSE(check(Control::password)->isChecked());
+    EXPECT_FALSE(check(Control::askAtStart)->isChecked());
+    EXPECT_EQ(box(Control::deviceAddress)->text(), QStringLiteral("1"));
+    EXPECT_EQ(list(Control::speed)->currentText(), QStringLiteral("9600"));
+
+    click(Control::close);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toBytes(), before);
+    EXPECT_EQ(effects.topMost, false);
+    EXPECT_EQ(effects.speed, 0);
+    EXPECT_EQ(effects.address, 1);
+}
+
+TEST_F(CSettingsDlgTest, CloseStoresNothingAndKeepsTheRecord) {
+    openWindow();
+    box(Control::deviceAddress)->setText(QStringLiteral("99"));
+    check(Control::topMost)->setChecked(true);
+    click(Control::close);
+    EXPECT_FALSE(storedRecord());
+    EXPECT_EQ(record.toBytes(), PanelSettings::defaults().toBytes());
+    EXPECT_EQ(effects.topMost, false);
+    EXPECT_EQ(effects.address, 1);
+}
+
+TEST_F(CSettingsDlgTest, RefusedStoreShowsTheErrorAndTheValuesActInMemory) {
+    QFile::remove(storePath());
+    ASSERT_TRUE(QDir().mkpath(storePath())); // a folder where the store file belongs
+    openWindow();
+    box(Control::deviceAddress)->setText(QStringLiteral("12"));
+    check(Control::autostart)->setChecked(true);
+    click(Control::saveAndExit);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("Невозможно сохранить настройки. Повторите попытку позже."));
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(record.nDevAddress, 12);
+    EXPECT_EQ(record.bAutostart, 1);
+    EXPECT_FALSE(QFile::exists(entryPath)); // the entry follows only a stored record
+    ASSERT_TRUE(QDir(storePath()).removeRecursively());
+}
+
+TEST_F(CSettingsDlgTest, NewPasswordTakesEffectAtOnceAndIsStoredWithTheRecord) {
+    record.bPassword = 1;
+    openWindow();
+    answerPasswordDialog(Control::changePassword, [](CPasswordDlg& password) {
+        password.findChild<QLineEdit*>(controlName(PasswordDlgControl::password))->setText("new-pass-1");
+        password.findChild<QLineEdit*>(controlName(PasswordDlgControl::repetition))->setText("new-pass-1");
+        password.findChild<QPushButton*>(controlName(StandardControl::ok))->click();
+    });
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(PasswordVerifier::matches(QStringLiteral("new-pass-1"), record.wPassword));
+    EXPECT_FALSE(storedRecord());
+
+    click(Control::saveAndExit);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(PasswordVerifier::matches(QStringLiteral("new-pass-1"), stored->wPassword));
+}
+
+TEST_F(CSettingsDlgTest, NewPasswordOfMoreThan255CharactersIsRefusedAndCancelChangesNothing) {
+    ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));
+    record.bPassword = 1;
+    const QByteArray before = record.toBytes();
+    openWindow();
+    answerPasswordDialog(Control::changePassword, [](CPasswordDlg& password) {
+        password.findChild<QCheckBox*>(controlName(PasswordDlgControl::showPlain))->setChecked(true);
+        auto* text = password.findChild<QLineEdit*>(controlName(PasswordDlgControl::password));
+        text->setMaxLength(1000); // past the box's own limit, as a pasted text would come from elsewhere
+        text->setText(QString(256, u'x'));
+        password.findChild<QPushButton*>(controlName(StandardControl::ok))->click();
+    });
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка ввода пароля"));
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Невозможно сохранить новый пароль."));
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(record.toBytes(), before);
+
+    answerPasswordDialog(Control::changePassword, [](CPasswordDlg& password) {
+        password.findChild<QPushButton*>(controlName(StandardControl::cancel))->click();
+    });
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(record.toBytes(), before);
+}
+
+class CSettingsDlgPortTest : public CSettingsDlgTest {
+protected:
+    SimulatorProcess sim{{"--link", "settings-sim"}};
+};
+
+TEST_F(CSettingsDlgPortTest, RunningSimulatorIsListedAndTheStoredPortMatchedIgnoringCase) {
+    ASSERT_FALSE(sim.link().isEmpty());
+    PanelSettings::setText(record.wComPort, sim.link().toUpper());
+    openWindow();
+    QComboBox* ports = list(Control::port);
+    EXPECT_TRUE(ports->isEnabled());
+    EXPECT_TRUE(entriesOf(ports).contains(sim.link()));
+    EXPECT_EQ(ports->currentText(), sim.link());
+    click(Control::saveAndExit);
+    EXPECT_EQ(PanelSettings::text(record.wComPort), sim.link());
+}
+
+TEST_F(CSettingsDlgPortTest, StoredPortThatIsGoneSelectsAndStoresTheFirstEntry) {
+    PanelSettings::setText(record.wComPort, QStringLiteral("ttyUSB99"));
+    openWindow();
+    QComboBox* ports = list(Control::port);
+    ASSERT_GT(ports->count(), 0);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    click(Control::saveAndExit);
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(PanelSettings::text(stored->wComPort), ports->itemText(0));
+}
+
+TEST_F(CSettingsDlgPortTest, PortsComeInNaturalOrderWithABusyOneIncluded) {
+    SimulatorProcess second({"--link", "settings-sim10"});
+    SimulatorProcess third({"--link", "settings-sim7"});
+    SerialLine holder; // another program holds the third port
+    ASSERT_EQ(holder.open(third.link().toStdString()), 0);
+    openWindow();
+    const QStringList entries = entriesOf(list(Control::port));
+    const qsizetype first = entries.indexOf(sim.link()), busy = entries.indexOf(third.link()),
+                    last = entries.indexOf(second.link());
+    ASSERT_GE(first, 0);
+    EXPECT_GT(busy, first);
+    EXPECT_GT(last, busy);
+    QStringList expected;
+    for (const std::string& port : PortScan::presentPorts())
+        expected.append(QString::fromStdString(port));
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(CSettingsDlgPortTest, RefreshFindsAPortStartedMeanwhileAndKeepsTheSelection) {
+    PanelSettings::setText(record.wComPort, sim.link());
+    openWindow();
+    SimulatorProcess later({"--link", "settings-later"});
+    QComboBox* ports = list(Control::port);
+    EXPECT_FALSE(entriesOf(ports).contains(later.link()));
+    QPushButton* refresh = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Обновить"))
+            refresh = button;
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    EXPECT_TRUE(entriesOf(ports).contains(later.link()));
+    EXPECT_EQ(ports->currentText(), sim.link());
+    EXPECT_EQ(dialog->working().port, sim.link());
+}
+
+} // namespace
