@@ -286,6 +286,13 @@ inline const QString initialClock = QStringLiteral("00 : 00 : 00 / 00.00.000");
 inline const QString initialConnectionTime = QStringLiteral("00 : 00 : 00");
 inline const QString clockFormat = QStringLiteral("HH' : 'mm' : 'ss' / 'dd.MM.yy");
 
+// The alarm list's column headings.
+inline const QString alarmColumnNumber = QStringLiteral("№");
+inline const QString alarmColumnName = QStringLiteral("Наименование");
+inline const QString alarmColumnCode = QStringLiteral("###");
+inline const QString alarmColumnValue = QStringLiteral("Значение");
+inline const QString alarmColumnTime = QStringLiteral("Время");
+
 // The power selectors: their 15 items, and the formats of their labels.
 inline const QString powerItems[15] = {
     QStringLiteral("Полная мощность"),          QStringLiteral("Активная мощность"),
