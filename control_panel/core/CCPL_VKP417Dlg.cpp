@@ -93,6 +93,13 @@ void CCPL_VKP417Dlg::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
+    // On a small screen a line or page step moves a tenth of the hidden part.
+    for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int hidden) {
+            const int step = std::max(1, hidden / 10);
+            bar->setSingleStep(step);
+            bar->setPageStep(step);
+        });
     child<QPushButton>(this, about)->setDefault(true);
     child<QPushButton>(this, database)->setEnabled(false);
 }
@@ -186,16 +193,6 @@ void CCPL_VKP417Dlg::onTick() {
     showClock();
     session_.tick();
     showTray(trayStatus_.next(archive_.state()));
-}
-
-void CCPL_VKP417Dlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // A line or page step moves a tenth of the hidden part.
-    for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()}) {
-        const int step = std::max(1, bar->maximum() / 10);
-        bar->setSingleStep(step);
-        bar->setPageStep(step);
-    }
 }
 
 void CCPL_VKP417Dlg::showAbout() {

@@ -53,9 +53,6 @@ public slots:
     // The window's one-second timer: clock, connection time, link supervision, notification icon.
     void onTick();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private slots:
     void showAbout();
 

@@ -28,6 +28,7 @@ namespace {
 using namespace MainWindowControl;
 
 constexpr QSize kDesignedUnits{685, 438};
+constexpr int kDialogFontPoints = 8;
 
 // Pictures drawn at their pixel size: lamps, plates, the activity, clock and alarm pictures.
 struct Picture {
@@ -266,17 +267,17 @@ void buildMore(Builder& b) {
 
 void buildLink(Builder& b) {
     b.group(PanelText::groupLink, {11, 347, 441, 53});
-    b.caption(PanelText::captionActivity, {18, 369, 45, 10});
-    b.picture(activity, kDisconnectedActivity, {64, 358});
-    b.caption(PanelText::captionState, {100, 360, 42, 10});
-    b.value(connectionState, PanelText::stateDisconnected, {143, 360, 62, 10});
-    b.caption(PanelText::captionLineSpeed, {100, 378, 42, 10});
-    b.value(lineSpeed, PanelText::zeroPower, {143, 378, 62, 10});
-    b.caption(PanelText::captionConnectionTime, {214, 360, 72, 10});
-    b.value(connectionTime, PanelText::initialConnectionTime, {287, 360, 60, 10});
-    b.button(deviceRestart, PanelText::buttonDeviceRestart, {214, 376, 133, 15})->setEnabled(false);
-    b.caption(PanelText::captionDeviceAddress, {358, 360, 45, 10});
-    auto* address = b.place(numbered(new QLineEdit, deviceAddress), {404, 358, 40, 13});
+    b.caption(PanelText::captionActivity, {17, 369, 50, 10});
+    b.picture(activity, kDisconnectedActivity, {68, 358});
+    b.caption(PanelText::captionState, {100, 360, 46, 10});
+    b.value(connectionState, PanelText::stateDisconnected, {147, 360, 60, 10});
+    b.caption(PanelText::captionLineSpeed, {100, 378, 46, 10});
+    b.value(lineSpeed, PanelText::initialLineSpeed, {147, 378, 60, 10});
+    b.caption(PanelText::captionConnectionTime, {212, 360, 78, 10});
+    b.value(connectionTime, PanelText::initialConnectionTime, {291, 360, 56, 10});
+    b.button(deviceRestart, PanelText::buttonDeviceRestart, {212, 376, 135, 15})->setEnabled(false);
+    b.caption(PanelText::captionDeviceAddress, {354, 360, 48, 10});
+    auto* address = b.place(numbered(new QLineEdit, deviceAddress), {403, 358, 42, 13});
     address->setAlignment(Qt::AlignCenter);
     address->setValidator(new QIntValidator(0, 999999, address));
 }
@@ -309,6 +310,10 @@ void buildBottomRow(Builder& b) {
 
 void build(QWidget* content) {
     content->setFixedSize(DialogUnits::toPixels(kDesignedUnits));
+    // The dialog font the units are measured in: 8 points.
+    QFont dialogFont = content->font();
+    dialogFont.setPointSize(kDialogFontPoints);
+    content->setFont(dialogFont);
     Builder b(content);
     buildRelayState(b);
     buildAlarmState(b);

@@ -282,6 +282,7 @@ inline const QString buttonDeviceRestart = QStringLiteral("Перезапуск 
 inline const QString initialStartTime = QStringLiteral("0 c") + QStringLiteral("ек");
 inline const QString initialTemperature = QStringLiteral("0 *") + QChar(0x0421);
 inline const QString initialHeating = QStringLiteral("0 %");
+inline const QString initialLineSpeed = QStringLiteral("0");
 inline const QString initialClock = QStringLiteral("00 : 00 : 00 / 00.00.000");
 inline const QString initialConnectionTime = QStringLiteral("00 : 00 : 00");
 inline const QString clockFormat = QStringLiteral("HH' : 'mm' : 'ss' / 'dd.MM.yy");

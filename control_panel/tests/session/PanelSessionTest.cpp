@@ -37,8 +37,10 @@ TEST_F(SessionTest, PowerFactorsAreReadFromFirmware25On) {
         SCOPED_TRACE(firmware);
         view.power.reset();
         startRelay({"--firmware", QString::number(firmware)});
-        ASSERT_EQ(command("set 143 102"), "ok"); // c2 = 3 << 8 | 102 = 870
-        ASSERT_EQ(command("set 144 3"), "ok");
+        if (readsPower) { // firmware 24 has no power registers
+            ASSERT_EQ(command("set 143 102"), "ok"); // c2 = 3 << 8 | 102 = 870
+            ASSERT_EQ(command("set 144 3"), "ok");
+        }
         ASSERT_TRUE(connectedAndPolled(5));
         session->disconnect();
         EXPECT_EQ(view.power.has_value(), readsPower) << "the power selectors hear only of a computation";
