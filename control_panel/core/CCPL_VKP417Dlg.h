@@ -41,6 +41,8 @@ public:
     ~CCPL_VKP417Dlg() override;
 
     PanelSession& session() { return session_; }
+    // The window as the live link shows into it (GUI thread).
+    IPanelView& view() { return view_; }
     ArchiveState& archive() { return archive_.state(); }
     QWidget* content() const { return content_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
