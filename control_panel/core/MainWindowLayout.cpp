@@ -273,8 +273,8 @@ void buildLink(Builder& b) {
     b.value(connectionState, PanelText::stateDisconnected, {147, 360, 60, 10});
     b.caption(PanelText::captionLineSpeed, {100, 378, 46, 10});
     b.value(lineSpeed, PanelText::initialLineSpeed, {147, 378, 60, 10});
-    b.caption(PanelText::captionConnectionTime, {212, 360, 78, 10});
-    b.value(connectionTime, PanelText::initialConnectionTime, {291, 360, 56, 10});
+    b.caption(PanelText::captionConnectionTime, {212, 360, 82, 10});
+    b.value(connectionTime, PanelText::initialConnectionTime, {294, 360, 54, 10});
     b.button(deviceRestart, PanelText::buttonDeviceRestart, {212, 376, 135, 15})->setEnabled(false);
     b.caption(PanelText::captionDeviceAddress, {354, 360, 48, 10});
     auto* address = b.place(numbered(new QLineEdit, deviceAddress), {403, 358, 42, 13});
