@@ -4,8 +4,9 @@
 
 #include "CCPL_VKP417Dlg.h"
 #include "ControlName.h"
-#include "IReportDesktop.h"
+#include "EventWait.h"
 #include "MainWindowControls.h"
+#include "ScriptedDesktop.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 
@@ -18,21 +19,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
-
-class ScriptedDesktop : public IReportDesktop {
-public:
-    std::deque<std::optional<QString>> answers;
-    std::vector<QString> opened;
-
-    std::optional<QString> chooseReportFile(const QString&) override {
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void openReport(const QString& path) override { opened.push_back(path); }
-};
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -68,16 +54,8 @@ protected:
 
     void press(int id) { control<QPushButton>(id)->click(); }
 
-    // Runs the GUI thread's events until the condition holds (or a generous time has passed).
     static bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return waitForEvents(condition, milliseconds);
     }
 
     bool connectAndWaitFor(int label, const QString& expected) {
