@@ -124,11 +124,19 @@ void VirtualSerialLine::stopResponder() {
     }
 }
 
-bool VirtualSerialLine::sleepUntil(Clock::time_point when) const {
+std::chrono::nanoseconds VirtualSerialLine::takeLateness() {
+    return std::chrono::nanoseconds(latenessNs_.exchange(0));
+}
+
+bool VirtualSerialLine::sleepUntil(Clock::time_point when) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(when - Clock::now()).count();
-        if (left <= 0)
+        if (left <= 0) {
+            std::int64_t worst = latenessNs_.load();
+            while (-left > worst && !latenessNs_.compare_exchange_weak(worst, -left)) {
+            }
             return true;
+        }
         const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
         pollfd wake{wakePipe_[0], POLLIN, 0};
         if (::ppoll(&wake, 1, &timeout, nullptr) > 0)

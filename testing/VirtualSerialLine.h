@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // arrives one character time after the one before. Without pacing (the default) bytes travel at once.
     // Set it before startResponder().
     void setPacing(std::uint32_t baud, int bitsPerCharacter);
+    // How late the device's thread was against the paced schedule at its worst since the last call (a busy
+    // machine can hold it back): tests tell a late device from a slow reader by it.
+    std::chrono::nanoseconds takeLateness();
     // The device's end goes away: the responder stops and writes to the line fail from then on.
     void hangUp();
 
@@ -72,6 +76,7 @@ private:
     std::string devicePath_;
 
     std::chrono::nanoseconds characterTime_{0}; // 0: no pacing
+    std::atomic<std::int64_t> latenessNs_{0};
     std::thread worker_;
     bool stop_ = false;
     int wakePipe_[2] = {-1, -1};
@@ -81,7 +86,7 @@ private:
 
     void serve(Responder responder, std::size_t requestSize);
     // Sleeps until `when`; false when the responder is to stop.
-    bool sleepUntil(std::chrono::steady_clock::time_point when) const;
+    bool sleepUntil(std::chrono::steady_clock::time_point when);
     // Sends `bytes`, paced when pacing is on; false when the responder is to stop.
     bool sendPaced(const Bytes& bytes);
 };

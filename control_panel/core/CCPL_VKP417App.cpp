@@ -27,7 +27,8 @@ int CCPL_VKP417App::run(const QStringList& arguments) {
     steps.askPassword = [&boxes] { return CPasswordDlg::ask(nullptr, CPasswordDlg::Entry, boxes); };
     steps.runMainWindow = [&boxes](PanelSettings& settings) {
         CCPL_VKP417Dlg mainWindow(settings, boxes);
-        mainWindow.exec();
+        if (!mainWindow.isClosed())
+            mainWindow.exec();
     };
 
     PanelStartup startup(boxes, PanelStartup::currentPlaces(), std::move(steps));

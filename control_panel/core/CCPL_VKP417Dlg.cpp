@@ -1,63 +1,198 @@
 #include "CCPL_VKP417Dlg.h"
 
 #include "CAboutDlg.h"
+#include "CIconButton.h"
 #include "CPasswordDlg.h"
+#include "CXLabel.h"
+#include "CXListCtrl.h"
 #include "ControlName.h"
 #include "DialogUnits.h"
+#include "HeatingTip.h"
 #include "MainWindowControls.h"
+#include "MainWindowLayout.h"
+#include "PanelFolders.h"
 #include "PanelResources.h"
+#include "PanelSettingsStore.h"
 #include "PanelStrings.h"
+#include "QtReportDesktop.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace {
 
-// Buttons of the bottom row: 19 dialog units high, as the window was designed.
-constexpr QSize kButtonUnits{70, 19};
+using namespace MainWindowControl;
 
-QPushButton* numberedButton(const QString& text, int id) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(controlName(id));
-    button->setAutoDefault(false);
-    button->setMinimumSize(DialogUnits::toPixels(kButtonUnits));
-    return button;
+constexpr int kPowerSelectors[] = {powerSelector1, powerSelector2, powerSelector3};
+
+template <typename Widget> Widget* child(const QObject* window, int id) {
+    return window->findChild<Widget*>(controlName(id));
 }
 
 } // namespace
 
-CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), settings_(settings),
-      session_(settings, view_, boxes, [this, &boxes] { return CPasswordDlg::ask(this, CPasswordDlg::Entry, boxes); }) {
+CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IReportDesktop* desktop,
+                               QWidget* parent)
+    : QDialog(parent), settings_(settings), boxes_(boxes),
+      session_(settings, view_, boxes, [this, &boxes] { return CPasswordDlg::ask(this, CPasswordDlg::Entry, boxes); }),
+      archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
+               {archiveSource_, archiveClock_, archiveBoxes_, [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { child<QPushButton>(this, database)->setEnabled(false); },
+                        Qt::QueuedConnection);
+                }}) {
+    if (!desktop) {
+        ownDesktop_ = std::make_unique<QtReportDesktop>(this);
+        desktop = ownDesktop_.get();
+    }
+    journal_ = std::make_unique<JournalReadout>(
+        JournalReadout::Services{boxes, *desktop, handOver_, session_.state().linkLock, session_.state().journalBusy},
+        settings_);
+
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowFlag(Qt::WindowStaysOnTopHint, settings_.bTopMost != 0);
     buildControls();
+    view_.bind();
+    applyStyle();
+    connectButtons();
+    new HeatingTip(child<QWidget>(this, heatingGraph));
+    showClock();
+    session_.showLineSpeed();
+    child<QLineEdit>(this, deviceAddress)->setText(QString::number(settings_.nDevAddress));
     resize(DialogUnits::toPixels(kDesignedUnits));
+    loadPowerChoices(); // before anything can close the window, which stores them
+
+    if (settings_.bAutoConnect == 1)
+        session_.connect();
+    if (closed_)
+        return; // the fatal path of connecting has closed the window
+    startArchive();
+    addTrayIcon();
+    connect(&tick_, &QTimer::timeout, this, &CCPL_VKP417Dlg::onTick);
+    tick_.start(kTickMs);
 }
 
+CCPL_VKP417Dlg::~CCPL_VKP417Dlg() { shutDown(); }
+
 void CCPL_VKP417Dlg::buildControls() {
-    content_ = new QFrame;
-    content_->setFrameShape(QFrame::StyledPanel);
-    content_->setFrameShadow(QFrame::Sunken);
-
-    auto* about = numberedButton(PanelText::buttonAbout, MainWindowControl::about);
-    about->setDefault(true);
-    auto* exit = numberedButton(PanelText::buttonExit, MainWindowControl::exit);
-    connect(about, &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
-    connect(exit, &QPushButton::clicked, this, &CCPL_VKP417Dlg::reject);
-
-    auto* bottomRow = new QHBoxLayout;
-    bottomRow->addStretch(1);
-    bottomRow->addWidget(about);
-    bottomRow->addWidget(exit);
-
+    content_ = new QWidget;
+    content_->setAutoFillBackground(true);
+    MainWindowLayout::build(content_);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(content_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(content_, 1);
-    layout->addLayout(bottomRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    // On a small screen a line or page step moves a tenth of the hidden part.
+    for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int hidden) {
+            const int step = std::max(1, hidden / 10);
+            bar->setSingleStep(step);
+            bar->setPageStep(step);
+        });
+    child<QPushButton>(this, about)->setDefault(true);
+    child<QPushButton>(this, database)->setEnabled(false);
+}
+
+void CCPL_VKP417Dlg::applyStyle() {
+    const bool graphic = settings_.nStyle == 1;
+    const QPalette system = palette();
+    const QColor background = graphic ? toQColor(settings_.crBackground) : system.color(QPalette::Button);
+    const QColor captions = graphic ? toQColor(settings_.crText) : system.color(QPalette::WindowText);
+    const QColor values = graphic ? toQColor(settings_.crParam) : system.color(QPalette::WindowText);
+
+    QPalette colours = system;
+    colours.setColor(QPalette::Window, background);
+    colours.setColor(QPalette::WindowText, captions);
+    colours.setColor(QPalette::Base, background);
+    colours.setColor(QPalette::Text, values);
+    setPalette(colours);
+
+    for (CXLabel* label : content_->findChildren<CXLabel*>()) {
+        label->SetBkColor(toColorRef(background));
+        label->SetTextColor(toColorRef(label->objectName() == controlName(MainWindowControl::clock) ? captions
+                                                                                                     : values));
+    }
+    // The alarm list and the reset plate keep the graphic colours in either style.
+    QPalette list = colours;
+    list.setColor(QPalette::Base, toQColor(settings_.crBackground));
+    list.setColor(QPalette::Text, toQColor(settings_.crParam));
+    child<CXListCtrl>(this, alarmList)->setPalette(list);
+    auto* reset = child<CIconButton>(this, alarmReset);
+    reset->SetBkColor(settings_.crBackground);
+    reset->Redraw();
+}
+
+void CCPL_VKP417Dlg::connectButtons() {
+    connect(child<QPushButton>(this, MainWindowControl::connect), &QPushButton::clicked, this,
+            [this] { session_.pressConnectButton(); });
+    connect(child<QPushButton>(this, alarmReset), &QPushButton::clicked, this, [this] { session_.resetAlarms(); });
+    connect(child<QPushButton>(this, deviceRestart), &QPushButton::clicked, this,
+            [this] { session_.restartDevice(); });
+    connect(child<QPushButton>(this, deviceParameters), &QPushButton::clicked, this,
+            [this] { session_.startConfigurator(); });
+    connect(child<QPushButton>(this, journal), &QPushButton::clicked, this, [this] { journal_->start(); });
+    connect(child<QPushButton>(this, about), &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &CCPL_VKP417Dlg::showAbout);
+    connect(child<QPushButton>(this, MainWindowControl::exit), &QPushButton::clicked, this, &CCPL_VKP417Dlg::reject);
+    connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this,
+            [this](const QString& text) { session_.setAddress(text.toInt()); });
+}
+
+void CCPL_VKP417Dlg::showClock() {
+    view_.setText(MainWindowControl::clock, QDateTime::currentDateTime().toString(PanelText::clockFormat));
+}
+
+void CCPL_VKP417Dlg::startArchive() {
+    while (!archive_.start()) {
+        if (boxes_.show(PanelText::errorCaption, PanelText::archiveThreadQuestion, QMessageBox::Critical,
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            return;
+    }
+    child<QPushButton>(this, database)->setEnabled(true);
+}
+
+void CCPL_VKP417Dlg::addTrayIcon() {
+    tray_ = new QSystemTrayIcon(this);
+    showTray(TrayStatus::opening());
+    // Without a notification area the panel works the same, only without the icon.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tray_->show();
+}
+
+void CCPL_VKP417Dlg::showTray(const TrayStatus::Shown& shown) {
+    if (shown.picture != trayPicture_) {
+        trayPicture_ = shown.picture;
+        tray_->setIcon(PanelResources::icon(shown.picture));
+    }
+    tray_->setToolTip(shown.tip);
+}
+
+void CCPL_VKP417Dlg::loadPowerChoices() {
+    for (int i = 0; i < 3; ++i)
+        child<QComboBox>(this, kPowerSelectors[i])->setCurrentIndex(PanelSettingsStore::power(i + 1));
+}
+
+void CCPL_VKP417Dlg::storePowerChoices() {
+    for (int i = 0; i < 3; ++i)
+        PanelSettingsStore::setPower(i + 1, child<QComboBox>(this, kPowerSelectors[i])->currentIndex());
+}
+
+void CCPL_VKP417Dlg::onTick() {
+    showClock();
+    session_.tick();
+    showTray(trayStatus_.next(archive_.state()));
 }
 
 void CCPL_VKP417Dlg::showAbout() {
@@ -67,6 +202,33 @@ void CCPL_VKP417Dlg::showAbout() {
 }
 
 void CCPL_VKP417Dlg::reject() {
-    session_.shutdown();
+    if (closed_) {
+        QDialog::reject();
+        return;
+    }
+    archive_.finishRecording();
+    if (session_.state().isConnected != 0 &&
+        boxes_.show(PanelText::warningCaption, PanelText::exitWhileConnected, QMessageBox::Warning,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    shutDown();
     QDialog::reject();
+}
+
+void CCPL_VKP417Dlg::shutDown() {
+    if (closed_)
+        return;
+    closed_ = true;
+    tick_.stop();
+    // The port closes first: a poller, or a read-out that borrowed the link, ends after its current request.
+    session_.shutdown();
+    session_.state().journalBusy = 0;
+    journal_.reset(); // joins a read-out that still runs
+    archive_.end();
+    storePowerChoices();
+    if (tray_) {
+        tray_->hide();
+        delete tray_;
+        tray_ = nullptr;
+    }
 }

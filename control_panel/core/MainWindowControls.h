@@ -16,6 +16,11 @@ inline constexpr int lineSpeed = 1080;
 inline constexpr int deviceAddress = 1048;
 inline constexpr int connectionTime = 1079;
 inline constexpr int activity = 1082;
+inline constexpr int database = 1117;
+inline constexpr int journal = 1104;
+inline constexpr int clock = 1060;
+inline constexpr int clockIcon = 1123;
+inline constexpr int alarmPicture = 1098;
 
 // Relay state lamps and speed buttons.
 inline constexpr int startCommandLamp = 1056;
@@ -83,4 +88,7 @@ inline constexpr int heatingGraph = 1100;
 inline constexpr int power1 = 1157;
 inline constexpr int power2 = 1158;
 inline constexpr int power3 = 1159;
+inline constexpr int powerSelector1 = 1154;
+inline constexpr int powerSelector2 = 1155;
+inline constexpr int powerSelector3 = 1156;
 } // namespace MainWindowControl

@@ -338,4 +338,116 @@ inline const QString settingsResetCaption = QStringLiteral("Сброс пара�
 inline const QString settingsResetQuestion =
     QStringLiteral("ВНИМАНИЕ: Вы пытаетесь сбросить все настройки на заводские. Продолжить?");
 inline const QString settingsNotSaved = QStringLiteral("Невозможно сохранить настройки. Повторите попытку позже.");
+
+// Main window
+// Group captions and the captions beside the values (dialog 102).
+inline const QString groupRelayState = QStringLiteral("СОСТОЯНИЕ ВКП:");
+inline const QString captionStartCommand = QStringLiteral("РМКУП");
+inline const QString captionFunctionalRelay = QStringLiteral("Функциональное реле");
+inline const QString captionMotorRelay = QStringLiteral("Реле двигателя");
+inline const QString groupMotorSpeed = QStringLiteral("Текущая скорость двигателя:");
+inline const QString lowSpeed = QStringLiteral("малая скорость");
+inline const QString highSpeed = QStringLiteral("большая скорость");
+inline const QString groupAlarmState = QStringLiteral("СОСТОЯНИЕ АВАРИИ ВКП:");
+inline const QString captionHeating = QStringLiteral("Нагрев:");
+inline const QString captionHeatingStep = QStringLiteral("x 5 сек");
+inline const QString groupCurrent = QStringLiteral("ТОК ( Ампер )");
+inline const QString groupPhaseCurrents = QStringLiteral("Действующие значения фазных токов:");
+inline const QString groupNegativeCurrent = QStringLiteral("Ток обратной последовательности:");
+inline const QString groupZeroCurrent = QStringLiteral("Ток нулевой последовательности:");
+inline const QString groupAverageCurrent =
+    QStringLiteral("Среднее значение тока:") + QString(31, u' ') + QStringLiteral("макс.:");
+inline const QString captionAveragingTime = QStringLiteral("за время:");
+inline const QString captionStartCurrent = QStringLiteral("Пусковой ток двигателя:");
+inline const QString captionOverloadCurrent = QStringLiteral("Ток перегрузки:");
+inline const QString captionPhase1 = QStringLiteral("Фаза 1:");
+inline const QString captionPhase2 = QStringLiteral("Фаза 2:");
+inline const QString captionPhase3 = QStringLiteral("Фаза 3:");
+inline const QString groupVoltage = QStringLiteral("НАПРЯЖЕНИЕ ( Вольт )");
+inline const QString groupPhaseVoltages = QStringLiteral("Действующие значения фазных напряжений:");
+inline const QString groupLineVoltages = QStringLiteral("Действующие значения линейных напряжений:");
+inline const QString captionLineAB = QStringLiteral("AB:");
+inline const QString captionLineBC = QStringLiteral("BC:");
+inline const QString captionLineCA = QStringLiteral("CA:");
+inline const QString groupNegativeVoltage = QStringLiteral("Напряжение обратной последовательности:");
+inline const QString captionPositiveVoltage = QStringLiteral("Напряжение прямой последовательности:");
+inline const QString captionZeroVoltage = QStringLiteral("Напряжение нулевой последовательности:");
+inline const QString groupTime = QStringLiteral("ВРЕМЯ ( секунды )");
+inline const QString groupAutoRecloseTime = QStringLiteral("Время до АПВ");
+inline const QString captionStartTime = QStringLiteral("Время пуска:");
+inline const QString captionTimeToOverloadTrip = QStringLiteral("Время до отключения по перегрузке:");
+inline const QString captionOverloadWait = QStringLiteral("Время ожидания после отключения по перегрузке:");
+inline const QString groupPower = QStringLiteral("МОЩНОСТИ:");
+inline const QString groupMore = QStringLiteral("ДОПОЛНИТЕЛЬНО:");
+inline const QString captionTemperature1 = QStringLiteral("Температура датчика 1:");
+inline const QString captionTemperature2 = QStringLiteral("Температура датчика 2:");
+inline const QString captionMainsFrequency = QStringLiteral("Частота сети:");
+inline const QString captionInsulation = QStringLiteral("Сопротивление изоляции:");
+inline const QString groupLink = QStringLiteral("СОСТОЯНИЕ СВЯЗИ С ВКП:");
+inline const QString captionActivity = QStringLiteral("Активность:");
+inline const QString captionState = QStringLiteral("Состояние:");
+inline const QString captionLineSpeed = QStringLiteral("Скорость:");
+inline const QString captionConnectionTime = QStringLiteral("Время подключения:");
+inline const QString captionDeviceAddress = QStringLiteral("Адрес ВКП:");
+
+// Buttons of the main window.
+inline const QString buttonDatabase = QStringLiteral("База данных");
+inline const QString buttonSettings = QStringLiteral("Настройки");
+inline const QString buttonDeviceParameters = QStringLiteral("Параметры ВКП");
+inline const QString buttonAlarmReset = QStringLiteral("Сброс");
+inline const QString buttonDeviceRestart = QStringLiteral("Перезапуск ВКП");
+
+// Texts of the value labels when the window opens (1089 and 1092/1093 as the relay software has them:
+// a Latin c in "сек", a Cyrillic Es in "*С").
+inline const QString initialStartTime = QStringLiteral("0 c") + QStringLiteral("ек");
+inline const QString initialTemperature = QStringLiteral("0 *") + QChar(0x0421);
+inline const QString initialHeating = QStringLiteral("0 %");
+inline const QString initialLineSpeed = QStringLiteral("0");
+inline const QString initialClock = QStringLiteral("00 : 00 : 00 / 00.00.000");
+inline const QString initialConnectionTime = QStringLiteral("00 : 00 : 00");
+inline const QString clockFormat = QStringLiteral("HH' : 'mm' : 'ss' / 'dd.MM.yy");
+
+// The alarm list's column headings.
+inline const QString alarmColumnNumber = QStringLiteral("№");
+inline const QString alarmColumnName = QStringLiteral("Наименование");
+inline const QString alarmColumnCode = QStringLiteral("###");
+inline const QString alarmColumnValue = QStringLiteral("Значение");
+inline const QString alarmColumnTime = QStringLiteral("Время");
+
+// The power selectors: their 15 items, and the formats of their labels.
+inline const QString powerItems[15] = {
+    QStringLiteral("Полная мощность"),          QStringLiteral("Активная мощность"),
+    QStringLiteral("Реактивная мощность"),      QStringLiteral("Фаза 1 Полная мощность"),
+    QStringLiteral("Фаза 2 Полная мощность"),   QStringLiteral("Фаза 3 Полная мощность"),
+    QStringLiteral("Фаза 1 Активная мощность"), QStringLiteral("Фаза 2 Активная мощность"),
+    QStringLiteral("Фаза 3 Активная мощность"), QStringLiteral("Фаза 1 Реактивная мощность"),
+    QStringLiteral("Фаза 2 Реактивная мощность"), QStringLiteral("Фаза 3 Реактивная мощность"),
+    QStringLiteral("Фаза 1 Косинус Фи"),        QStringLiteral("Фаза 2 Косинус Фи"),
+    QStringLiteral("Фаза 3 Косинус Фи"),
+};
+inline const QString apparentPowerFormat = QStringLiteral("%.2f кВА");
+inline const QString activePowerFormat = QStringLiteral("%.2f кВт");
+inline const QString reactivePowerFormat = QStringLiteral("%.2f кВАр");
+inline const QString powerFactorFormat = QStringLiteral("%.3f");
+
+// The heating graph's tip.
+inline const QString heatingTipFormat = QStringLiteral("Нагрев - %d%%");
+
+// The notification-area icon's tips.
+inline const QString trayArchive = QStringLiteral("База данных ВКП-417-01");
+inline const QString trayRecordingImpossible = QStringLiteral("Запись базы данных невозможна");
+inline const QString trayRecordingPaused = QStringLiteral("Запись базы данных приостановлена");
+inline const QString trayRecordingOn = QStringLiteral("Запись базы данных включена");
+inline const QString trayRecordingOff = QStringLiteral("Запись базы данных отключена");
+
+// Opening and closing.
+inline const QString archiveThreadQuestion = QStringLiteral("Невозможно создать поток базы данных. Повторить?");
+inline const QString warningCaption = QStringLiteral("Внимание");
+inline const QString exitWhileConnected =
+    QStringLiteral("Внимание: ВКП подключен, вы действительно хотите выйти и разорвать соединение?");
+
+// What the accessibility layer reads of a lamp.
+inline const QString lampLit = QStringLiteral("горит");
+inline const QString lampDark = QStringLiteral("не горит");
+
 } // namespace PanelText

@@ -16,7 +16,9 @@ std::optional<ColorRef> askColorDialog(QWidget* owner, ColorRef start) {
 
 } // namespace
 
-CColorRect::CColorRect(QWidget* parent) : QLabel(parent), picker_(askColorDialog) {}
+CColorRect::CColorRect(QWidget* parent) : QLabel(parent), picker_(askColorDialog) {
+    SetColor(color_);
+}
 
 bool CColorRect::PickColor() {
     const std::optional<ColorRef> picked = picker_(this, color_);
@@ -28,6 +30,7 @@ bool CColorRect::PickColor() {
 
 void CColorRect::SetColor(ColorRef color) {
     color_ = color;
+    setAccessibleDescription(toQColor(color).name());
     update();
 }
 

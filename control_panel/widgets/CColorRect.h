@@ -6,7 +6,8 @@
 #include <functional>
 #include <optional>
 
-// Colour swatch: a filled area with a sunken frame; PickColor lets the user choose its colour.
+// Colour swatch: a filled area with a sunken frame; PickColor lets the user choose its colour. The colour
+// is its accessible description ("#rrggbb").
 class CColorRect : public QLabel {
     Q_OBJECT
 public:

@@ -6,10 +6,21 @@ CXLabel::CXLabel(QWidget* parent) : CXLabel(QString(), parent) {}
 
 CXLabel::CXLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent), textColor_(toColorRef(palette().color(QPalette::WindowText))),
-      background_(toColorRef(palette().color(QPalette::Button))) {}
+      background_(toColorRef(palette().color(QPalette::Button))) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
 
 void CXLabel::SetText(const QString& text) {
     setText(text);
+}
+
+QSize CXLabel::sizeHint() const {
+    return minimumSizeHint();
+}
+
+QSize CXLabel::minimumSizeHint() const {
+    return {0, fontMetrics().height()};
 }
 
 void CXLabel::SetFontSize(int points) {

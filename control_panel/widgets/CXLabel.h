@@ -6,7 +6,8 @@
 
 // Coloured value field of the panel: one line of text centred in a filled area. The text lives in QLabel
 // (for the accessibility layer); the label paints the area itself. Text wider than the area is cut at
-// both sides.
+// both sides. Its area is the one it is given: it never asks a layout for room after its text, so
+// nothing around it moves when the value changes.
 class CXLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
 
     ColorRef getTextColor() const { return textColor_; }
     ColorRef getBkColor() const { return background_; }
+
+    // One line of the label's font, whatever the text.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,17 @@
 #include "CXLed.h"
 
+#include "PanelStrings.h"
 #include "ResourcePicture.h"
 
 #include <QPainter>
 
 CXLed::CXLed(QWidget* parent) : QLabel(parent) {
     connect(&blinkTimer_, &QTimer::timeout, this, &CXLed::onTimer);
+    describeState();
+}
+
+void CXLed::describeState() {
+    setAccessibleDescription(state_ == 1 ? PanelText::lampLit : PanelText::lampDark);
 }
 
 void CXLed::SetIcons(int litId, int litWidth, int litHeight, int darkId, int darkWidth, int darkHeight) {
@@ -14,6 +20,7 @@ void CXLed::SetIcons(int litId, int litWidth, int litHeight, int darkId, int dar
     if (darkId != 0) {
         darkPicture_ = loadIconPicture(darkId, darkWidth, darkHeight);
         state_ = 0;
+        describeState();
     }
     updateGeometry();
     update();
@@ -23,6 +30,7 @@ void CXLed::SetState(int state) {
     if (state == state_)
         return;
     state_ = state;
+    describeState();
     update();
 }
 

@@ -6,7 +6,8 @@
 
 // Two-picture lamp of the panel: the lit picture while on, the dark one while off. While on, the blink
 // timer (or the owner) calls onTimer to toggle the blink phase, which shows the dark picture every other
-// tick. A lamp given only a lit picture and no blink timer is a plain icon.
+// tick. A lamp given only a lit picture and no blink timer is a plain icon. Its state is its accessible
+// description ("горит" / "не горит"), so screen readers tell it like the value of a label.
 class CXLed : public QLabel {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void describeState();
+
     int state_ = 1;
     int blinkPhase_ = 0;
     QPixmap litPicture_;

@@ -112,5 +112,10 @@ ColorRef CXProgressCtrl::toneColor(BarTone tone) const {
 }
 
 void CXProgressCtrl::showValue() {
+    // QProgressBar repaints at once on a new value; the bar paints from its picture on the next paint
+    // instead, so a poll cycle's many changes cost one paint.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
     setValue(std::clamp(position_, 0, maximum_));
+    setUpdatesEnabled(updates);
 }

@@ -312,9 +312,17 @@ TEST(TarveskIoPacedLine, ReadsSucceedWithinTheirTimeOut) {
         line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{{frames::readReply(1, {417}), 5ms}}; });
         SetupTimeoutRW(c.timeout, c.timeout);
         ASSERT_EQ(OpenPort(line.portName().c_str(), c.speedCode, 8, 0, 2), DeviceIoResult::success);
+        // A read is only excused when a busy machine held the device's own thread back, and only a few times.
+        int excused = 0;
         for (int i = 0; i < c.reads; ++i) {
             std::int32_t value = 0;
-            EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success) << i;
+            line.takeLateness();
+            const std::int32_t result = ReadSInt(1, 100, &value);
+            if (result != DeviceIoResult::success && line.takeLateness() > 5ms && ++excused <= 5) {
+                --i;
+                continue;
+            }
+            EXPECT_EQ(result, DeviceIoResult::success) << i;
             EXPECT_EQ(value, 417);
         }
         ClosePort();

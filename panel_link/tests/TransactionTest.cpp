@@ -263,10 +263,19 @@ TEST_F(TransactionTest, PacedRelayAt9600IsReadWithTheDefaultBudgets) {
         return VirtualSerialLine::Reply{{reply, 5ms}};
     });
     dll_SetTimeOuts(50, 50);
+    // The reply is complete 16 ms before the budget ends; a read is only excused when a busy machine held the
+    // device's own thread back by more than a few milliseconds, and only a few times.
+    int excused = 0;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         std::int32_t count = 10;
-        ASSERT_EQ(dll_Function03_mult(1, 100, &count, values.data(), kCapacity, 1), 1) << "code " << count;
+        relay.takeLateness();
+        const std::int32_t done = dll_Function03_mult(1, 100, &count, values.data(), kCapacity, 1);
+        if (done != 1 && relay.takeLateness() > 5ms && ++excused <= 5) {
+            --i;
+            continue;
+        }
+        ASSERT_EQ(done, 1) << "code " << count;
         EXPECT_EQ(count, 10);
         EXPECT_EQ(values[9], measures[9]);
     }

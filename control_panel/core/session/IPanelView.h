@@ -2,6 +2,8 @@
 // What the live link shows in the main window, by control number. The window implements it on the GUI
 // thread; the link logic knows no widgets.
 
+#include "MeasureDecoding.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -34,6 +36,8 @@ public:
     // The heating graph: its current point for the heating value V (1100000 = 100 %), and its scrolling.
     virtual void setHeating(std::uint32_t value) = 0;
     virtual void setHeatingScroll(bool on) = 0;
+    // The latest power computation (firmware 25 and later); the power selectors show from it.
+    virtual void setPower(const MeasureDecoding::Power& power) = 0;
     // The alarm list: a row on top; every row whose number is `number`; all rows.
     virtual void insertAlarmRow(const AlarmRow& row) = 0;
     virtual void deleteAlarmRows(const QString& number) = 0;

@@ -26,6 +26,20 @@ LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg
     return {ok, count};
 }
 
+bool LockedLink::readRegister(std::uint32_t address, std::uint32_t reg, std::int32_t& value, std::int32_t tries) {
+    const Result result = read(address, reg, tries);
+    value = result.value;
+    return result.ok;
+}
+
+bool LockedLink::readRegisters(std::uint32_t address, std::uint32_t first, std::span<std::int32_t> values,
+                               std::int32_t tries) {
+    auto count = static_cast<std::int32_t>(values.size());
+    const bool ok = locked(
+        [&] { return dll_Function03_mult(address, first, &count, values.data(), count, tries) == 1; });
+    return ok && count == static_cast<std::int32_t>(values.size());
+}
+
 LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, std::int32_t value) {
     const std::int32_t written = value;
     const bool ok = locked([&] { return dll_Function06(address, reg, &value, kTries) == 1; });

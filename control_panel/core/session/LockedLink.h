@@ -3,13 +3,14 @@
 // GUI thread first release a worker that waits for its link box (LinkMessageBridge), so neither waits
 // on the other. Every request is traced on the vkp.link category.
 
+#include "IRegisterReader.h"
 #include "PanelLinkState.h"
 #include "VKP417DLL.h"
 
 #include <cstdint>
 #include <span>
 
-class LockedLink {
+class LockedLink : public IRegisterReader {
 public:
     static constexpr std::int32_t kTries = 3;
 
@@ -25,6 +26,11 @@ public:
     // Several registers into `values` (whose size is the capacity); `value` is the count delivered.
     Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values);
     Result write(std::uint32_t address, std::uint32_t reg, std::int32_t value);
+
+    // The same reads for the relay's identification.
+    bool readRegister(std::uint32_t address, std::uint32_t reg, std::int32_t& value, std::int32_t tries) override;
+    bool readRegisters(std::uint32_t address, std::uint32_t first, std::span<std::int32_t> values,
+                       std::int32_t tries) override;
 
     bool open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
               std::int32_t stopBits);

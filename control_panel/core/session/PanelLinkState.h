@@ -21,6 +21,14 @@ public:
     std::atomic<std::int32_t> linkOk{0};
     std::atomic<std::int32_t> deviceVersion{0};
     std::atomic<std::uint32_t> alarmMask{0};
+    // A journal read-out runs (from the button press to its last question).
+    std::atomic<std::int32_t> journalBusy{0};
+
+    // Held while a connect opens the port and starts its poller, and while a journal read-out decides
+    // whether it borrows the poller's link or opens the port itself: the two never share the port.
+    std::mutex handOverLock;
+    // A journal read-out has opened the port itself; connecting waits until it is done.
+    std::atomic<std::int32_t> portLent{0};
 
     // currentMeasure as one consistent poll: written and copied whole under a short lock.
     void publishMeasure(const Measure& measure);

@@ -1,6 +1,7 @@
 #include "PanelSession.h"
 
 #include "AlarmTracker.h"
+#include "DeviceIdentification.h"
 #include "LogCategories.h"
 #include "MainWindowControls.h"
 #include "MeasurePresenter.h"
@@ -40,8 +41,14 @@ void PanelSession::pressConnectButton() {
 bool PanelSession::connect() {
     if (!PasswordGuard::allows(settings_, PasswordPlace::Connect, prompt_))
         return false;
+    std::unique_lock handOver(state_.handOverLock);
+    if (state_.portLent != 0) {
+        qCDebug(lcPoll) << "connect refused: a journal read-out holds the port";
+        return false;
+    }
     connectionClock_ = QTime(0, 0);
     if (!openPort() || !identify()) {
+        handOver.unlock();
         disconnect();
         return false;
     }
@@ -49,7 +56,9 @@ bool PanelSession::connect() {
     state_.isConnected = 1;
     view_.setText(MainWindowControl::connect, PanelText::disconnectButton);
     view_.setText(connectionState, PanelText::stateConnected);
-    if (!startPolling()) {
+    const bool polling = startPolling();
+    handOver.unlock();
+    if (!polling) {
         boxes_.tell(PanelText::errorCaption, PanelText::pollThreadFailed, QMessageBox::Warning);
         state_.isConnected = 0;
         view_.closeWindow();
@@ -131,22 +140,15 @@ void PanelSession::showDisconnected() {
 
 bool PanelSession::identify() {
     state_.deviceVersion = 0;
-    const LockedLink::Result read =
-        link_.read(static_cast<std::uint32_t>(settings_.nDevAddress), dll_nVerDevAdr, kIdentifyTries);
-    if (!read.ok) {
-        setTitle({});
-        boxes_.tell(PanelText::deviceErrorCaption, PanelText::noDeviceLink, QMessageBox::Warning);
-        return false;
-    }
-    const std::int32_t version = read.value;
-    if (version >= static_cast<std::int32_t>(dll_nVerMinor) && version <= static_cast<std::int32_t>(dll_nVerMajor)) {
-        state_.deviceVersion = version;
-        setTitle(PanelText::format(PanelText::titleDeviceFormat, version));
+    const DeviceIdentification::Result result = DeviceIdentification::identify(link_, settings_.nDevAddress);
+    if (result.accepted()) {
+        state_.deviceVersion = result.version;
+        setTitle(PanelText::format(PanelText::titleDeviceFormat, result.version));
         return true;
     }
-    const QString text = PanelText::format(PanelText::unknownDeviceFormat, version, dll_nVerMinor, dll_nVerMajor) +
-                         PanelText::makerWebAddress + PanelText::unknownDeviceEnd;
-    boxes_.tell(PanelText::deviceErrorCaption, text, QMessageBox::Warning);
+    if (!result.answered)
+        setTitle({});
+    boxes_.tell(PanelText::deviceErrorCaption, DeviceIdentification::refusalText(result), QMessageBox::Warning);
     return false;
 }
 

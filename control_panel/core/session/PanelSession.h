@@ -21,7 +21,6 @@
 class PanelSession {
 public:
     static constexpr std::int32_t kLinkGrace = 10;
-    static constexpr std::int32_t kIdentifyTries = 10;
     static constexpr std::int32_t kCommandFirmware = 26;
     static constexpr std::int32_t kResetCommand = 55;
     static constexpr std::int32_t kRestartCommand = 88;

@@ -176,6 +176,7 @@ void PollingThread::readPower() {
     const MeasureDecoding::Power power = MeasureDecoding::power({measure_[0], measure_[1], measure_[2]},
                                                                {measure_[14], measure_[15], measure_[16]}, factor);
     MeasureDecoding::storePower(power, measure_);
+    view_.setPower(power);
 }
 
 void PollingThread::readTemperaturesAndHeating() {

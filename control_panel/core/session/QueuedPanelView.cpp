@@ -90,6 +90,10 @@ void QueuedPanelView::setHeatingScroll(bool on) {
     latest(Kind::HeatingScroll, 0, [on](IPanelView& view) { view.setHeatingScroll(on); });
 }
 
+void QueuedPanelView::setPower(const MeasureDecoding::Power& power) {
+    latest(Kind::Power, 0, [power](IPanelView& view) { view.setPower(power); });
+}
+
 void QueuedPanelView::insertAlarmRow(const AlarmRow& row) {
     inOrder([row](IPanelView& view) { view.insertAlarmRow(row); });
 }

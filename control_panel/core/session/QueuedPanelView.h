@@ -25,6 +25,7 @@ public:
     void setSpeed(MotorSpeed speed) override;
     void setHeating(std::uint32_t value) override;
     void setHeatingScroll(bool on) override;
+    void setPower(const MeasureDecoding::Power& power) override;
     void insertAlarmRow(const AlarmRow& row) override;
     void deleteAlarmRows(const QString& number) override;
     void deleteAllAlarmRows() override;
@@ -43,7 +44,7 @@ public:
 
 private:
     using Update = std::function<void(IPanelView&)>;
-    enum class Kind { Text, BarPos, BarRange, BarMarks, Lamp, Speed, Heating, HeatingScroll, Activity, Title, Shown,
+    enum class Kind { Text, BarPos, BarRange, BarMarks, Lamp, Speed, Heating, HeatingScroll, Power, Activity, Title, Shown,
                       Enabled, Window };
 
     void latest(Kind kind, int control, Update update);

@@ -13,31 +13,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ScriptedDesktop.h"
+
 #include <deque>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The save dialog answered by the test; the files "opened" are recorded.
-class ScriptedDesktop : public IReportDesktop {
-public:
-    std::deque<QString> answers; // the files the user picks in turn; none left means Cancel
-    std::vector<QString> suggestions;
-    std::vector<QString> opened;
-
-    std::optional<QString> chooseReportFile(const QString& suggested) override {
-        suggestions.push_back(suggested);
-        std::optional<QString> answer;
-        if (!answers.empty()) {
-            answer.emplace(answers.front());
-            answers.pop_front();
-        }
-        return answer;
-    }
-    void openReport(const QString& path) override { opened.push_back(path); }
-};
 
 // A small polling thread that keeps the pause protocol: it reads a register under the link lock until it
 // is asked to pause, drops pollActive while paused and sets it again when the request is withdrawn.

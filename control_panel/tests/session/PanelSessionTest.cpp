@@ -35,9 +35,18 @@ TEST_F(SessionTest, FirstCycleReadsAllGroupsThenThreeCyclesOnlyGroupA) {
 TEST_F(SessionTest, PowerFactorsAreReadFromFirmware25On) {
     for (const auto& [firmware, readsPower] : {std::pair{24, false}, std::pair{25, true}}) {
         SCOPED_TRACE(firmware);
+        view.power.reset();
         startRelay({"--firmware", QString::number(firmware)});
+        if (readsPower) { // firmware 24 has no power registers
+            ASSERT_EQ(command("set 143 102"), "ok"); // c2 = 3 << 8 | 102 = 870
+            ASSERT_EQ(command("set 144 3"), "ok");
+        }
         ASSERT_TRUE(connectedAndPolled(5));
         session->disconnect();
+        EXPECT_EQ(view.power.has_value(), readsPower) << "the power selectors hear only of a computation";
+        if (view.power) {
+            EXPECT_EQ(view.power->factor[1], 870);
+        }
         const auto seen = cycles();
         for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
             const bool read141 = std::find(seen[i].begin(), seen[i].end(), 141) != seen[i].end();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 class RecordingView : public IPanelView {
@@ -23,6 +24,7 @@ public:
     MotorSpeed speed = MotorSpeed::None;
     std::uint32_t heating = 0;
     bool heatingScroll = false;
+    std::optional<MeasureDecoding::Power> power;
     std::vector<AlarmRow> rows; // top first
     LinkActivity activity = LinkActivity::Disconnected;
     QString title;
@@ -46,6 +48,7 @@ public:
     void setSpeed(MotorSpeed value) override { ++updates, speed = value; }
     void setHeating(std::uint32_t value) override { ++updates, heating = value; }
     void setHeatingScroll(bool on) override { heatingScroll = on; }
+    void setPower(const MeasureDecoding::Power& value) override { ++updates, power = value; }
     void insertAlarmRow(const AlarmRow& row) override { ++updates, rows.insert(rows.begin(), row); }
     void deleteAlarmRows(const QString& number) override {
         ++updates;

@@ -2,6 +2,7 @@
 // A panel session against a running relay simulator, with a recording view, scripted boxes and every
 // request of the link seen through the library's trace hook.
 
+#include "EventWait.h"
 #include "LockedLink.h"
 #include "PanelSession.h"
 #include "RecordingView.h"
@@ -88,17 +89,8 @@ protected:
 
     std::string command(const std::string& line) { return relay->command(line); }
 
-    // Runs the GUI thread's events until the condition holds (or a generous time has passed).
     static bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        QCoreApplication::processEvents();
-        return true;
+        return waitForEvents(condition, milliseconds);
     }
 
     // Polling cycles seen so far: the start registers of each cycle's requests, one list per cycle.

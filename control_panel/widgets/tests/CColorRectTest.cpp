@@ -1,6 +1,7 @@
 #include "CColorRect.h"
 #include "WidgetPixels.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,19 @@ TEST(CColorRect, PaintsItsColourInASunkenFrame) {
     EXPECT_EQ(pixelAt(image, 20, 0), toColorRef(swatch.palette().color(QPalette::Dark)));
     EXPECT_EQ(pixelAt(image, 1, 10), toColorRef(swatch.palette().color(QPalette::Shadow)));
     EXPECT_EQ(pixelAt(image, 39, 10), toColorRef(swatch.palette().color(QPalette::Light)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CColorRect, TellsItsColourToTheAccessibilityLayer) {
+    CColorRect swatch;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&swatch);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("#000000"));
+    swatch.SetColor(makeColorRef(255, 128, 0));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("#ff8000"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "CXLabel.h"
 #include "WidgetPixels.h"
 
+#include <QHBoxLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,28 @@ TEST(CXLabel, LongTextIsCutAtBothSides) {
     EXPECT_EQ(ink.left(), 0);
     EXPECT_EQ(ink.right(), 59);
     EXPECT_LT(ink.height(), 20) << "one line, no wrapping";
+}
+
+TEST(CXLabel, KeepsItsAreaInALayoutWhateverItsText) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* label = new CXLabel(QStringLiteral("0.0 А"));
+    auto* neighbour = new CXLabel(QStringLiteral("0 В"));
+    layout->addWidget(label);
+    layout->addWidget(neighbour);
+    row.resize(200, 30);
+    row.show();
+    const QRect area = label->geometry();
+    const QRect beside = neighbour->geometry();
+    for (const QString& text : {QStringLiteral("1234.5 А"), QStringLiteral("ШШШШШШШШШШШШШШШШШШШШШШШШШШШШШШШШ"),
+                                QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        label->SetText(text);
+        layout->activate();
+        EXPECT_EQ(label->geometry(), area);
+        EXPECT_EQ(neighbour->geometry(), beside);
+        EXPECT_EQ(label->sizeHint(), CXLabel().sizeHint());
+    }
 }
 
 TEST(CXLabel, FontSizeAndBoldChangeTheText) {

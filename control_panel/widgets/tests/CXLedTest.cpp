@@ -2,6 +2,7 @@
 #include "ResourcePicture.h"
 #include "WidgetPixels.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +90,21 @@ TEST(CXLed, BlinkTimerRunsAtTheGivenInterval) {
     l.led.startBlink(500);
     EXPECT_TRUE(l.led.blinkTimer().isActive());
     EXPECT_EQ(l.led.blinkTimer().interval(), 500);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CXLed, TellsItsStateToTheAccessibilityLayer) {
+    Led l;
+    QAccessibleInterface* lamp = QAccessible::queryAccessibleInterface(&l.led);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->text(QAccessible::Description), QStringLiteral("не горит")) << "dark after SetIcons";
+    l.led.SetState(1);
+    EXPECT_EQ(lamp->text(QAccessible::Description), QStringLiteral("горит"));
+    l.led.SetState(0);
+    EXPECT_EQ(lamp->text(QAccessible::Description), QStringLiteral("не горит"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "BarGeometry.h"
 #include "WidgetPixels.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,33 @@ TEST(CXProgressCtrl, ValueReachesTheProgressBarForAccessibility) {
     b.bar.SetPos(7000);
     EXPECT_EQ(b.bar.getPos(), 7000);
     EXPECT_EQ(b.bar.value(), 6300);
+}
+
+// A bar that counts its paints.
+class CountingBar : public CXProgressCtrl {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        CXProgressCtrl::paintEvent(event);
+    }
+};
+
+TEST(CXProgressCtrl, ManyChangesCostOnePaintLater) {
+    CountingBar bar;
+    bar.resize(200, 18);
+    bar.show();
+    QCoreApplication::processEvents();
+    bar.paints = 0;
+    for (int position : {10, 50, 99, 100, 0, 37}) {
+        bar.SetPos(position);
+        EXPECT_EQ(bar.paints, 0) << "no paint while the values change";
+    }
+    EXPECT_EQ(bar.value(), 37);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.paints, 1);
 }
 
 TEST(CXProgressCtrl, PositionBeyondTheRangeFillsTheWholeBar) {
