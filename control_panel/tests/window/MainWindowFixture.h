@@ -7,6 +7,7 @@
 #include "EventWait.h"
 #include "MainWindowControls.h"
 #include "ScriptedDesktop.h"
+#include "PanelFolders.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 
@@ -34,7 +35,10 @@ protected:
         PanelSettings::setText(settings.wComPort, relay->link());
     }
 
+    // The data folders exist as the start-up leaves them before the window opens.
     void openWindow() {
+        EXPECT_TRUE(PanelFolders::create(PanelFolders::settingsFolder()));
+        EXPECT_TRUE(PanelFolders::create(PanelFolders::archiveFolder()));
         window = std::make_unique<CCPL_VKP417Dlg>(settings, boxes, &desktop);
         window->show();
     }

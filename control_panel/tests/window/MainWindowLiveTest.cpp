@@ -134,6 +134,7 @@ TEST_F(MainWindowTest, TrayTipsAlternateWhileRecording) {
     ASSERT_EQ(window->archive().archiveRunning, 1);
     EXPECT_TRUE(control(database)->isEnabled());
     window->archive().record();
+    ASSERT_TRUE(waitFor([&] { return window->archive().tempFileOpen != 0; }));
     QStringList tips;
     for (int tick = 0; tick < 4; ++tick) {
         window->onTick();
