@@ -86,7 +86,7 @@ void ParameterEditor::markChanged(std::int32_t value) {
 }
 
 void ParameterEditor::step(bool up) {
-    if (selected_ < 0)
+    if (!editable())
         return;
     const ParameterRow& row = model_.parameter(selected_);
     std::int32_t value = model_.value(selected_).nValue;

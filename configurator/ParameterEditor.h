@@ -44,9 +44,9 @@ public:
 
     // The value entry's text changed (also when the editor set it).
     void entryChanged(const QString& text);
-    // The up-down control: one raw unit up or down within the limits.
+    // The up-down control: one raw unit up or down within the limits (never on a read-only row).
     void step(bool up);
-    // "Умолчание".
+    // "Умолчание" (never on a read-only row).
     void setDefault();
     // Shows the selected row again (after a single read).
     void refresh();
