@@ -9,7 +9,13 @@
 
 #include <QWidget>
 
+#include <ostream>
 #include <vector>
+
+// Texts in test failures as text, not as arrays of code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ShownBox {
     QString caption;
