@@ -158,9 +158,11 @@ QWidget* CconfiguratorDlg::buildEditor() {
                           plainButton(Control::defaultValue, Text::defaultValue),
                           plainButton(Control::readValue, Text::readValue),
                           plainButton(Control::writeValue, Text::writeValue)};
+    auto* buttonGrid = new QGridLayout;
     for (int i = 0; i < 5; ++i)
-        layout->addWidget(buttons[i], 2 + i / 3, i % 3);
-    layout->addWidget(writeCheck, 3, 2, 1, 2);
+        buttonGrid->addWidget(buttons[i], i / 3, i % 3);
+    buttonGrid->addWidget(writeCheck, 1, 2);
+    layout->addLayout(buttonGrid, 2, 0, 1, 4);
     return editor;
 }
 
@@ -203,7 +205,7 @@ QWidget* CconfiguratorDlg::buildContent() {
     middle->addWidget(buildTable(), 1);
     auto* rightColumn = new QWidget;
     rightColumn->setLayout(right);
-    rightColumn->setFixedWidth(400);
+    rightColumn->setFixedWidth(470);
     middle->addWidget(rightColumn);
 
     clockText_ = numbered(new QLabel(Text::clockDesigned), Control::clock);

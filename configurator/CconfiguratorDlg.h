@@ -33,7 +33,7 @@ class CconfiguratorDlg : public QDialog {
     Q_OBJECT
 public:
     // The content's designed size; a smaller window scrolls it.
-    static constexpr QSize kDesignedSize{1200, 640};
+    static constexpr QSize kDesignedSize{1260, 640};
     using Calendar = std::function<QDate()>;
 
     CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, DeviceLibraryReader& library, int versionIndex,

@@ -134,25 +134,16 @@ void DeviceTransfer::visitRow(Command command, int row, bool& errors) {
             gate_.pause(kWritePause);
         return;
     }
-    std::int32_t value = 0;
-    const std::int32_t code = read(parameter.address, value);
-    if (code != DeviceIoResult::success) {
-        sink_.appendLog(readErrorLine(parameter.address, code));
-        errors = true;
+    const std::optional<std::int32_t> value = readRow(row, errors);
+    if (!value)
         return;
-    }
-    sink_.setDeviceValue(row, value);
     if (command == Command::compare) {
-        if (value == values_.at(static_cast<std::size_t>(row)).nValue) {
+        if (matches(row, *value))
             sink_.restRowIcon(row);
-        } else {
-            sink_.appendLog(Text::valueMismatch.arg(parameter.address));
-            sink_.setRowIcon(row, RowIcon::mismatch);
-        }
         return;
     }
     const bool single = command == Command::readValue;
-    sink_.setValue(row, value, single ? 1 : 0);
+    sink_.setValue(row, *value, single ? 1 : 0);
     sink_.restRowIcon(row);
     sink_.markUnsaved();
     if (single)
@@ -177,7 +168,8 @@ void DeviceTransfer::checkRead(Command command) {
                 return;
             }
             if (device_.rows.at(static_cast<std::size_t>(row)).readOnly == 0) {
-                checkRow(row, errors);
+                if (const auto value = readRow(row, errors))
+                    matches(row, *value);
                 if (table)
                     gate_.pause(kWritePause);
             }
@@ -189,20 +181,25 @@ void DeviceTransfer::checkRead(Command command) {
     } while (errors && sink_.ask(table ? Text::repeatCheckTable : Text::repeatCheckValue));
 }
 
-void DeviceTransfer::checkRow(int row, bool& errors) {
-    const ParameterRow& parameter = device_.rows.at(static_cast<std::size_t>(row));
+std::optional<std::int32_t> DeviceTransfer::readRow(int row, bool& errors) {
+    const int reg = device_.rows.at(static_cast<std::size_t>(row)).address;
     std::int32_t value = 0;
-    const std::int32_t code = read(parameter.address, value);
+    const std::int32_t code = read(reg, value);
     if (code != DeviceIoResult::success) {
-        sink_.appendLog(readErrorLine(parameter.address, code));
+        sink_.appendLog(readErrorLine(reg, code));
         errors = true;
-        return;
+        return std::nullopt;
     }
     sink_.setDeviceValue(row, value);
-    if (value != values_.at(static_cast<std::size_t>(row)).nValue) {
-        sink_.appendLog(Text::valueMismatch.arg(parameter.address));
-        sink_.setRowIcon(row, RowIcon::mismatch);
-    }
+    return value;
+}
+
+bool DeviceTransfer::matches(int row, std::int32_t value) {
+    if (value == values_.at(static_cast<std::size_t>(row)).nValue)
+        return true;
+    sink_.appendLog(Text::valueMismatch.arg(device_.rows.at(static_cast<std::size_t>(row)).address));
+    sink_.setRowIcon(row, RowIcon::mismatch);
+    return false;
 }
 
 void DeviceTransfer::checkLink() {

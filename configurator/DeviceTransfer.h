@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class DeviceTransfer {
@@ -55,7 +56,10 @@ private:
     bool openAndIdentify();
     void visitRow(Command command, int row, bool& errors);
     void checkRead(Command command);
-    void checkRow(int row, bool& errors);
+    // Reads the row's register and shows it in the device column; a failure logs its line and sets `errors`.
+    std::optional<std::int32_t> readRow(int row, bool& errors);
+    // A value read that differs from the table's gets its line and the mismatch icon; true when equal.
+    bool matches(int row, std::int32_t value);
     void checkLink();
     // The rows a command visits: the selected one, or all of them.
     std::vector<int> rowsOf(Command command) const;
