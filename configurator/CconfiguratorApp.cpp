@@ -6,6 +6,7 @@
 #include "ConfiguratorStrings.h"
 #include "DeviceStart.h"
 #include "LogCategories.h"
+#include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
 #include "VersionRegister.h"
 
@@ -42,7 +43,10 @@ int CconfiguratorApp::run() {
         boxes.tell(ConfiguratorText::programCaption, start.failure, QMessageBox::Warning);
         return 1;
     }
-    CconfiguratorDlg main(boxes, library, start.versionIndex, online);
+    QtFileDialogs files;
+    CconfiguratorDlg main(boxes, files, library, start.versionIndex, online);
+    if (online)
+        main.readDeviceAtStart();
     main.exec();
     if (main.restartRequested() && !QProcess::startDetached(programPath(), {}))
         qCDebug(lcConfigurator) << "restart failed:" << programPath();

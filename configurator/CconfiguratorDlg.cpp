@@ -3,17 +3,25 @@
 #include "CAboutDlg.h"
 #include "CButtonST.h"
 #include "CSettingsDld.h"
+#include "CSplashDlg.h"
+#include "ConfigurationFile.h"
 #include "ConfiguratorDlgControls.h"
 #include "ConfiguratorResources.h"
 #include "ConfiguratorStore.h"
 #include "ConfiguratorStrings.h"
 #include "ControlName.h"
 #include "DeviceLibraryReader.h"
+#include "IFileDialogs.h"
+#include "IMessageBoxes.h"
+#include "ParameterEditor.h"
+#include "ParameterModel.h"
+#include "TransferRunner.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,17 +29,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 namespace Control = ConfiguratorDlgControl;
+namespace Text = ConfiguratorText;
 using Place = CButtonST::IconPlace;
+using Command = DeviceTransfer::Command;
 
 CButtonST* command(int id, int icon, const QString& caption, Place place) {
     return numbered(new CButtonST(ConfiguratorResources::icon(icon), caption, place), id);
@@ -49,15 +60,27 @@ QPlainTextEdit* readOnlyText(int id) {
     return text;
 }
 
+// The commands that wait while a device transfer runs.
+constexpr int kTransferBlocked[] = {Control::newTable,     Control::open,     Control::save,
+                                    Control::checkLink,    Control::linkSettings, Control::readAll,
+                                    Control::writeAll,     Control::compare};
+
+DeviceTransfer::Device deviceOf(const DeviceLibraryContents& contents, int versionIndex) {
+    const DeviceVersion& version = contents.versions.at(static_cast<std::size_t>(versionIndex));
+    return {QString::fromStdU16String(contents.nameLong), contents.versionAddress, version.number, version.rows};
+}
+
 } // namespace
 
-CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& library, int versionIndex,
-                                   bool online, QWidget* owner)
-    : QDialog(owner), boxes_(boxes), library_(library) {
+CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, DeviceLibraryReader& library,
+                                   int versionIndex, bool online, QWidget* owner)
+    : QDialog(owner), boxes_(boxes), files_(files), library_(library),
+      device_(deviceOf(library.contents(), versionIndex)),
+      shortName_(QString::fromStdU16String(library.contents().nameShort)) {
     // Linux window managers keep their own window menu: the about item goes to the window's context menu.
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    auto* about = new QAction(ConfiguratorText::commandAbout, this);
+    auto* about = new QAction(Text::commandAbout, this);
     connect(about, &QAction::triggered, this, &CconfiguratorDlg::openAbout);
     addActions({separator, about});
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -65,9 +88,10 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& li
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     reloadLinkSettings();
 
-    const DeviceLibraryContents& contents = library_.contents();
-    const DeviceVersion& version = contents.versions.at(static_cast<std::size_t>(versionIndex));
-    setWindowTitle(caption(QString::fromStdU16String(contents.nameLong), version.number, online));
+    model_ = std::make_unique<ParameterModel>(device_.rows, library.contents().nameShort);
+    editor_ = std::make_unique<ParameterEditor>(*model_);
+    runner_ = std::make_unique<TransferRunner>(boxes_, *model_);
+    setWindowTitle(caption(device_.nameLong, device_.version, online));
 
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
@@ -77,6 +101,8 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& li
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
     resize(scroll_->widget()->minimumSize());
+    connectCommands();
+    showEditor();
 
     showClock();
     clock_.setInterval(1000);
@@ -84,113 +110,170 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, DeviceLibraryReader& li
     clock_.start();
 }
 
+CconfiguratorDlg::~CconfiguratorDlg() {
+    runner_->stop();
+}
+
 QString CconfiguratorDlg::caption(const QString& device, int version, bool online) {
-    return ConfiguratorText::captionFormat.arg(
-        ConfiguratorText::programCaption, device, QString::number(version),
-        online ? ConfiguratorText::modeOnline : ConfiguratorText::modeOffline);
+    return Text::captionFormat.arg(Text::programCaption, device, QString::number(version),
+                                   online ? Text::modeOnline : Text::modeOffline);
+}
+
+QWidget* CconfiguratorDlg::buildTable() {
+    table_ = numbered(new QTableView, Control::parameterTable);
+    table_->setModel(model_.get());
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setShowGrid(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->setIconSize(QSize(16, 16));
+    for (int column = 0; column < ParameterModel::kColumnCount; ++column)
+        table_->setColumnWidth(column, ParameterModel::kColumnWidths[column]);
+    QPalette colours = table_->palette();
+    colours.setColor(QPalette::Base, ParameterModel::kBackground);
+    table_->setPalette(colours);
+    table_->viewport()->installEventFilter(this);
+    return table_;
+}
+
+QWidget* CconfiguratorDlg::buildEditor() {
+    auto* editor = new QGroupBox(Text::editorGroup);
+    auto* layout = new QGridLayout(editor);
+    entry_ = numbered(new QLineEdit, Control::valueEditor);
+    entry_->setAutoFillBackground(true);
+    step_ = numbered(new QScrollBar(Qt::Vertical), Control::valueStep);
+    step_->setFixedHeight(entry_->sizeHint().height());
+    entryState_ = numbered(new QLabel, Control::editorState);
+    auto* writeCheck = numbered(new QCheckBox(Text::writeCheck), Control::writeCheck);
+    writeCheck->setChecked(writeCheck_);
+    layout->addWidget(readOnlyText(Control::description), 0, 0, 1, 4);
+    layout->addWidget(entry_, 1, 0);
+    layout->addWidget(step_, 1, 1);
+    layout->addWidget(entryState_, 1, 2);
+    layout->addWidget(new QLabel(Text::editorFormat), 1, 3);
+    QWidget* buttons[] = {plainButton(Control::previous, Text::previous), plainButton(Control::next, Text::next),
+                          plainButton(Control::defaultValue, Text::defaultValue),
+                          plainButton(Control::readValue, Text::readValue),
+                          plainButton(Control::writeValue, Text::writeValue)};
+    auto* buttonGrid = new QGridLayout;
+    for (int i = 0; i < 5; ++i)
+        buttonGrid->addWidget(buttons[i], i / 3, i % 3);
+    buttonGrid->addWidget(writeCheck, 1, 2);
+    layout->addLayout(buttonGrid, 2, 0, 1, 4);
+    return editor;
 }
 
 QWidget* CconfiguratorDlg::buildContent() {
-    using namespace ConfiguratorText;
     using R = ConfiguratorResources;
     auto* content = new QWidget;
     // The designed size plus the margin the scroll range keeps beyond it.
     content->setMinimumSize(kDesignedSize + QSize(10, 10));
 
     auto* top = new QHBoxLayout;
-    for (CButtonST* button : {command(Control::newTable, R::kNewIcon, commandNew, Place::above),
-                              command(Control::open, R::kOpenIcon, commandOpen, Place::above),
-                              command(Control::save, R::kSaveIcon, commandSave, Place::above)})
+    for (CButtonST* button : {command(Control::newTable, R::kNewIcon, Text::commandNew, Place::above),
+                              command(Control::open, R::kOpenIcon, Text::commandOpen, Place::above),
+                              command(Control::save, R::kSaveIcon, Text::commandSave, Place::above)})
         top->addWidget(button);
     auto* linkColumn = new QVBoxLayout;
-    auto* settings =
-        command(Control::linkSettings, R::kLinkSettingsIcon, ConfiguratorText::linkSettings, Place::beside);
-    linkColumn->addWidget(command(Control::checkLink, R::kCheckLinkIcon, commandCheckLink, Place::beside));
-    linkColumn->addWidget(settings);
+    linkColumn->addWidget(command(Control::checkLink, R::kCheckLinkIcon, Text::commandCheckLink, Place::beside));
+    linkColumn->addWidget(command(Control::linkSettings, R::kLinkSettingsIcon, Text::linkSettings, Place::beside));
     top->addLayout(linkColumn);
     auto* transferColumn = new QVBoxLayout;
-    transferColumn->addWidget(command(Control::readAll, R::kReadAllIcon, commandReadAll, Place::beside));
-    transferColumn->addWidget(command(Control::writeAll, R::kWriteAllIcon, commandWriteAll, Place::beside));
+    transferColumn->addWidget(command(Control::readAll, R::kReadAllIcon, Text::commandReadAll, Place::beside));
+    transferColumn->addWidget(command(Control::writeAll, R::kWriteAllIcon, Text::commandWriteAll, Place::beside));
     top->addLayout(transferColumn);
-    top->addWidget(command(Control::compare, R::kCompareIcon, commandCompare, Place::above));
+    top->addWidget(command(Control::compare, R::kCompareIcon, Text::commandCompare, Place::above));
     top->addStretch(1);
-    auto* selectDevice =
-        command(Control::selectDevice, R::kSelectDeviceIcon, commandSelectDevice, Place::above);
-    top->addWidget(selectDevice);
+    top->addWidget(command(Control::selectDevice, R::kSelectDeviceIcon, Text::commandSelectDevice, Place::above));
 
-    auto* table = numbered(new QTreeWidget, Control::parameterTable);
-    table->setRootIsDecorated(false);
-    table->header()->hide();
-
-    auto* editor = new QGroupBox(editorGroup);
-    auto* editorLayout = new QGridLayout(editor);
-    auto* value = numbered(new QLineEdit, Control::valueEditor);
-    auto* step = numbered(new QScrollBar(Qt::Vertical), Control::valueStep);
-    step->setFixedHeight(value->sizeHint().height());
-    auto* state = numbered(new QLabel, Control::editorState);
-    auto* writeCheck = numbered(new QCheckBox(ConfiguratorText::writeCheck), Control::writeCheck);
-    writeCheck->setChecked(writeCheck_);
-    editorLayout->addWidget(readOnlyText(Control::description), 0, 0, 1, 4);
-    editorLayout->addWidget(value, 1, 0);
-    editorLayout->addWidget(step, 1, 1);
-    editorLayout->addWidget(state, 1, 2);
-    editorLayout->addWidget(new QLabel(editorFormat), 1, 3);
-    QWidget* startDisabled[] = {value,
-                                step,
-                                plainButton(Control::previous, previous),
-                                plainButton(Control::next, next),
-                                plainButton(Control::defaultValue, defaultValue),
-                                plainButton(Control::readValue, readValue),
-                                plainButton(Control::writeValue, writeValue)};
-    for (int i = 2; i < 7; ++i)
-        editorLayout->addWidget(startDisabled[i], 2 + (i - 2) / 3, (i - 2) % 3);
-    for (QWidget* widget : startDisabled)
-        widget->setEnabled(false);
-    editorLayout->addWidget(writeCheck, 3, 2, 1, 2);
-
-    auto* messages = new QGroupBox(messagesGroup);
+    auto* messages = new QGroupBox(Text::messagesGroup);
     auto* messagesLayout = new QVBoxLayout(messages);
-    log_ = readOnlyText(Control::log);
-    messagesLayout->addWidget(log_);
-    auto* progress = numbered(new QProgressBar, Control::progress);
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    messagesLayout->addWidget(progress);
+    logBox_ = readOnlyText(Control::log);
+    messagesLayout->addWidget(logBox_);
+    progress_ = numbered(new QProgressBar, Control::progress);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    messagesLayout->addWidget(progress_);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(editor);
+    right->addWidget(buildEditor());
     right->addWidget(messages, 1);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(table, 3);
-    middle->addLayout(right, 2);
+    middle->addWidget(buildTable(), 1);
+    auto* rightColumn = new QWidget;
+    rightColumn->setLayout(right);
+    rightColumn->setFixedWidth(470);
+    middle->addWidget(rightColumn);
 
-    clockText_ = numbered(new QLabel(clockDesigned), Control::clock);
+    clockText_ = numbered(new QLabel(Text::clockDesigned), Control::clock);
     // There is no help document on this system: "Справка" stays visible but disabled.
-    auto* help = command(Control::help, R::kHelpIcon, commandHelp, Place::beside);
+    auto* help = command(Control::help, R::kHelpIcon, Text::commandHelp, Place::beside);
     help->setEnabled(false);
-    auto* aboutButton = command(Control::about, R::kAboutIcon, commandAbout, Place::beside);
-    auto* exitButton = command(Control::exit, R::kExitIcon, ConfiguratorText::exit, Place::beside);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(clockText_);
     bottom->addStretch(1);
     bottom->addWidget(help);
-    bottom->addWidget(aboutButton);
-    bottom->addWidget(exitButton);
+    bottom->addWidget(command(Control::about, R::kAboutIcon, Text::commandAbout, Place::beside));
+    bottom->addWidget(command(Control::exit, R::kExitIcon, Text::exit, Place::beside));
 
     auto* layout = new QVBoxLayout(content);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
+    return content;
+}
 
-    connect(settings, &QPushButton::clicked, this, &CconfiguratorDlg::openLinkSettings);
-    connect(aboutButton, &QPushButton::clicked, this, &CconfiguratorDlg::openAbout);
-    connect(exitButton, &QPushButton::clicked, this, [this] { end(false); });
-    connect(selectDevice, &QPushButton::clicked, this, [this] { end(true); });
-    connect(writeCheck, &QCheckBox::clicked, this, [this](bool on) {
+void CconfiguratorDlg::connectCommands() {
+    const auto button = [this](int id) { return findChild<QPushButton*>(controlName(id)); };
+    const std::pair<int, void (CconfiguratorDlg::*)()> commands[] = {
+        {Control::linkSettings, &CconfiguratorDlg::openLinkSettings},
+        {Control::about, &CconfiguratorDlg::openAbout},
+        {Control::newTable, &CconfiguratorDlg::newTable},
+        {Control::open, &CconfiguratorDlg::openFile},
+        {Control::readAll, &CconfiguratorDlg::readAll},
+        {Control::writeAll, &CconfiguratorDlg::writeAll},
+        {Control::compare, &CconfiguratorDlg::compare},
+        {Control::checkLink, &CconfiguratorDlg::checkLink},
+        {Control::readValue, &CconfiguratorDlg::readValue},
+        {Control::writeValue, &CconfiguratorDlg::writeValue},
+    };
+    for (const auto& [id, slot] : commands)
+        connect(button(id), &QPushButton::clicked, this, slot);
+    connect(button(Control::save), &QPushButton::clicked, this, [this] { saveFile(); });
+    connect(button(Control::exit), &QPushButton::clicked, this, [this] { end(false); });
+    connect(button(Control::selectDevice), &QPushButton::clicked, this, [this] { end(true); });
+    connect(button(Control::previous), &QPushButton::clicked, this, [this] { moveSelection(false); });
+    connect(button(Control::next), &QPushButton::clicked, this, [this] { moveSelection(true); });
+    connect(button(Control::defaultValue), &QPushButton::clicked, this, [this] {
+        editor_->setDefault();
+        showEditor();
+    });
+    connect(findChild<QCheckBox*>(controlName(Control::writeCheck)), &QCheckBox::clicked, this, [this](bool on) {
         writeCheck_ = on;
         ConfiguratorStore().setWriteCheck(on);
     });
-    return content;
+    connect(entry_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editor_->entryChanged(text);
+        showEditor();
+    });
+    connect(step_, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderSingleStepSub && action != QAbstractSlider::SliderSingleStepAdd)
+            return;
+        editor_->step(action == QAbstractSlider::SliderSingleStepSub);
+        showEditor();
+        step_->setSliderPosition(editor_->view().stepPosition);
+    });
+    connect(runner_.get(), &TransferRunner::logCleared, this, &CconfiguratorDlg::clearLog);
+    connect(runner_.get(), &TransferRunner::logAppended, this, &CconfiguratorDlg::appendLog);
+    connect(runner_.get(), &TransferRunner::progressChanged, progress_, &QProgressBar::setValue);
+    connect(runner_.get(), &TransferRunner::editorRefreshNeeded, this, [this] {
+        editor_->refresh();
+        showEditor();
+    });
+    connect(runner_.get(), &TransferRunner::finished, this, &CconfiguratorDlg::transferFinished);
 }
 
 void CconfiguratorDlg::reloadLinkSettings() {
@@ -201,7 +284,7 @@ void CconfiguratorDlg::reloadLinkSettings() {
 }
 
 void CconfiguratorDlg::showClock() {
-    clockText_->setText(QDateTime::currentDateTime().toString(ConfiguratorText::clockFormat));
+    clockText_->setText(QDateTime::currentDateTime().toString(Text::clockFormat));
 }
 
 void CconfiguratorDlg::openLinkSettings() {
@@ -209,8 +292,7 @@ void CconfiguratorDlg::openLinkSettings() {
     if (settings.exec() != QDialog::Accepted)
         return;
     reloadLinkSettings();
-    log_->moveCursor(QTextCursor::End);
-    log_->insertPlainText(ConfiguratorText::linkSettingsChanged);
+    appendLog(Text::linkSettingsChanged);
 }
 
 void CconfiguratorDlg::openAbout() {
@@ -219,10 +301,206 @@ void CconfiguratorDlg::openAbout() {
 }
 
 void CconfiguratorDlg::end(bool restart) {
+    if (!settleUnsaved())
+        return;
     restart_ = restart;
+    runner_->stop();
     clock_.stop();
     library_.unbind();
     done(QDialog::Accepted);
+}
+
+bool CconfiguratorDlg::settleUnsaved() {
+    if (!model_->unsaved())
+        return true;
+    const auto answer = boxes_.show(Text::programCaption, Text::unsavedQuestion, QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        saveFile();
+    return true;
+}
+
+void CconfiguratorDlg::clearLog() {
+    log_.clear();
+    logBox_->clear();
+}
+
+void CconfiguratorDlg::appendLog(const QString& text) {
+    log_ += text;
+    logBox_->moveCursor(QTextCursor::End);
+    logBox_->insertPlainText(QString(text).remove(u'\r'));
+    logBox_->verticalScrollBar()->setValue(logBox_->verticalScrollBar()->maximum());
+}
+
+// The editor shows what ParameterEditor decided; while a transfer runs nothing in it can change values.
+void CconfiguratorDlg::showEditor() {
+    const EditorView& view = editor_->view();
+    const bool idle = !runner_->busy();
+    const auto enable = [this](int id, bool on) { findChild<QWidget*>(controlName(id))->setEnabled(on); };
+    enable(Control::previous, view.previousEnabled);
+    enable(Control::next, view.nextEnabled);
+    enable(Control::readValue, view.readEnabled && idle);
+    for (int id : {Control::valueEditor, Control::valueStep, Control::defaultValue, Control::writeValue})
+        enable(id, view.editEnabled && idle);
+    findChild<QPlainTextEdit*>(controlName(Control::description))->setPlainText(view.description);
+    if (entry_->text() != view.entryText)
+        entry_->setText(view.entryText);
+    step_->setRange(0, view.stepMaximum);
+    step_->setValue(view.stepPosition);
+    using R = ConfiguratorResources;
+    entryState_->setPixmap(R::icon(view.accepted ? R::kAcceptedIcon : R::kRejectedIcon).pixmap(16, 16));
+    QPalette colours = entry_->palette();
+    colours.setColor(QPalette::Base,
+                     view.accepted ? ParameterEditor::kAcceptedColor : ParameterEditor::kRejectedColor);
+    entry_->setPalette(colours);
+}
+
+void CconfiguratorDlg::selectRow(int row) {
+    editor_->select(row);
+    showEditor();
+}
+
+void CconfiguratorDlg::moveSelection(bool down) {
+    if (down)
+        editor_->next();
+    else
+        editor_->previous();
+    const int row = editor_->selectedRow();
+    if (row >= 0) {
+        table_->selectRow(row);
+        if (const auto top = ParameterEditor::topRowAfterMove(row))
+            table_->scrollTo(model_->index(*top, 0), QAbstractItemView::PositionAtTop);
+    }
+    showEditor();
+}
+
+bool CconfiguratorDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const int row = table_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+        if (row < 0)
+            table_->clearSelection();
+        selectRow(row);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CconfiguratorDlg::transferRunning() const {
+    return runner_->busy();
+}
+
+void CconfiguratorDlg::setCommandsEnabled(bool enabled) {
+    for (int id : kTransferBlocked)
+        findChild<QWidget*>(controlName(id))->setEnabled(enabled);
+    showEditor();
+}
+
+void CconfiguratorDlg::transfer(Command command) {
+    if (runner_->busy())
+        return;
+    const int row = editor_->selectedRow();
+    const bool single = command == Command::readValue || command == Command::writeValue;
+    if (single && (row < 0 || (command == Command::writeValue && model_->parameter(row).readOnly != 0)))
+        return;
+    runner_->start(device_, link_, writeCheck_, command, row);
+    setCommandsEnabled(false);
+}
+
+void CconfiguratorDlg::transferFinished() {
+    setCommandsEnabled(true);
+    emit transferEnded();
+}
+
+void CconfiguratorDlg::writeAll() {
+    if (runner_->busy())
+        return;
+    const auto answer = boxes_.show(Text::writeWarningCaption, Text::writeWarning, QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        transfer(Command::writeAll);
+}
+
+void CconfiguratorDlg::writeValue() {
+    transfer(Command::writeValue);
+}
+
+void CconfiguratorDlg::readDeviceAtStart() {
+    CSplashDlg splash(this);
+    splash.showText(Text::readingDevice);
+    QEventLoop wait;
+    connect(this, &CconfiguratorDlg::transferEnded, &wait, &QEventLoop::quit);
+    readAll();
+    if (transferRunning())
+        wait.exec();
+}
+
+void CconfiguratorDlg::newTable() {
+    if (runner_->busy() || !settleUnsaved())
+        return;
+    table_->clearSelection();
+    selectRow(-1);
+    clearLog();
+    appendLog(Text::newTable);
+    const auto answer = boxes_.show(Text::programCaption, Text::newTableQuestion, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    if (answer == QMessageBox::No) {
+        appendLog(Text::newFactoryDefaults);
+        model_->resetToDefaults();
+        appendLog(Text::newFactoryDone);
+    } else if (answer == QMessageBox::Yes) {
+        appendLog(Text::newFromDevice);
+        readAll();
+    }
+}
+
+bool CconfiguratorDlg::saveFile() {
+    const QDate today = calendar_();
+    const QString path = files_.saveFileName(this, ConfigurationFile::proposedName(shortName_, today));
+    if (path.isEmpty())
+        return false;
+    clearLog();
+    appendLog(Text::saving);
+    if (!ConfigurationFile::save(path, device_.nameLong, device_.version, today, model_->values())) {
+        appendLog(Text::fileFailed);
+        boxes_.tell(Text::programCaption, Text::saveFailed.arg(path), QMessageBox::Warning);
+        return false;
+    }
+    model_->setUnsaved(false);
+    appendLog(Text::fileDone);
+    boxes_.tell(Text::programCaption, Text::saved.arg(path), QMessageBox::Information);
+    return true;
+}
+
+void CconfiguratorDlg::openFile() {
+    if (runner_->busy() || !settleUnsaved())
+        return;
+    const QString path = files_.openFileName(this);
+    if (path.isEmpty())
+        return;
+    clearLog();
+    appendLog(Text::opening);
+    const ConfigurationFile::Identity identity = ConfigurationFile::readIdentity(path);
+    if (identity.name != device_.nameLong || identity.version != device_.version) {
+        appendLog(Text::fileFailed);
+        boxes_.tell(Text::programCaption, Text::otherDeviceFile.arg(identity.name, QString::number(identity.version)),
+                    QMessageBox::Warning);
+        return;
+    }
+    const auto values = ConfigurationFile::readValues(path, device_.rows.size());
+    if (!values) {
+        boxes_.tell(Text::programCaption, Text::loadFailed.arg(path), QMessageBox::Warning);
+        appendLog(Text::fileFailed);
+        return;
+    }
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        model_->setValue(row, (*values)[static_cast<std::size_t>(row)].nValue, 0);
+        progress_->setValue(100 * row / rows);
+    }
+    progress_->setValue(0);
+    appendLog(Text::fileDone);
 }
 
 void CconfiguratorDlg::keyPressEvent(QKeyEvent* event) {

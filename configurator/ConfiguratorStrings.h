@@ -63,6 +63,95 @@ inline const QString clockDesigned = QStringLiteral("ЧЧ:ММ:СС / дд.мм.
 inline const QString clockFormat = QStringLiteral("HH:mm:ss / dd.MM.yyyy");
 inline const QString linkSettingsChanged = QStringLiteral("Изменение настроек связи... ОК\r\n");
 
+// Parameter table: column headings (column 8 is headed by the device's short name).
+inline const QString columnName = QStringLiteral("Название");
+inline const QString columnTag = QStringLiteral("###");
+inline const QString columnValue = QStringLiteral("Значение");
+inline const QString columnMin = QStringLiteral("Мин.");
+inline const QString columnMax = QStringLiteral("Макс.");
+inline const QString columnDefault = QStringLiteral("Умолч.");
+inline const QString columnAddress = QStringLiteral("Адрес");
+
+// Unsaved changes, asked before the window ends and before "Новый", "Открыть" and "Выбрать устройство".
+inline const QString unsavedQuestion = QStringLiteral("Внимание! Текущие параметры не сохранены, сохранить их?");
+
+// "Новый": the three "ОК" in its texts are Cyrillic.
+inline const QString newTable = QStringLiteral("Создание нового файла...");
+inline const QString newTableQuestion =
+    QStringLiteral("Загрузить установки с устройства?\r\n\r\nДа - загрузить установки с устройства\r\n"
+                   "Нет - загрузить заводские установки");
+inline const QString newFromDevice = QStringLiteral(" ОК\r\n");
+inline const QString newFactoryDefaults = QStringLiteral(" ОК\r\nЗагрузка заводских установок...");
+inline const QString newFactoryDone = QStringLiteral(" ОК\r\n");
+
+// Device transfers: the common opening steps and the log lines of every row.
+inline const QString openFailed = QStringLiteral(" ОШИБКА\r\n");
+inline const QString openDone = QStringLiteral(" OK\r\n");
+inline const QString deviceCheck = QStringLiteral("     Прибор... ");
+inline const QString versionFailed = QStringLiteral(" ОШИБКА\r\n");
+inline const QString deviceMismatchLog = QStringLiteral("ОШИБКА\r\n");
+inline const QString deviceMismatch = QStringLiteral("Несоответствие устройства!");
+// "%s v%d": the device's full name and the version read; then "  OK\r\n".
+inline const QString deviceIdentity = QStringLiteral("%1 v%2");
+inline const QString deviceDone = QStringLiteral("  OK\r\n");
+// "  -Ошибка чтения (адрес - Hex: 0x%.2xh, Dec: %d)(код: %d)\r\n": register, register, result code.
+inline const QString readError = QStringLiteral("  -Ошибка чтения (адрес - Hex: 0x%1h, Dec: %2)(код: %3)\r\n");
+inline const QString writeError = QStringLiteral("  -Ошибка записи (адрес - Hex: 0x%1h, Dec: %2)(код: %3)\r\n");
+inline const QString valueMismatch = QStringLiteral("  -Несоответствие параметра (адрес - Dec: %1)\r\n");
+
+inline const QString readAllOpening = QStringLiteral("\r\nЧтение таблицы параметров:\r\n     Открытие порта...");
+inline const QString writeAllOpening = QStringLiteral("\r\nЗапись таблицы параметров:\r\n     Открытие порта...");
+inline const QString compareOpening =
+    QStringLiteral("\r\nСравнение параметров таблицы и устройства:\r\n     Открытие порта...");
+inline const QString readValueOpening = QStringLiteral("\r\nЧтение параметра:\r\n     Открытие порта...");
+inline const QString writeValueOpening = QStringLiteral("\r\nЗапись параметра:\r\n     Открытие порта...");
+inline const QString readAllClosing = QStringLiteral("Чтение таблицы завершено.\r\n");
+inline const QString writeAllClosing = QStringLiteral("Запись таблицы завершена.\r\n");
+inline const QString compareClosing = QStringLiteral("Сравнение таблицы завершено.\r\n");
+inline const QString readValueClosing = QStringLiteral("Чтение параметра завершено.\r\n");
+inline const QString writeValueClosing = QStringLiteral("Запись параметра завершена.\r\n");
+inline const QString repeatTableRead = QStringLiteral("Во время чтения произошли ошибки. Повторить чтение?");
+inline const QString repeatTableWrite = QStringLiteral("Во время записи произошли ошибки. Повторить запись?");
+inline const QString repeatValueRead = QStringLiteral("Во время чтения произошла ошибка. Повторить чтение?");
+inline const QString repeatValueWrite = QStringLiteral("Во время записи произошла ошибка. Повторить запись?");
+inline const QString writeWarningCaption = QStringLiteral("Предупреждение");
+inline const QString writeWarning = QStringLiteral(
+    "ВНИМАНИЕ!!! Вы пытаетесь записать данные в устройство.\r\n\r\nНеверная запись или запись ошибочных "
+    "значений может привести к\r\nповреждению программного обеспечения устройства.\r\n\r\nС пониманием "
+    "возможных последствий хотите ли вы продолжить?");
+
+// The check read after a write.
+inline const QString checkTableOpening = QStringLiteral("Контрольное чтение параметров:\r\nОткрытие порта...");
+inline const QString checkValueOpening = QStringLiteral("Контрольное чтение параметра:\r\nОткрытие порта...");
+inline const QString checkTableClosing = QStringLiteral("Контрольное чтение завершено.\r\n");
+inline const QString checkValueClosing = readValueClosing;
+inline const QString repeatCheckTable =
+    QStringLiteral("Во время контрольного чтения произошли ошибки. Повторить чтение?");
+inline const QString repeatCheckValue = repeatValueRead;
+
+// "Проверить связь".
+inline const QString linkCheckOpening = QStringLiteral("\r\nПроверка связи с устройством:\r\n");
+inline const QString linkCheckPort = QStringLiteral("          Порт... ");
+inline const QString linkCheckLink = QStringLiteral("          Связь... ");
+inline const QString linkCheckDevice = QStringLiteral("          Прибор... ");
+inline const QString linkCheckFailed = QStringLiteral("ОШИБКА\r\n");
+inline const QString linkCheckDone = QStringLiteral("OK\r\n");
+inline const QString noLink = QStringLiteral("Ошибка! связь с прибором отсутствует.");
+
+// Configuration files.
+inline const QString fileFilter = QStringLiteral("Файлы TCF (*.tcf)");
+inline const QString fileExtension = QStringLiteral("tcf");
+inline const QString saving = QStringLiteral("Сохранение файла...");
+inline const QString fileFailed = QStringLiteral(" ОШИБКА\r\n");
+inline const QString fileDone = QStringLiteral(" OK\r\n");
+inline const QString saveFailed = QStringLiteral("Произошла ошибка во время сохранения файла '%1'");
+inline const QString saved = QStringLiteral("Файл сохранен '%1'");
+inline const QString opening = QStringLiteral("Открытие файла...");
+// "Файл предназначен для устройства:\r\n%s версия прошивки %d\r\n...": the name and version in the file.
+inline const QString otherDeviceFile = QStringLiteral(
+    "Файл предназначен для устройства:\r\n%1 версия прошивки %2\r\nи не может быть загружен для выбранного устройства.");
+inline const QString loadFailed = QStringLiteral("Не удалось загрузить файл %1");
+
 // About box.
 inline const QString aboutCaption = commandAbout;
 inline const QString aboutVersion = QStringLiteral("Конфигуратор, версия 1.6a");

@@ -1,6 +1,7 @@
 #include "LinkSettings.h"
 
 #include "ConfiguratorStore.h"
+#include "tarvesk_io.h"
 
 LinkSettings LinkSettings::load() {
     ConfiguratorStore store;
@@ -32,4 +33,10 @@ void LinkSettings::store() const {
 
 std::uint32_t LinkSettings::speedCode() const {
     return speed == 3 ? 4u : static_cast<std::uint32_t>(speed);
+}
+
+std::int32_t LinkSettings::openPort() const {
+    SetupTimeoutRW(static_cast<std::uint32_t>(writeTimeout), static_cast<std::uint32_t>(readTimeout));
+    return OpenPort(port.toStdU16String().c_str(), speedCode(), static_cast<std::uint32_t>(dataBits),
+                    static_cast<std::uint32_t>(parity), static_cast<std::uint32_t>(stopBits));
 }

@@ -23,4 +23,8 @@ struct LinkSettings {
     // OpenPort's speed code: positions 0, 1, 2, 3 give codes 0, 1, 2, 4 (19200 bit/s is code 4); any other
     // stored value is passed unchanged.
     std::uint32_t speedCode() const;
+
+    // SetupTimeoutRW with the write and read time-outs, then OpenPort with the line settings: OpenPort's
+    // result (0 when open).
+    std::int32_t openPort() const;
 };

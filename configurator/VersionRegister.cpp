@@ -6,11 +6,7 @@
 int VersionRegister::read(const LinkSettings& link, int reg) {
     if (reg == 0)
         return -1;
-    SetupTimeoutRW(static_cast<std::uint32_t>(link.writeTimeout),
-                   static_cast<std::uint32_t>(link.readTimeout));
-    const std::int32_t opened = OpenPort(
-        link.port.toStdU16String().c_str(), link.speedCode(), static_cast<std::uint32_t>(link.dataBits),
-        static_cast<std::uint32_t>(link.parity), static_cast<std::uint32_t>(link.stopBits));
+    const std::int32_t opened = link.openPort();
     if (opened != 0) {
         qCDebug(lcConfigurator) << "version read: port" << link.port << "not opened, code" << opened;
         return -1;

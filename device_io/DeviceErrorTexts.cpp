@@ -1,5 +1,6 @@
 #include "DeviceErrorTexts.h"
 
+#include "Cp1251.h"
 #include "DeviceIoStrings.h"
 #include "tarvesk_io.h"
 
@@ -13,31 +14,11 @@ using DeviceIoText::deviceErrors;
 // The text for every code without its own.
 constexpr std::size_t kUnknownError = deviceErrors.size() - 1;
 
-// The texts hold ASCII and Russian letters only: one or two UTF-8 bytes a character.
-std::string toCp1251(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            continue;
-        }
-        const char32_t letter = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-        if (letter == U'Ё')
-            out += '\xA8';
-        else if (letter == U'ё')
-            out += '\xB8';
-        else
-            out += static_cast<char>(0xC0 + (letter - U'А'));
-    }
-    return out;
-}
-
 const std::array<std::string, deviceErrors.size()>& textsCp1251() {
     static const std::array<std::string, deviceErrors.size()> texts = [] {
         std::array<std::string, deviceErrors.size()> converted;
         for (std::size_t i = 0; i < deviceErrors.size(); ++i)
-            converted[i] = toCp1251(deviceErrors[i]);
+            converted[i] = Cp1251::fromUtf8(deviceErrors[i]);
         return converted;
     }();
     return texts;

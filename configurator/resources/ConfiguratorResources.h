@@ -19,6 +19,11 @@ public:
     static constexpr int kHelpIcon = 149;
     static constexpr int kAboutIcon = 150;
     static constexpr int kExitIcon = 151;
+    // Row icons of the parameter table, by RowIcon: changed, read-only, mismatch.
+    static constexpr int kRowIcons[] = {152, 153, 154};
+    // The value editor's verdict.
+    static constexpr int kAcceptedIcon = 155;
+    static constexpr int kRejectedIcon = 156;
 
     // The icon of that number; a null icon for a number the configurator does not have.
     static QIcon icon(int id);

@@ -30,17 +30,18 @@ protected:
     }
     DeviceLibraryReader library;
     RecordingBoxes boxes;
+    ScriptedFileDialogs files;
 };
 
 TEST_F(CconfiguratorDlgTest, CaptionNamesDeviceVersionAndMode) {
-    CconfiguratorDlg offline(boxes, library, 1, false);
+    CconfiguratorDlg offline(boxes, files, library, 1, false);
     EXPECT_EQ(offline.windowTitle(), QStringLiteral("Конфигуратор - ВКП-417-01 (лифт) v25 - Оффлайн"));
-    CconfiguratorDlg online(boxes, library, 3, true);
+    CconfiguratorDlg online(boxes, files, library, 3, true);
     EXPECT_EQ(online.windowTitle(), QStringLiteral("Конфигуратор - ВКП-417-01 (лифт) v30 - Онлайн"));
 }
 
 TEST_F(CconfiguratorDlgTest, ControlsAndTheirFirstState) {
-    CconfiguratorDlg window(boxes, library, 0, false);
+    CconfiguratorDlg window(boxes, files, library, 0, false);
     const int startDisabled[] = {Control::valueEditor,  Control::valueStep, Control::previous,  Control::next,
                                  Control::defaultValue, Control::readValue, Control::writeValue};
     for (int id : startDisabled) {
@@ -61,7 +62,7 @@ TEST_F(CconfiguratorDlgTest, ControlsAndTheirFirstState) {
 }
 
 TEST_F(CconfiguratorDlgTest, CommandButtonsWithIconsAboveOrBeside) {
-    CconfiguratorDlg window(boxes, library, 0, false);
+    CconfiguratorDlg window(boxes, files, library, 0, false);
     using Place = CButtonST::IconPlace;
     const std::pair<int, Place> buttons[] = {
         {Control::newTable, Place::above},      {Control::open, Place::above},
@@ -89,7 +90,7 @@ TEST_F(CconfiguratorDlgTest, CommandButtonsWithIconsAboveOrBeside) {
 }
 
 TEST_F(CconfiguratorDlgTest, ClockShowsTheTimeEverySecond) {
-    CconfiguratorDlg window(boxes, library, 0, false);
+    CconfiguratorDlg window(boxes, files, library, 0, false);
     const QString shown = control<QLabel>(window, Control::clock)->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d / \\d\\d\\.\\d\\d\\.\\d{4}$"))
                     .match(shown)
@@ -101,7 +102,7 @@ TEST_F(CconfiguratorDlgTest, ClockShowsTheTimeEverySecond) {
 }
 
 TEST_F(CconfiguratorDlgTest, EnterAndEscapeDoNotEndTheWindow) {
-    CconfiguratorDlg window(boxes, library, 0, false);
+    CconfiguratorDlg window(boxes, files, library, 0, false);
     window.show();
     for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -120,7 +121,7 @@ TEST_F(CconfiguratorDlgTest, EndingPaths) {
         SCOPED_TRACE(c.button);
         ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound);
-        CconfiguratorDlg window(boxes, library, 0, false);
+        CconfiguratorDlg window(boxes, files, library, 0, false);
         window.show();
         if (c.button)
             control<CButtonST>(window, c.button)->click();
@@ -133,11 +134,11 @@ TEST_F(CconfiguratorDlgTest, EndingPaths) {
 }
 
 TEST_F(CconfiguratorDlgTest, WriteCheckIsStoredWhenClicked) {
-    CconfiguratorDlg window(boxes, library, 0, false);
+    CconfiguratorDlg window(boxes, files, library, 0, false);
     control<QCheckBox>(window, Control::writeCheck)->click();
     EXPECT_EQ(ConfiguratorStore().value(QStringLiteral("CRC")).toInt(), 0);
     EXPECT_FALSE(window.writeCheck());
-    CconfiguratorDlg next(boxes, library, 0, false);
+    CconfiguratorDlg next(boxes, files, library, 0, false);
     EXPECT_FALSE(control<QCheckBox>(next, Control::writeCheck)->isChecked());
 }
 

@@ -4,11 +4,18 @@
 
 #include "ConfiguratorStore.h"
 #include "ControlName.h"
+#include "IFileDialogs.h"
 #include "IMessageBoxes.h"
 
 #include <QWidget>
 
+#include <ostream>
 #include <vector>
+
+// Texts in test failures as text, not as arrays of code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ShownBox {
     QString caption;
@@ -25,6 +32,19 @@ public:
         return answer;
     }
     std::vector<ShownBox> shown;
+};
+
+// File dialogs that give the paths a test sets (empty: cancelled) and record the proposed names.
+class ScriptedFileDialogs : public IFileDialogs {
+public:
+    QString saveFileName(QWidget*, const QString& name) override {
+        proposed.push_back(name);
+        return savePath;
+    }
+    QString openFileName(QWidget*) override { return openPath; }
+    QString savePath;
+    QString openPath;
+    std::vector<QString> proposed;
 };
 
 inline void clearStore() {

@@ -27,7 +27,7 @@ QByteArray JournalReport::render(const AlarmJournal& journal, const Clock& clock
             filled += page[at++];
         }
     }
-    return Cp1251::encode(filled);
+    return QByteArray::fromStdString(Cp1251::fromUtf16(filled.toStdU16String()));
 }
 
 QString JournalReport::placeholderText(int number, const AlarmJournal& journal, const Clock& clock) {

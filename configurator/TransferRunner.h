@@ -1,0 +1,65 @@
+#pragma once
+// Runs one device transfer at a time on a worker thread that owns the port for the command. The worker
+// never touches a widget: every update it makes is carried to the GUI thread, in order, and applied to the
+// table model or announced by a signal; its questions are shown on the GUI thread while it waits. stop()
+// ends the transfer between two registers (or at its open question), joins the thread and drops the
+// updates still on their way. The runner lives on the GUI thread.
+
+#include "DeviceTransfer.h"
+#include "ITransferSink.h"
+#include "TransferGate.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class IMessageBoxes;
+class ParameterModel;
+
+class TransferRunner : public QObject, private ITransferSink {
+    Q_OBJECT
+public:
+    TransferRunner(IMessageBoxes& boxes, ParameterModel& model, QObject* owner = nullptr);
+    ~TransferRunner() override;
+
+    bool busy() const { return worker_.joinable(); }
+    // Starts `command` with the table as it is now; nothing when a transfer runs.
+    void start(const DeviceTransfer::Device& device, const LinkSettings& link, bool writeCheck,
+               DeviceTransfer::Command command, int selectedRow);
+    // Ends a running transfer and waits for its thread (at most one register's time-out).
+    void stop();
+
+signals:
+    void logCleared();
+    void logAppended(const QString& text);
+    void progressChanged(int position);
+    void editorRefreshNeeded();
+    void finished();
+
+private:
+    // ITransferSink, called on the worker thread.
+    void clearLog() override;
+    void appendLog(const QString& text) override;
+    void setProgress(int position) override;
+    void setValue(int row, std::int32_t value, std::int32_t mark) override;
+    void setDeviceValue(int row, std::int32_t raw) override;
+    void setRowIcon(int row, RowIcon icon) override;
+    void restRowIcon(int row) override;
+    void markUnsaved() override;
+    void refreshEditor() override;
+    void tell(const QString& text) override;
+    bool ask(const QString& question) override;
+
+    // Carries `update` to the GUI thread; it is dropped there when its transfer was stopped meanwhile.
+    void post(std::function<void()> update);
+    void workerEnded();
+
+    IMessageBoxes& boxes_;
+    ParameterModel& model_;
+    std::shared_ptr<TransferGate> gate_; // shared with the questions on their way to the GUI thread
+    std::thread worker_;
+    int generation_ = 0;    // GUI thread: the transfer whose updates are applied
+    int runGeneration_ = 0; // worker: its own transfer, set before the thread starts
+};

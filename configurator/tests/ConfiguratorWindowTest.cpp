@@ -1,0 +1,338 @@
+// The main window with its table, editor, transfers and files: transfers run on a worker while the window
+// stays responsive, closing stops them, questions appear on the GUI thread, files round-trip, refused files
+// leave the table alone, "Новый".
+#include "CconfiguratorApp.h"
+#include "CconfiguratorDlg.h"
+#include "ConfigurationFile.h"
+#include "ConfiguratorDlgControls.h"
+#include "ConfiguratorStrings.h"
+#include "ConfiguratorTestSupport.h"
+#include "DeviceLibraryReader.h"
+#include "ParameterEditor.h"
+#include "ParameterModel.h"
+#include "ScriptedMessageBoxes.h"
+#include "SimulatorProcess.h"
+#include "tarvesk_io.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Control = ConfiguratorDlgControl;
+namespace Text = ConfiguratorText;
+
+template <typename Condition> bool processUntil(Condition condition, int milliseconds = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Boxes that can act while a box is open, as a person closing the window would.
+class ActingBoxes : public ScriptedMessageBoxes {
+public:
+    QMessageBox::StandardButton show(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) override {
+        const auto answer = ScriptedMessageBoxes::show(caption, text, icon, buttons, defaultButton);
+        if (auto act = std::exchange(onNext, nullptr))
+            act();
+        return answer;
+    }
+    std::function<void()> onNext;
+};
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearStore();
+        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+                  DeviceLibraryReader::Outcome::bound);
+    }
+    // The window for the newest lift firmware, talking to `sim`.
+    std::unique_ptr<CconfiguratorDlg> open(const QString& port = QStringLiteral("/nonexistent/port")) {
+        LinkSettings link;
+        link.port = port;
+        link.store();
+        auto window = std::make_unique<CconfiguratorDlg>(boxes, files, library, 3, false);
+        window->setCalendar([] { return QDate(2027, 3, 5); });
+        window->show();
+        return window;
+    }
+    void click(CconfiguratorDlg& window, int id) { control<QPushButton>(window, id)->click(); }
+    void clickRow(CconfiguratorDlg& window, int row) {
+        auto* table = control<QTableView>(window, Control::parameterTable);
+        table->scrollTo(table->model()->index(row, 1));
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(table->viewport(), &event);
+        }
+    }
+    void type(CconfiguratorDlg& window, const QString& text) {
+        auto* entry = control<QLineEdit>(window, Control::valueEditor);
+        entry->selectAll();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(entry, &press);
+        }
+    }
+    int rowOf(CconfiguratorDlg& window, int reg) {
+        const auto& rows = window.model().parameters();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].address == reg)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    DeviceLibraryReader library;
+    ActingBoxes boxes;
+    ScriptedFileDialogs files;
+    QTemporaryDir dir;
+};
+
+TEST_F(WindowTest, ReadAllRunsOnAWorkerWhileTheWindowShowsProgress) {
+    SimulatorProcess sim({"--link", "w", "--line-speed", "9600"});
+    ASSERT_EQ(sim.command("set 150 42"), "ok");
+    auto window = open(sim.link());
+    auto* progress = control<QProgressBar>(*window, Control::progress);
+    click(*window, Control::readAll);
+    EXPECT_TRUE(window->transferRunning());
+    EXPECT_FALSE(control<QPushButton>(*window, Control::writeAll)->isEnabled()) << "other commands wait";
+    EXPECT_TRUE(control<QPushButton>(*window, Control::exit)->isEnabled());
+    EXPECT_TRUE(processUntil([&] { return progress->value() > 0 && progress->value() < 100; }))
+        << "the GUI thread shows the progress while the worker reads";
+    ASSERT_TRUE(processUntil([&] { return !window->transferRunning(); }));
+    EXPECT_EQ(window->model().value(rowOf(*window, 150)).nValue, 42);
+    EXPECT_EQ(window->model().deviceText(rowOf(*window, 150)), QStringLiteral("42"));
+    EXPECT_TRUE(window->logText().endsWith(Text::readAllClosing));
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_TRUE(control<QPushButton>(*window, Control::writeAll)->isEnabled());
+    EXPECT_TRUE(window->model().unsaved());
+}
+
+TEST_F(WindowTest, ClosingDuringATransferStopsIt) {
+    SimulatorProcess sim({"--link", "w", "--line-speed", "9600"});
+    auto window = open(sim.link());
+    auto* progress = control<QProgressBar>(*window, Control::progress);
+    click(*window, Control::readAll);
+    ASSERT_TRUE(processUntil([&] { return progress->value() > 10; }));
+    boxes.answerNext(QMessageBox::No); // the unsaved-changes question
+    QElapsedTimer clock;
+    clock.start();
+    click(*window, Control::exit);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->transferRunning());
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 203, &value), DeviceIoResult::portClosed) << "the worker closed the port";
+    QApplication::processEvents();
+    EXPECT_FALSE(window->logText().contains(Text::readAllClosing)) << "a stopped transfer reports no more";
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, Text::unsavedQuestion);
+}
+
+TEST_F(WindowTest, QuestionsComeOnTheGuiThreadAndClosingReleasesTheWorker) {
+    SimulatorProcess sim({"--link", "w"});
+    ASSERT_EQ(sim.command("fault 150-151 exception 4"), "ok");
+    auto window = open(sim.link());
+    click(*window, Control::readAll);
+    ASSERT_TRUE(processUntil([&] { return !boxes.boxes.empty(); }));
+    EXPECT_EQ(boxes.boxes[0].text, Text::repeatTableRead);
+    EXPECT_EQ(boxes.boxes[0].thread, QThread::currentThread());
+    EXPECT_EQ(window->logText().count(QStringLiteral("Ошибка чтения")), 2);
+
+    // The first question was answered Yes (its default): the read runs again and asks again. While that
+    // question is open the window is closed; the worker waiting for the answer is released and ends.
+    boxes.answerNext(QMessageBox::No); // the unsaved-changes question inside the close
+    boxes.onNext = [&] { window->end(false); };
+    ASSERT_TRUE(processUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(window->transferRunning());
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[1].text, Text::repeatTableRead);
+    EXPECT_EQ(boxes.boxes[2].text, Text::unsavedQuestion);
+}
+
+TEST_F(WindowTest, TheEditorThroughItsControls) {
+    auto window = open();
+    const int row = rowOf(*window, 152); // tenths, 1.0 to 10.0
+    clickRow(*window, row);
+    EXPECT_EQ(window->editor().selectedRow(), row);
+    auto* entry = control<QLineEdit>(*window, Control::valueEditor);
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_EQ(entry->text(), QStringLiteral("5.0"));
+    type(*window, QStringLiteral("3.5"));
+    EXPECT_EQ(window->model().value(row).nValue, 35);
+    EXPECT_EQ(entry->palette().color(QPalette::Base), ParameterEditor::kAcceptedColor);
+    type(*window, QStringLiteral("x"));
+    EXPECT_EQ(entry->palette().color(QPalette::Base), ParameterEditor::kRejectedColor);
+    EXPECT_EQ(window->model().value(row).nValue, 35);
+    control<QScrollBar>(*window, Control::valueStep)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(window->model().value(row).nValue, 36);
+    EXPECT_EQ(entry->text(), QStringLiteral("3.6"));
+
+    // Keys that move the list's highlight do not change the edited row; "Следующий" does.
+    auto* table = control<QTableView>(*window, Control::parameterTable);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(table, &down);
+    EXPECT_EQ(window->editor().selectedRow(), row);
+    click(*window, Control::next);
+    EXPECT_EQ(window->editor().selectedRow(), row + 1);
+    EXPECT_EQ(table->currentIndex().row(), row + 1);
+}
+
+TEST_F(WindowTest, SaveAndLoadRoundTrip) {
+    auto window = open();
+    const QString first = dir.filePath("first.tcf");
+    files.savePath = first;
+    click(*window, Control::save);
+    EXPECT_EQ(files.proposed.back(), QStringLiteral("VKP417L_(050327)"));
+    EXPECT_TRUE(contents(first).contains("date=05.03.2027\r\n"));
+    EXPECT_EQ(window->logText(), QStringLiteral("Сохранение файла... OK\r\n"));
+    EXPECT_EQ(boxes.boxes.back().text, QStringLiteral("Файл сохранен '") + first + u'\'');
+    EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Information);
+
+    const int row = rowOf(*window, 157);
+    window->model().setValue(row, 29, 1);
+    window->model().setUnsaved(true);
+    files.openPath = first;
+    boxes.answerNext(QMessageBox::No); // do not save the change first
+    click(*window, Control::open);
+    EXPECT_EQ(window->logText(), QStringLiteral("Открытие файла... OK\r\n"));
+    EXPECT_EQ(window->model().value(row).nValue, window->model().parameter(row).defaultValue);
+    EXPECT_EQ(window->model().value(row).nMark, 0);
+    EXPECT_TRUE(window->model().unsaved()) << "a load leaves the unsaved-changes mark as it was";
+
+    const QString second = dir.filePath("second.tcf");
+    files.savePath = second;
+    click(*window, Control::save);
+    EXPECT_EQ(contents(second), contents(first)) << "saved, loaded and saved again: the same bytes";
+    EXPECT_FALSE(window->model().unsaved());
+
+    files.savePath = dir.filePath("no/such/folder/x.tcf");
+    window->model().setUnsaved(true);
+    click(*window, Control::save);
+    EXPECT_EQ(window->logText(), QStringLiteral("Сохранение файла... ОШИБКА\r\n"));
+    EXPECT_EQ(boxes.boxes.back().text,
+              QStringLiteral("Произошла ошибка во время сохранения файла '") + files.savePath + u'\'');
+    EXPECT_TRUE(window->model().unsaved());
+}
+
+TEST_F(WindowTest, RefusedFilesLeaveTheTableAlone) {
+    auto window = open();
+    const QString good = dir.filePath("good.tcf");
+    files.savePath = good;
+    click(*window, Control::save);
+    const QByteArray bytes = contents(good);
+    const QByteArray param = bytes.mid(bytes.indexOf("param=") + 6, 16);
+    QByteArray damaged = bytes;
+    damaged.replace(bytes.indexOf("param=") + 6 + 9, 1, param[9] == '1' ? "2" : "1");
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message; // %1: the file's path
+    } cases[] = {
+        {"other-version", QByteArray(bytes).replace("version=30", "version=26"),
+         QStringLiteral("Файл предназначен для устройства:\r\nВКП-417-01 (лифт) версия прошивки 26\r\n"
+                        "и не может быть загружен для выбранного устройства.")},
+        {"no-info", bytes.mid(bytes.indexOf("[data]")),
+         QStringLiteral("Файл предназначен для устройства:\r\n версия прошивки 0\r\n"
+                        "и не может быть загружен для выбранного устройства.")},
+        {"checksum", damaged, QStringLiteral("Не удалось загрузить файл %1")},
+        {"short-block", QByteArray(bytes).replace("param=", "param=00"), QStringLiteral("Не удалось загрузить файл %1")},
+    };
+    const int row = rowOf(*window, 157);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".tcf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        window->model().setValue(row, 29, 1);
+        window->model().setUnsaved(false);
+        files.openPath = path;
+        click(*window, Control::open);
+        EXPECT_EQ(boxes.boxes.back().text, c.message.contains(u"%1") ? c.message.arg(path) : c.message);
+        EXPECT_EQ(boxes.boxes.back().icon, QMessageBox::Warning);
+        EXPECT_EQ(window->logText(), QStringLiteral("Открытие файла... ОШИБКА\r\n"));
+        EXPECT_EQ(window->model().value(row).nValue, 29);
+        EXPECT_EQ(window->model().value(row).nMark, 1);
+    }
+}
+
+TEST_F(WindowTest, NewTable) {
+    auto window = open();
+    const int row = rowOf(*window, 157);
+    clickRow(*window, row);
+    window->model().setValue(row, 29, 1);
+    window->model().setDeviceValue(row, 29);
+    window->model().setRowIcon(row, RowIcon::mismatch);
+
+    boxes.answerNext(QMessageBox::Cancel);
+    click(*window, Control::newTable);
+    EXPECT_EQ(window->logText(), QStringLiteral("Создание нового файла..."));
+    EXPECT_EQ(window->editor().selectedRow(), -1);
+    EXPECT_EQ(window->model().value(row).nValue, 29);
+
+    boxes.answerNext(QMessageBox::No);
+    click(*window, Control::newTable);
+    const auto& question = boxes.boxes.back();
+    EXPECT_EQ(question.text, Text::newTableQuestion);
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_EQ(window->logText(),
+              QStringLiteral("Создание нового файла... ОК\r\nЗагрузка заводских установок... ОК\r\n"));
+    EXPECT_EQ(window->model().value(row).nValue, window->model().parameter(row).defaultValue);
+    EXPECT_TRUE(window->model().deviceText(row).isEmpty());
+    EXPECT_EQ(window->model().rowIcon(row), RowIcon::none);
+    EXPECT_FALSE(window->model().unsaved()) << "\"Новый\" leaves the unsaved-changes mark";
+
+    // Unsaved changes: the question comes first; Cancel ends "Новый" there.
+    window->model().setUnsaved(true);
+    const std::size_t before = boxes.boxes.size();
+    boxes.answerNext(QMessageBox::Cancel);
+    click(*window, Control::newTable);
+    ASSERT_EQ(boxes.boxes.size(), before + 1);
+    EXPECT_EQ(boxes.boxes.back().text, Text::unsavedQuestion);
+}
+
+TEST_F(WindowTest, WriteAllAnsweredNoOpensNoPort) {
+    SimulatorProcess sim({"--link", "w"});
+    auto window = open(sim.link());
+    ASSERT_EQ(sim.command("log on"), "ok");
+    boxes.answerNext(QMessageBox::No);
+    click(*window, Control::writeAll);
+    EXPECT_EQ(boxes.boxes.back().caption, Text::writeWarningCaption);
+    EXPECT_EQ(boxes.boxes.back().defaultButton, QMessageBox::No);
+    EXPECT_FALSE(window->transferRunning());
+    EXPECT_TRUE(window->logText().isEmpty());
+    sim.command("log off");
+    EXPECT_TRUE(sim.requestLog().empty());
+}
+
+} // namespace
