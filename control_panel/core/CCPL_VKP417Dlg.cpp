@@ -1,8 +1,11 @@
 #include "CCPL_VKP417Dlg.h"
 
+#include "AutostartEntry.h"
 #include "CAboutDlg.h"
+#include "CDataDlg.h"
 #include "CIconButton.h"
 #include "CPasswordDlg.h"
+#include "CSettingsDlg.h"
 #include "CXLabel.h"
 #include "CXListCtrl.h"
 #include "ControlName.h"
@@ -17,6 +20,7 @@
 #include "QtReportDesktop.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,8 +44,7 @@ template <typename Widget> Widget* child(const QObject* window, int id) {
 
 CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IReportDesktop* desktop,
                                QWidget* parent)
-    : QDialog(parent), settings_(settings), boxes_(boxes),
-      session_(settings, view_, boxes, [this, &boxes] { return CPasswordDlg::ask(this, CPasswordDlg::Entry, boxes); }),
+    : QDialog(parent), settings_(settings), boxes_(boxes), session_(settings, view_, boxes, passwordPrompt()),
       archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
                {archiveSource_, archiveClock_, archiveBoxes_, [this] {
                     QMetaObject::invokeMethod(
@@ -52,9 +55,12 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
         ownDesktop_ = std::make_unique<QtReportDesktop>(this);
         desktop = ownDesktop_.get();
     }
-    journal_ = std::make_unique<JournalReadout>(
-        JournalReadout::Services{boxes, *desktop, handOver_, session_.state().linkLock, session_.state().journalBusy},
-        settings_);
+    journal_ = std::make_unique<JournalReadout>(JournalReadout::Services{boxes, *desktop, handOver_,
+                                                                         session_.state().linkLock,
+                                                                         session_.state().journalBusy},
+                                                settings_);
+
+    browser_ = new CDataDlg(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_, this);
 
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
@@ -81,7 +87,9 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
     tick_.start(kTickMs);
 }
 
-CCPL_VKP417Dlg::~CCPL_VKP417Dlg() { shutDown(); }
+CCPL_VKP417Dlg::~CCPL_VKP417Dlg() {
+    shutDown();
+}
 
 void CCPL_VKP417Dlg::buildControls() {
     content_ = new QWidget;
@@ -120,8 +128,8 @@ void CCPL_VKP417Dlg::applyStyle() {
 
     for (CXLabel* label : content_->findChildren<CXLabel*>()) {
         label->SetBkColor(toColorRef(background));
-        label->SetTextColor(toColorRef(label->objectName() == controlName(MainWindowControl::clock) ? captions
-                                                                                                     : values));
+        label->SetTextColor(
+            toColorRef(label->objectName() == controlName(MainWindowControl::clock) ? captions : values));
     }
     // The alarm list and the reset plate keep the graphic colours in either style.
     QPalette list = colours;
@@ -136,16 +144,22 @@ void CCPL_VKP417Dlg::applyStyle() {
 void CCPL_VKP417Dlg::connectButtons() {
     connect(child<QPushButton>(this, MainWindowControl::connect), &QPushButton::clicked, this,
             [this] { session_.pressConnectButton(); });
-    connect(child<QPushButton>(this, alarmReset), &QPushButton::clicked, this, [this] { session_.resetAlarms(); });
+    connect(child<QPushButton>(this, alarmReset), &QPushButton::clicked, this,
+            [this] { session_.resetAlarms(); });
     connect(child<QPushButton>(this, deviceRestart), &QPushButton::clicked, this,
             [this] { session_.restartDevice(); });
     connect(child<QPushButton>(this, deviceParameters), &QPushButton::clicked, this,
             [this] { session_.startConfigurator(); });
     connect(child<QPushButton>(this, journal), &QPushButton::clicked, this, [this] { journal_->start(); });
+    connect(child<QPushButton>(this, MainWindowControl::settings), &QPushButton::clicked, this,
+            &CCPL_VKP417Dlg::openSettings);
+    connect(child<QPushButton>(this, database), &QPushButton::clicked, this,
+            &CCPL_VKP417Dlg::openArchiveBrowser);
     connect(child<QPushButton>(this, about), &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &CCPL_VKP417Dlg::showAbout);
-    connect(child<QPushButton>(this, MainWindowControl::exit), &QPushButton::clicked, this, &CCPL_VKP417Dlg::reject);
+    connect(child<QPushButton>(this, MainWindowControl::exit), &QPushButton::clicked, this,
+            &CCPL_VKP417Dlg::reject);
     connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this,
             [this](const QString& text) { session_.setAddress(text.toInt()); });
 }
@@ -161,6 +175,34 @@ void CCPL_VKP417Dlg::startArchive() {
             return;
     }
     child<QPushButton>(this, database)->setEnabled(true);
+}
+
+PasswordGuard::Prompt CCPL_VKP417Dlg::passwordPrompt() {
+    return [this] { return CPasswordDlg::ask(this, CPasswordDlg::Entry, boxes_); };
+}
+
+// What the settings window changes takes effect here at once: always-on-top, the speed label, the address.
+void CCPL_VKP417Dlg::openSettings() {
+    if (!PasswordGuard::allows(settings_, PasswordPlace::SettingsWindow, passwordPrompt()))
+        return;
+    CSettingsDlg dialog(
+        settings_, boxes_,
+        AutostartEntry(AutostartEntry::defaultEntryPath(), QCoreApplication::applicationFilePath()), this);
+    connect(&dialog, &CSettingsDlg::topMostSettled, this, [this](bool on) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        show();
+    });
+    connect(&dialog, &CSettingsDlg::lineSpeedSettled, this, [this] { session_.showLineSpeed(); });
+    connect(&dialog, &CSettingsDlg::deviceAddressSettled, this, [this](int address) {
+        child<QLineEdit>(this, deviceAddress)->setText(QString::number(address));
+    });
+    dialog.exec();
+}
+
+void CCPL_VKP417Dlg::openArchiveBrowser() {
+    if (browser_->isHidden() && !PasswordGuard::allows(settings_, PasswordPlace::Archive, passwordPrompt()))
+        return;
+    browser_->showBrowser();
 }
 
 void CCPL_VKP417Dlg::addTrayIcon() {

@@ -16,6 +16,7 @@
 #include "PanelArchiveSource.h"
 #include "PanelSession.h"
 #include "PanelSettings.h"
+#include "PasswordGuard.h"
 #include "PollHandOver.h"
 #include "PostedMessageBoxes.h"
 #include "SystemArchiveClock.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <memory>
 
+class CDataDlg;
 class IReportDesktop;
 class QScrollArea;
 class QSystemTrayIcon;
@@ -64,6 +66,9 @@ private:
     void connectButtons();
     void showClock();
     void startArchive();
+    void openSettings();
+    void openArchiveBrowser();
+    PasswordGuard::Prompt passwordPrompt();
     void addTrayIcon();
     void showTray(const TrayStatus::Shown& shown);
     void loadPowerChoices();
@@ -85,6 +90,7 @@ private:
     PollHandOver handOver_{session_.state()};
     std::unique_ptr<IReportDesktop> ownDesktop_;
     std::unique_ptr<JournalReadout> journal_;
+    CDataDlg* browser_ = nullptr; // created hidden with the window, shown by button 1117
 
     QSystemTrayIcon* tray_ = nullptr;
     TrayStatus trayStatus_;

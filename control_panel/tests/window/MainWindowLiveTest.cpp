@@ -3,7 +3,9 @@
 #include "ArchiveFileName.h"
 #include "ArchiveFolder.h"
 #include "ArchiveSettingsStore.h"
+#include "CDataDlg.h"
 #include "CGraph.h"
+#include "CSettingsDlg.h"
 #include "CXLabel.h"
 #include "CXLed.h"
 #include "CXListCtrl.h"
@@ -15,7 +17,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -124,6 +128,30 @@ TEST_F(MainWindowTest, PowerSelectorsShowTheirChoiceFromFirmware25On) {
     openWindow(); // the stored choices come back
     EXPECT_EQ(control<QComboBox>(powerSelector1)->currentIndex(), 13);
     EXPECT_EQ(control<QComboBox>(powerSelector3)->currentIndex(), 4);
+}
+
+// "Настройки" opens the settings window, whose address takes effect in the field at once; "База данных" shows
+// the archive browser that the window created hidden.
+TEST_F(MainWindowTest, SettingsAndArchiveBrowserOpenFromTheirButtons) {
+    openWindow();
+    auto* browser = window->findChild<CDataDlg*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isHidden());
+    press(MainWindowControl::database);
+    EXPECT_TRUE(browser->isVisible());
+
+    bool seen = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* dialog = window->findChild<CSettingsDlg*>();
+        seen = dialog != nullptr && dialog->isVisible();
+        if (dialog) {
+            emit dialog->deviceAddressSettled(7);
+            dialog->done(0);
+        }
+    });
+    press(MainWindowControl::settings);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(control<QLineEdit>(MainWindowControl::deviceAddress)->text(), QStringLiteral("7"));
 }
 
 TEST_F(MainWindowTest, TrayTipsAlternateWhileRecording) {
