@@ -46,8 +46,13 @@ read_block "state word, alarm word (240-242)" 240 3
 
 echo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Starting the control panel; the relay simulator stops when the panel closes."
-  build/bin/CPL_VKP417_Lift || true
+  echo "Starting the control panel connected to the simulator (its demo settings live in a temporary folder,"
+  echo "yours stay as they are); the relay simulator stops when the panel closes."
+  demo_config=$(mktemp -d)
+  mkdir -p "$demo_config/Tarvesk"
+  python3 scripts/panel_settings.py "$link" 1 >"$demo_config/Tarvesk/CPL_VKP417_Lift.conf"
+  XDG_CONFIG_HOME="$demo_config" build/bin/CPL_VKP417_Lift || true
+  rm -rf "$demo_config"
 else
   echo "No desktop display here, so the control panel cannot open its window."
   echo "The relay simulator keeps running at $link; press Ctrl-C to stop it."
