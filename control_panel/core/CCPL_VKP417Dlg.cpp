@@ -60,7 +60,7 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
                                                                          session_.state().journalBusy},
                                                 settings_);
 
-    browser_ = new CDataDlg(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_, this);
+    browser_ = std::make_unique<CDataDlg>(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_);
 
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));

@@ -90,7 +90,9 @@ private:
     PollHandOver handOver_{session_.state()};
     std::unique_ptr<IReportDesktop> ownDesktop_;
     std::unique_ptr<JournalReadout> journal_;
-    CDataDlg* browser_ = nullptr; // created hidden with the window, shown by button 1117
+    // Created hidden with the window and shown by button 1117; a window of its own (not a child), so that the
+    // numbers of its controls never mix with this window's.
+    std::unique_ptr<CDataDlg> browser_;
 
     QSystemTrayIcon* tray_ = nullptr;
     TrayStatus trayStatus_;

@@ -15,6 +15,7 @@
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -134,7 +135,9 @@ TEST_F(MainWindowTest, PowerSelectorsShowTheirChoiceFromFirmware25On) {
 // the archive browser that the window created hidden.
 TEST_F(MainWindowTest, SettingsAndArchiveBrowserOpenFromTheirButtons) {
     openWindow();
-    auto* browser = window->findChild<CDataDlg*>();
+    CDataDlg* browser = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        browser = browser ? browser : qobject_cast<CDataDlg*>(top);
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isHidden());
     press(MainWindowControl::database);
