@@ -1,14 +1,13 @@
 // The device I/O library's check of a reply to a single-register request (RegisterRequest::judge) as its
-// bytes come in. Input: address, a choice byte (bit 0: a write, else a read; bit 1: the reply gets its right
-// CRC; bit 6: the register is 65536 higher; bit 7: the address is 256 higher), register, value, data
-// capacity, then the reply bytes.
+// bytes come in. Input: the case's head (ReplyCase.h; its bit 6 makes the register 65536 higher), register,
+// value, data capacity, then the reply bytes.
 // Oracles: once a verdict is reached, more bytes do not change it; a successful read has the request's
 // address and function, a sound CRC and a byte count within the capacity; a successful write is the exact
 // echo of its request.
 
 #include "FuzzInput.h"
 #include "RegisterRequest.h"
-#include "ReplyCrc.h"
+#include "ReplyCase.h"
 #include "tarvesk_io.h"
 
 #include <algorithm>
@@ -32,21 +31,19 @@ void checkSuccess(std::uint32_t address, const RegisterRequest& request, std::sp
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
-    std::uint32_t address = in.byte();
-    const std::uint8_t choice = in.byte();
-    if (choice & 0x80)
-        address += 256;
+    const ReplyCaseHead head = ReplyCaseHead::read(in);
+    const std::uint32_t address = head.address;
     std::uint32_t reg = in.word();
-    if (choice & 0x40)
+    if (head.choice & 0x40)
         reg += 65536;
     const std::uint16_t value = in.word();
     const std::size_t capacity = in.byte();
     const RegisterRequest request =
-        (choice & 1) ? RegisterRequest::write(address, reg, value) : RegisterRequest::read(address, reg);
+        head.write() ? RegisterRequest::write(address, reg, value) : RegisterRequest::read(address, reg);
     const auto bytes = in.rest();
     // A copy of the exact length, so a read past the bytes received is caught.
     std::vector<std::uint8_t> reply(bytes.begin(), bytes.end());
-    if (choice & 2)
+    if (head.rightCrc())
         putCrc(request.frame()[1], reply);
 
     std::optional<RegisterRequest::Verdict> first;

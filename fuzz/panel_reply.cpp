@@ -1,12 +1,11 @@
 // The panel link's check of a reply as its bytes come in (ModbusFrame::judge) and the register decoding.
-// Input: address, a choice byte (bit 0: a write, else a read; bit 1: the reply gets its right CRC; bit 7: the
-// address is 256 higher, one never answered), register and word of the request, then the reply bytes.
+// Input: the case's head (ReplyCase.h), register and word of the request, then the reply bytes.
 // Oracles: once a verdict is reached, more bytes do not change it; a complete reply carries the request's
 // address and function and a sound CRC, and its registers re-encode to its data bytes.
 
 #include "FuzzInput.h"
 #include "ModbusFrame.h"
-#include "ReplyCrc.h"
+#include "ReplyCase.h"
 
 #include <algorithm>
 #include <optional>
@@ -33,11 +32,9 @@ void checkComplete(std::uint32_t address, const ModbusFrame::Request& request, c
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
-    std::uint32_t address = in.byte();
-    const std::uint8_t choice = in.byte();
-    if (choice & 0x80)
-        address += 256;
-    const std::uint8_t function = (choice & 1) ? ModbusFrame::kWriteSingle : ModbusFrame::kReadHolding;
+    const ReplyCaseHead head = ReplyCaseHead::read(in);
+    const std::uint32_t address = head.address;
+    const std::uint8_t function = head.write() ? ModbusFrame::kWriteSingle : ModbusFrame::kReadHolding;
     const std::uint16_t reg = in.word();
     const std::uint16_t word = in.word();
     const ModbusFrame::Request request = ModbusFrame::request(address, function, reg, word);
@@ -45,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = in.take(ModbusFrame::kReplyCapacity);
     ModbusFrame::Reply reply{};
     std::copy(bytes.begin(), bytes.end(), reply.begin());
-    if (choice & 2)
+    if (head.rightCrc())
         putCrc(function, std::span(reply).first(bytes.size()));
 
     std::optional<ModbusFrame::Verdict> first;

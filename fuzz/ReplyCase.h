@@ -1,12 +1,29 @@
 #pragma once
-// The CRC of a reply in a fuzzer: the oracles' check of it, and the right CRC put where the reply's own
-// length puts it, so that changed replies get past the parser's CRC check.
+// A reply case of the link libraries' fuzzers: the start of the input, the oracles' CRC check, and the right
+// CRC put where the reply's own length puts it, so that changed replies get past the parser's CRC check.
 
+#include "FuzzInput.h"
 #include "ModbusCrc.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+// The first two bytes of a case: the slave address and a choice byte (bit 0: a write, else a read; bit 1: the
+// reply gets its right CRC; bit 7: the address is 256 higher, one never answered).
+struct ReplyCaseHead {
+    std::uint32_t address = 0;
+    std::uint8_t choice = 0;
+
+    static ReplyCaseHead read(FuzzInput& in) {
+        ReplyCaseHead head{in.byte(), in.byte()};
+        if (head.choice & 0x80)
+            head.address += 256;
+        return head;
+    }
+    bool write() const { return choice & 1; }
+    bool rightCrc() const { return choice & 2; }
+};
 
 // The length a reply to `function` (03 or 06) announces in its first three bytes.
 inline std::size_t announcedLength(std::uint8_t function, std::span<const std::uint8_t> reply) {
