@@ -23,7 +23,11 @@ export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt halt_on_err
 mkdir -p build-tsan/logs
 for t in "${threaded[@]}"; do
   log=build-tsan/logs/$t.log
-  if build-tsan/bin/"$t" >"$log" 2>&1; then
+  filter=()
+  # Its point is a pipe filled faster than the test reads it, which the slow TSan build does not guarantee;
+  # the ordinary and ASan runs keep it.
+  [ "$t" = tests_simulator ] && filter=(--gtest_filter=-SimulatorInstrument.AnUnreadStandardOutputNeverHoldsTheLine)
+  if build-tsan/bin/"$t" "${filter[@]}" >"$log" 2>&1; then
     echo "$t: clean ($(grep -E '^\[  PASSED  \]' "$log"))"
   else
     echo "$t: FAILED (log: $log)" >&2
