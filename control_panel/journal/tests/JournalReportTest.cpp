@@ -17,8 +17,8 @@ const char* const kTemplateLines[] = {
     "<head>",
     "    <title>{1}</title>",
     "</head>",
-    "<body bgcolor=\"#000080\" text=\"#FFFFFF\" link=\"#C1E0FF\" vlink=\"#C1E0FF\" alink=\"#F0FBFF\" "
-    "style=\"font-family: Arial\">",
+    ("<body bgcolor=\"#000080\" text=\"#FFFFFF\" link=\"#C1E0FF\" vlink=\"#C1E0FF\" alink=\"#F0FBFF\" "
+     "style=\"font-family: Arial\">"), // one line of the template
     "<p><u><strong><big><big>{1}</big></big></strong></u><br>Сгенерирован {2} в {3}</p>",
     "<p>",
     "    Название устройства: {4} <br>",
