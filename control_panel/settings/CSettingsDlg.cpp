@@ -234,11 +234,12 @@ QGroupBox* CSettingsDlg::buildPasswordAskGroup() {
     auto* group = new QGroupBox(settingsAskGroup);
     auto* column = new QVBoxLayout(group);
     for (const auto& [id, text, bit] : places) {
-        QCheckBox* box = addCheckBox(id, text, [this, bit](bool on) {
-            working_.askPassword = on ? working_.askPassword | bit : working_.askPassword & ~bit;
+        const auto mask = bit; // a copy: a structured binding cannot be captured everywhere
+        QCheckBox* box = addCheckBox(id, text, [this, mask](bool on) {
+            working_.askPassword = on ? working_.askPassword | mask : working_.askPassword & ~mask;
         });
         column->addWidget(box);
-        askBoxes_.append({box, bit});
+        askBoxes_.append({box, mask});
     }
     return group;
 }
