@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         JournalDecoding::EntryRegisters registers{};
         for (std::int32_t& r : registers)
             r = in.word();
-        fuzzCheck(JournalDecoding::entryRegister(order[i]) >= JournalDecoding::kFirstEntryRegister, "entry register");
+        fuzzCheck(JournalDecoding::entryRegister(order[i]) >= JournalDecoding::kFirstEntryRegister,
+                  "entry register");
         if (failed)
             continue;
         journal.entries[i] = JournalDecoding::entry(registers, journal.operatingMinutes);
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "entry code or name");
     }
 
-    const QByteArray rowOpen = Cp1251::encode(PanelText::journalRowOpen);
+    const QByteArray rowOpen =
+        QByteArray::fromStdString(Cp1251::fromUtf16(PanelText::journalRowOpen.toStdU16String()));
     static const qsizetype templateRows = JournalReport::render(AlarmJournal{}).count(rowOpen);
     fuzzCheck(JournalReport::render(journal).count(rowOpen) - templateRows ==
                   qsizetype(journal.validEntries().size()),

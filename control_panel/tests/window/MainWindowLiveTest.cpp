@@ -20,9 +20,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(MainWindowTest, LiveValuesShowInTheirLabelsWithTheirFormats) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.reg << " = " << c.value);
         ASSERT_EQ(command("set " + std::to_string(c.reg) + " " + std::to_string(c.value)), "ok");
-        EXPECT_TRUE(waitFor([&] { return text(c.label) == QString::fromUtf8(c.text); })) << text(c.label).toStdString();
+        EXPECT_TRUE(waitFor([&] { return text(c.label) == QString::fromUtf8(c.text); }))
+            << text(c.label).toStdString();
         if (c.bar != 0) {
             EXPECT_TRUE(waitFor([&] { return control<CXProgressCtrl>(c.bar)->getPos() == c.barPos; }))
                 << control<CXProgressCtrl>(c.bar)->getPos();
@@ -100,7 +101,9 @@ TEST_F(MainWindowTest, LampsSpeedButtonsAndAlarmListFollowTheRelay) {
 }
 
 TEST_F(MainWindowTest, PowerSelectorsShowTheirChoiceFromFirmware25On) {
-    for (const auto& [firmware, expected] : {std::pair{25, "0.870"}, std::pair{24, "0"}}) {
+    for (const auto& [firmwareNumber, expectedText] : {std::pair{25, "0.870"}, std::pair{24, "0"}}) {
+        const int firmware = firmwareNumber; // copies, as the waits below capture them
+        const char* expected = expectedText;
         SCOPED_TRACE(firmware);
         startRelay({"--firmware", QString::number(firmware)});
         if (firmware >= 25) {
@@ -116,7 +119,8 @@ TEST_F(MainWindowTest, PowerSelectorsShowTheirChoiceFromFirmware25On) {
         press(MainWindowControl::connect);
         ASSERT_TRUE(waitFor([&] { return text(connectionState) == PanelText::stateConnected; }));
         if (firmware >= 25)
-            EXPECT_TRUE(waitFor([&] { return text(power1) == QString::fromUtf8(expected); })) << text(power1).toStdString();
+            EXPECT_TRUE(waitFor([&] { return text(power1) == QString::fromUtf8(expected); }))
+                << text(power1).toStdString();
         else
             EXPECT_FALSE(waitFor([&] { return text(power1) != QString::fromUtf8(expected); }, 2000));
         EXPECT_EQ(text(power2), QString::fromUtf8(firmware >= 25 ? "0.00 кВА" : "0"));
@@ -194,8 +198,9 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksAndNoKeepsItConnectedWithRecordi
     window->reject();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Внимание"));
-    EXPECT_EQ(boxes.boxes[0].text,
-              QStringLiteral("Внимание: ВКП подключен, вы действительно хотите выйти и разорвать соединение?"));
+    EXPECT_EQ(
+        boxes.boxes[0].text,
+        QStringLiteral("Внимание: ВКП подключен, вы действительно хотите выйти и разорвать соединение?"));
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->session().state().isConnected, 1);
@@ -212,7 +217,8 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksAndNoKeepsItConnectedWithRecordi
     EXPECT_EQ(window->trayIcon(), nullptr);
 
     // The finished file holds the live values the session published.
-    const QStringList files = QDir(PanelFolders::archiveFolder()).entryList({"*.db"}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(PanelFolders::archiveFolder()).entryList({"*.db"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     const ArchiveLoad loaded = ArchiveFolder::load(PanelFolders::archiveFolder() + '/' + files.last());
     ASSERT_FALSE(loaded.records.empty());
