@@ -5,7 +5,9 @@
 #include "ParameterModel.h"
 
 TransferRunner::TransferRunner(IMessageBoxes& boxes, ParameterModel& model, QObject* owner)
-    : QObject(owner), boxes_(boxes), model_(model) {}
+    : QObject(owner), boxes_(boxes), model_(model) {
+    connect(this, &TransferRunner::updateWaiting, this, &TransferRunner::applyNextUpdate, Qt::QueuedConnection);
+}
 
 TransferRunner::~TransferRunner() {
     stop();
@@ -16,7 +18,6 @@ void TransferRunner::start(const DeviceTransfer::Device& device, const LinkSetti
     if (busy())
         return;
     gate_ = std::make_shared<TransferGate>();
-    runGeneration_ = ++generation_;
     worker_ = std::thread([this, device, link, writeCheck, command, selectedRow, values = model_.values(),
                            gate = gate_] {
         DeviceTransfer(device, link, writeCheck, *this, *gate).run(command, values, selectedRow);
@@ -27,9 +28,10 @@ void TransferRunner::start(const DeviceTransfer::Device& device, const LinkSetti
 void TransferRunner::stop() {
     if (!busy())
         return;
-    ++generation_;
     gate_->requestStop();
     worker_.join();
+    const std::lock_guard lock(updatesMutex_);
+    updates_.clear();
 }
 
 void TransferRunner::workerEnded() {
@@ -38,14 +40,30 @@ void TransferRunner::workerEnded() {
 }
 
 void TransferRunner::post(std::function<void()> update) {
-    const int generation = runGeneration_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, update = std::move(update)] {
-            if (generation == generation_)
-                update();
-        },
-        Qt::QueuedConnection);
+    const std::lock_guard lock(updatesMutex_);
+    updates_.push_back(std::move(update));
+    if (!announced_) {
+        announced_ = true;
+        emit updateWaiting(QPrivateSignal());
+    }
+}
+
+void TransferRunner::applyNextUpdate() {
+    std::function<void()> update;
+    {
+        const std::lock_guard lock(updatesMutex_);
+        if (updates_.empty()) {
+            announced_ = false;
+            return;
+        }
+        update = std::move(updates_.front());
+        updates_.pop_front();
+        if (updates_.empty())
+            announced_ = false;
+        else
+            emit updateWaiting(QPrivateSignal());
+    }
+    update();
 }
 
 void TransferRunner::clearLog() {

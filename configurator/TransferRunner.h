@@ -1,9 +1,9 @@
 #pragma once
 // Runs one device transfer at a time on a worker thread that owns the port for the command. The worker
-// never touches a widget: every update it makes is carried to the GUI thread, in order, and applied to the
-// table model or announced by a signal; its questions are shown on the GUI thread while it waits. stop()
-// ends the transfer between two registers (or at its open question), joins the thread and drops the
-// updates still on their way. The runner lives on the GUI thread.
+// never touches a widget: every update it makes waits in the runner's queue and is applied on the GUI thread,
+// in order and one an event, to the table model or announced by a signal; its questions are shown on the GUI
+// thread while it waits. stop() ends the transfer between two registers (or at its open question), joins the
+// thread and drops the updates still waiting. The runner lives on the GUI thread.
 
 #include "DeviceTransfer.h"
 #include "ITransferSink.h"
@@ -11,8 +11,10 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class IMessageBoxes;
@@ -37,6 +39,8 @@ signals:
     void progressChanged(int position);
     void editorRefreshNeeded();
     void finished();
+    // An update waits in the queue; connected queued to applyNextUpdate().
+    void updateWaiting(QPrivateSignal);
 
 private:
     // ITransferSink, called on the worker thread.
@@ -52,14 +56,19 @@ private:
     void tell(const QString& text) override;
     bool ask(const QString& question) override;
 
-    // Carries `update` to the GUI thread; it is dropped there when its transfer was stopped meanwhile.
+    // Queues `update` for the GUI thread. The event that announces it is posted while the queue's lock is
+    // held, so whatever the worker did before is visible to the GUI thread once it takes the update.
     void post(std::function<void()> update);
+    // GUI thread: applies the oldest update, after announcing the next one, so a box that one of them shows
+    // does not hold back the others.
+    void applyNextUpdate();
     void workerEnded();
 
     IMessageBoxes& boxes_;
     ParameterModel& model_;
     std::shared_ptr<TransferGate> gate_; // shared with the questions on their way to the GUI thread
     std::thread worker_;
-    int generation_ = 0;    // GUI thread: the transfer whose updates are applied
-    int runGeneration_ = 0; // worker: its own transfer, set before the thread starts
+    std::mutex updatesMutex_; // guards updates_ and announced_
+    std::deque<std::function<void()>> updates_;
+    bool announced_ = false; // an updateWaiting() event is on its way for the oldest update
 };

@@ -17,6 +17,8 @@ else
 fi
 
 scripts/sanitizer-build.sh asan "${targets[@]/#/fuzz_}" >/dev/null
+# Several targets write a file a case: on a memory file system their syncs cost nothing.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0

@@ -138,7 +138,7 @@ TEST_F(ConfigurationFileTest, IdentityOfDamagedAndForeignFiles) {
         {"negative", "[info]\r\nversion=-7\r\n", QString(), -7},
         {"no-digits", "[info]\r\nversion=v30\r\n", QString(), 0},
         {"overflow", "[info]\r\nversion=99999999999999999999\r\n", QString(), 2147483647},
-        {"binary", QByteArray("\0\xff[\x01\n=\n[info\n", 15), QString(), 0},
+        {"binary", QByteArray("\0\xff[\x01\n=\n[info\n", 13), QString(), 0},
         {"long-name", "[info]\r\nname=" + QByteArray(300, 'A') + "\r\n", QString(255, u'A'), 0},
     };
     for (const auto& c : cases) {
