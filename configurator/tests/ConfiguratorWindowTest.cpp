@@ -159,11 +159,14 @@ TEST_F(WindowTest, QuestionsComeOnTheGuiThreadAndClosingReleasesTheWorker) {
     SimulatorProcess sim({"--link", "w"});
     ASSERT_EQ(sim.command("fault 150-151 exception 4"), "ok");
     auto window = open(sim.link());
+    // The log as the person sees it when the question appears; once answered, the worker goes on at once.
+    QString logAtQuestion;
+    boxes.onNext = [&] { logAtQuestion = window->logText(); };
     click(*window, Control::readAll);
     ASSERT_TRUE(processUntil([&] { return !boxes.boxes.empty(); }));
     EXPECT_EQ(boxes.boxes[0].text, Text::repeatTableRead);
     EXPECT_EQ(boxes.boxes[0].thread, QThread::currentThread());
-    EXPECT_EQ(window->logText().count(QStringLiteral("Ошибка чтения")), 2);
+    EXPECT_EQ(logAtQuestion.count(QStringLiteral("Ошибка чтения")), 2);
 
     // The first question was answered Yes (its default): the read runs again and asks again. While that
     // question is open the window is closed; the worker waiting for the answer is released and ends.
