@@ -36,6 +36,11 @@ void CGraphMix::setShown(int graph, bool shown) {
 }
 
 void CGraphMix::recompute() {
+    static const std::vector<_tagSTRUCT_DATA> kNoRecords;
+    std::array<int, kGraphCount> measurements{};
+    for (int k = 0; k < kGraphCount; ++k)
+        measurements[size_t(k)] = scales_[size_t(k)].measurement;
+    series_ = GraphSeries(records_ ? *records_ : kNoRecords, measurements);
     // A graph that has no size yet draws once it gets one.
     if (!geometry_.client().isEmpty())
         rebuildLayers();
@@ -129,16 +134,14 @@ void CGraphMix::rebuildBase() {
 }
 
 void CGraphMix::rebuildLayers() {
-    static const std::vector<_tagSTRUCT_DATA> kNoRecords;
-    const std::vector<_tagSTRUCT_DATA>& records = records_ ? *records_ : kNoRecords;
-    const std::vector<int> xs = GraphTrace::columns(records, geometry_, window_);
+    const std::vector<int> xs = GraphTrace::columns(series_, geometry_, window_);
     for (int k = 0; k < kGraphCount; ++k) {
         QImage& layer = layers_[size_t(k)];
         layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         QPainter painter(&layer);
         painter.setPen(QPen(toQColor(scales_[size_t(k)].colour), 1));
-        const std::vector<QLine> lines = GraphTrace::build(records, xs, scales_[size_t(k)], geometry_);
+        const std::vector<QLine> lines = GraphTrace::build(series_, k, xs, scales_[size_t(k)], geometry_);
         painter.drawLines(lines.data(), int(lines.size()));
     }
     composeLayers();

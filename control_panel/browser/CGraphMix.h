@@ -11,6 +11,7 @@
 #include "ArchiveRecord.h"
 #include "ArchiveSettings.h"
 #include "GraphGeometry.h"
+#include "GraphSeries.h"
 
 #include <QImage>
 #include <QLabel>
@@ -34,7 +35,7 @@ public:
     const GraphScale& scale(int graph) const { return scales_[size_t(graph)]; }
     void setShown(int graph, bool shown);
 
-    // Rebuilds the graph layers from the records and redraws.
+    // Takes the records and scales as they are now, rebuilds the graph layers and redraws.
     void recompute();
 
     void setTool(Tool tool);
@@ -80,6 +81,7 @@ private:
     GraphGeometry geometry_;
     TimeWindow window_;
     const std::vector<_tagSTRUCT_DATA>* records_ = nullptr;
+    GraphSeries series_; // the records as drawn, taken at recompute()
     std::array<GraphScale, kGraphCount> scales_;
     QImage base_;
     std::array<QImage, kGraphCount> layers_;

@@ -17,17 +17,22 @@ public:
         column_.reset();
     }
 
-    void lineTo(QPoint pen, QPoint point) {
-        if (!column_)
-            column_ = Column{pen.x(), pen.y(), pen.y(), pen.y(), pen.y()};
-        if (point.x() != column_->x) {
+    // Joins a run of points of column `x` (entered at `first`, lowest and highest y `low` and `high`, left at
+    // `last`) to the pen, as joining each of them in turn would; `pen` gives the pen's point when a line starts.
+    template <typename Pen>
+    void lineTo(const Pen& pen, int x, int first, int low, int high, int last) {
+        if (!column_) {
+            const QPoint start = pen();
+            column_ = Column{start.x(), start.y(), start.y(), start.y(), start.y()};
+        }
+        if (x != column_->x) {
             flushColumn();
-            column_ = Column{point.x(), point.y(), point.y(), point.y(), point.y()};
+            column_ = Column{x, first, low, high, last};
             return;
         }
-        column_->low = std::min(column_->low, point.y());
-        column_->high = std::max(column_->high, point.y());
-        column_->last = point.y();
+        column_->low = std::min(column_->low, low);
+        column_->high = std::max(column_->high, high);
+        column_->last = last;
     }
 
     std::vector<QLine> take() {
@@ -57,47 +62,61 @@ private:
     std::vector<QLine> lines_;
 };
 
-int secondsOf(const _tagSTRUCT_DATA& record) {
-    return record.nHour * 3600 + record.nMinute * 60 + record.nSecond;
-}
-
 } // namespace
 
-std::vector<int> GraphTrace::columns(const std::vector<_tagSTRUCT_DATA>& records, const GraphGeometry& geometry,
+std::vector<int> GraphTrace::columns(const GraphSeries& series, const GraphGeometry& geometry,
                                      const TimeWindow& window) {
     std::vector<int> xs;
-    xs.reserve(records.size());
-    for (const _tagSTRUCT_DATA& record : records)
-        xs.push_back(geometry.x(secondsOf(record), window));
+    xs.reserve(series.size());
+    for (const int seconds : series.seconds())
+        xs.push_back(geometry.x(seconds, window));
     return xs;
 }
 
-std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const std::vector<int>& xs,
+std::vector<QLine> GraphTrace::build(const GraphSeries& series, int graph, std::span<const int> xs,
                                      const GraphScale& scale, const GraphGeometry& geometry) {
     Polylines lines;
-    if (scale.measurement == GraphScale::kNone || !scale.drawn())
+    const std::span<const std::int32_t> values = series.values(graph);
+    if (values.empty() || !scale.drawn())
         return {};
+    const std::span<const std::uint8_t> linked = series.linked();
     // The pen's point: the previous record's (its y worked out only when a line starts there), or the
     // bottom of the plot after a lift.
     size_t penRecord = 0;
     bool penAtBottom = true;
     const auto penPoint = [&] {
-        return QPoint(xs[penRecord],
-                      penAtBottom ? geometry.bottom() : geometry.y(records[penRecord].nValue[scale.measurement], scale));
+        return QPoint(xs[penRecord], penAtBottom ? geometry.bottom() : geometry.y(values[penRecord], scale));
     };
-    for (size_t i = 0; i < records.size(); ++i) {
-        const bool lift = i == 0 || records[i].nLink == 0;
-        if (!lift && geometry.insidePlot(xs[i]))
-            lines.lineTo(penPoint(), {xs[i], geometry.y(records[i].nValue[scale.measurement], scale)});
-        else
+    for (size_t i = 0; i < values.size();) {
+        const bool lift = i == 0 || linked[i] == 0;
+        if (lift || !geometry.insidePlot(xs[i])) {
             lines.lift();
-        penRecord = i;
-        penAtBottom = lift;
+            penRecord = i++;
+            penAtBottom = lift;
+            continue;
+        }
+        // The run of linked records in this pixel column: its values, then their y. A larger value lies higher
+        // (a smaller y), so the smallest y comes from the largest value.
+        const int x = xs[i];
+        std::int32_t smallest = values[i];
+        std::int32_t largest = smallest;
+        size_t end = i + 1;
+        for (; end < values.size() && xs[end] == x && linked[end] != 0; ++end) {
+            smallest = std::min(smallest, values[end]);
+            largest = std::max(largest, values[end]);
+        }
+        lines.lineTo(penPoint, x, geometry.y(values[i], scale), geometry.y(largest, scale),
+                     geometry.y(smallest, scale), geometry.y(values[end - 1], scale));
+        penRecord = end - 1;
+        penAtBottom = false;
+        i = end;
     }
     return lines.take();
 }
 
 std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
                                      const GraphGeometry& geometry, const TimeWindow& window) {
-    return build(records, columns(records, geometry, window), scale, geometry);
+    const int measurement[] = {scale.measurement};
+    const GraphSeries series(records, measurement);
+    return build(series, 0, columns(series, geometry, window), scale, geometry);
 }
