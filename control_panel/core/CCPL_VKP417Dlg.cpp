@@ -55,10 +55,8 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
         ownDesktop_ = std::make_unique<QtReportDesktop>(this);
         desktop = ownDesktop_.get();
     }
-    journal_ = std::make_unique<JournalReadout>(JournalReadout::Services{boxes, *desktop, handOver_,
-                                                                         session_.state().linkLock,
-                                                                         session_.state().journalBusy},
-                                                settings_);
+    journal_ = std::make_unique<JournalReadout>(
+        JournalReadout::Services{boxes, *desktop, handOver_, session_.state()}, settings_);
 
     browser_ = std::make_unique<CDataDlg>(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_);
 

@@ -2,11 +2,9 @@
 
 #include "IMessageBoxes.h"
 #include "JournalReader.h"
-#include "LockedRegisters.h"
-#include "PanelLinkRegisters.h"
+#include "LockedLink.h"
 #include "PanelStrings.h"
 #include "ReportFile.h"
-#include "VKP417DLL.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +18,9 @@ JournalReadout::~JournalReadout() {
 }
 
 bool JournalReadout::start() {
-    if (services_.journalBusy != 0 || worker_.joinable())
+    if (services_.link.journalBusy != 0 || worker_.joinable())
         return false;
-    services_.journalBusy = 1;
+    services_.link.journalBusy = 1;
     const PanelSettings settings = settings_;
     const std::optional<QString> path = askReportFile();
     if (!path) {
@@ -63,9 +61,8 @@ JournalReadout::Result JournalReadout::run(const QString& path, const PanelSetti
         services_.handOver.resumePolling();
         return result;
     }
-    PanelLinkRegisters link;
-    LockedRegisters registers(services_.linkLock, link);
-    const AlarmJournal journal = JournalReader(registers).read(settings.nDevAddress);
+    LockedLink link(services_.link);
+    const AlarmJournal journal = JournalReader(link).read(settings.nDevAddress);
     // A borrowed link stays open for the polling thread; only a port the read-out opened is closed.
     if (!borrowed)
         closeOwnLink();
@@ -77,18 +74,13 @@ JournalReadout::Result JournalReadout::run(const QString& path, const PanelSetti
 }
 
 bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) {
-    {
-        const std::lock_guard lock(services_.linkLock);
-        dll_SetTimeOuts(settings.nTimeRead, settings.nTimeWrite);
-        if (dll_comOpen(settings.wComPort, settings.nSpeed, settings.nDataBits, settings.nParity,
-                        settings.nStopBits) != 1) {
-            result.outcome = Outcome::PortNotOpened;
-            return false;
-        }
+    LockedLink link(services_.link);
+    link.setTimeOuts(settings.nTimeRead, settings.nTimeWrite);
+    if (!link.open(settings.wComPort, settings.nSpeed, settings.nDataBits, settings.nParity, settings.nStopBits)) {
+        result.outcome = Outcome::PortNotOpened;
+        return false;
     }
-    PanelLinkRegisters link;
-    LockedRegisters registers(services_.linkLock, link);
-    result.identification = DeviceIdentification::identify(registers, settings.nDevAddress);
+    result.identification = DeviceIdentification::identify(link, settings.nDevAddress);
     if (result.identification.accepted())
         return true;
     closeOwnLink();
@@ -97,8 +89,7 @@ bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) 
 }
 
 void JournalReadout::closeOwnLink() {
-    const std::lock_guard lock(services_.linkLock);
-    dll_comClose();
+    LockedLink(services_.link).close();
 }
 
 void JournalReadout::finish(const Result& result) {
@@ -128,6 +119,6 @@ void JournalReadout::finish(const Result& result) {
 }
 
 void JournalReadout::end() {
-    services_.journalBusy = 0;
+    services_.link.journalBusy = 0;
     emit finished();
 }

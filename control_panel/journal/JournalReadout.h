@@ -9,12 +9,10 @@
 #include "ILinkHandOver.h"
 #include "IReportDesktop.h"
 #include "JournalReport.h"
+#include "PanelLinkState.h"
 #include "PanelSettings.h"
 
 #include <QObject>
-#include <atomic>
-#include <cstdint>
-#include <mutex>
 #include <thread>
 
 class IMessageBoxes;
@@ -26,8 +24,9 @@ public:
         IMessageBoxes& boxes;
         IReportDesktop& desktop;
         ILinkHandOver& handOver;
-        std::mutex& linkLock;                // held around every single call into the link library
-        std::atomic<std::int32_t>& journalBusy; // set while a read-out runs, from the press to its last question
+        // The link lock held around every call into the link library, and journalBusy, set while a read-out
+        // runs (from the press to its last question).
+        PanelLinkState& link;
         JournalReport::Clock clock = &QDateTime::currentDateTime;
     };
 

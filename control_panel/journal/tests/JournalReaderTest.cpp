@@ -1,7 +1,7 @@
 // The read sequence against the simulator through the real panel link.
 #include "JournalDecoding.h"
 #include "JournalReader.h"
-#include "PanelLinkRegisters.h"
+#include "LockedLink.h"
 #include "RelayJournal.h"
 
 #include <chrono>
@@ -24,7 +24,8 @@ public:
     }
 
 private:
-    PanelLinkRegisters link_;
+    PanelLinkState state_;
+    LockedLink link_{state_};
     std::set<std::uint32_t> failing_;
 };
 
@@ -48,7 +49,8 @@ TEST_F(JournalReaderOnRelay, ReadsTheRingFromTheEntryAfterThePosition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         setJournal(sim, c.position, 0, 100, kCodedRing);
-        PanelLinkRegisters link;
+        PanelLinkState state;
+        LockedLink link(state);
         WireRequests wire;
         const auto started = std::chrono::steady_clock::now();
         const AlarmJournal journal = JournalReader(link).read(1);
@@ -76,7 +78,8 @@ TEST_F(JournalReaderOnRelay, EntriesTakeCodesValuesAndTimesAndFailedReadsStayEmp
     setJournal(sim, 4, 1, 44,
                {{{31, 9, 0, 0}, {32, 9, 0, 0}, {40, 9, 0, 0}, {0, 123, 0, 0}, {1, 5, 0, 60}}});
     const int version = std::stoi(sim.command("get 203").substr(3));
-    PanelLinkRegisters link;
+    PanelLinkState state;
+    LockedLink link(state);
     const AlarmJournal journal = JournalReader(link).read(1);
 
     EXPECT_EQ(journal.operatingMinutes, 300);
@@ -99,7 +102,8 @@ TEST_F(JournalReaderOnRelay, EntriesTakeCodesValuesAndTimesAndFailedReadsStayEmp
 
 TEST_F(JournalReaderOnRelay, TimeIsTheOperatingTimeLessTheEntryAge) {
     setJournal(sim, 4, 0, 125, {{{0, 1, 0, 0}, {0, 1, 0, 5}, {0, 1, 0, 125}, {0, 1, 0, 65}, {0, 1, 1, 0}}});
-    PanelLinkRegisters link;
+    PanelLinkState state;
+    LockedLink link(state);
     const AlarmJournal journal = JournalReader(link).read(1);
     const char* expected[] = {"2 ч : 05 м", "2 ч : 00 м", "0 ч : 00 м", "1 ч : 00 м", "-2 ч : -11 м"};
     for (int i = 0; i < AlarmJournal::kEntries; ++i) {

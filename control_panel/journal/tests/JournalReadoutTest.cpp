@@ -109,8 +109,7 @@ protected:
     QTemporaryDir folder;
     ScriptedMessageBoxes boxes;
     ScriptedDesktop desktop;
-    std::mutex linkLock;
-    std::atomic<std::int32_t> journalBusy{0};
+    PanelLinkState link;
     PanelSettings settings = PanelSettings::defaults();
     QString reportPath = folder.filePath("event_vkp.html");
 
@@ -123,7 +122,7 @@ protected:
     void TearDown() override { dll_comClose(); }
 
     JournalReadout::Services services(ILinkHandOver& handOver) {
-        return {boxes, desktop, handOver, linkLock, journalBusy, [] { return kMoment; }};
+        return {boxes, desktop, handOver, link, [] { return kMoment; }};
     }
 
     // Runs one read-out to its end; false when it did not end in time.
@@ -133,7 +132,7 @@ protected:
         QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
         if (!readout.start())
             return false;
-        return journalBusy == 0 || loop.exec() == 0;
+        return link.journalBusy == 0 || loop.exec() == 0;
     }
 
     // What the report holds for the relay's journal.
@@ -176,7 +175,7 @@ TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
         EXPECT_EQ(handOver.pauses, 1);
         EXPECT_EQ(handOver.resumes, 1);
         EXPECT_EQ(handOver.portOpenAtResume, 0); // the own port is closed before the pause ends
-        EXPECT_EQ(journalBusy, 0);
+        EXPECT_EQ(link.journalBusy, 0);
         EXPECT_EQ(desktop.suggestions.front(), QStringLiteral("event_vkp.html"));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         const auto& question = boxes.boxes[0];
@@ -193,7 +192,7 @@ TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
 TEST_F(JournalReadoutTest, BorrowedLinkPausesThePollingThreadAndLeavesThePortOpen) {
     dll_SetTimeOuts(500, 500);
     ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 1, 0, 2, 0), 1);
-    TestPoller poller(linkLock);
+    TestPoller poller(link.linkLock);
     TestHandOver handOver(&poller);
     desktop.answers = {reportPath};
     JournalReadout readout(services(handOver), settings);
@@ -240,7 +239,7 @@ TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
         EXPECT_FALSE(QFile::exists(reportPath));
         EXPECT_EQ(dll_IsComOpen(), 0);
         EXPECT_EQ(handOver.resumes, 1);
-        EXPECT_EQ(journalBusy, 0);
+        EXPECT_EQ(link.journalBusy, 0);
         ASSERT_EQ(sim.command("normal"), "ok");
     }
 }
@@ -254,28 +253,28 @@ TEST_F(JournalReadoutTest, APortThatDoesNotOpenEndsWithoutReportOrMessageOfItsOw
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_FALSE(QFile::exists(reportPath));
     EXPECT_EQ(handOver.resumes, 1);
-    EXPECT_EQ(journalBusy, 0);
+    EXPECT_EQ(link.journalBusy, 0);
 }
 
 TEST_F(JournalReadoutTest, APressWhileBusyDoesNothing) {
     TestHandOver handOver;
     JournalReadout readout(services(handOver), settings);
-    journalBusy = 1;
+    link.journalBusy = 1;
     EXPECT_FALSE(readout.start());
     EXPECT_TRUE(desktop.suggestions.empty());
 
-    journalBusy = 0;
+    link.journalBusy = 0;
     desktop.answers = {reportPath};
     QEventLoop loop;
     QObject::connect(&readout, &JournalReadout::finished, &loop, &QEventLoop::quit);
     ASSERT_TRUE(readout.start());
-    EXPECT_EQ(journalBusy, 1);
+    EXPECT_EQ(link.journalBusy, 1);
     EXPECT_FALSE(readout.start());
     QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
     ASSERT_EQ(loop.exec(), 0);
     EXPECT_EQ(desktop.suggestions.size(), 1u);
     EXPECT_EQ(handOver.pauses, 1);
-    EXPECT_EQ(journalBusy, 0);
+    EXPECT_EQ(link.journalBusy, 0);
 }
 
 TEST_F(JournalReadoutTest, CancellingTheDialogTouchesNoLink) {
@@ -284,7 +283,7 @@ TEST_F(JournalReadoutTest, CancellingTheDialogTouchesNoLink) {
     ASSERT_TRUE(runToEnd(readout));
     EXPECT_EQ(handOver.pauses, 0);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(journalBusy, 0);
+    EXPECT_EQ(link.journalBusy, 0);
 }
 
 TEST_F(JournalReadoutTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
@@ -333,7 +332,7 @@ TEST_F(JournalReadoutTest, AReportThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
-    EXPECT_EQ(journalBusy, 0);
+    EXPECT_EQ(link.journalBusy, 0);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-// Holding-register reads of the panel link. Each call is exactly one call into the link library, so the
-// caller can hold the link lock around it.
+// Holding-register reads of the panel link, each one call into the link library: what the relay's
+// identification and the journal reader need of the link.
 class IRegisterReader {
 public:
     virtual ~IRegisterReader() = default;
