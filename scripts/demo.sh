@@ -49,8 +49,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting the control panel connected to the simulator (its demo settings live in a temporary folder,"
   echo "yours stay as they are); the relay simulator stops when the panel closes."
   demo_config=$(mktemp -d)
-  mkdir -p "$demo_config/Tarvesk"
-  python3 scripts/panel_settings.py "$link" 1 >"$demo_config/Tarvesk/CPL_VKP417_Lift.conf"
+  XDG_CONFIG_HOME="$demo_config" build/bin/panel-demo-settings "$link" 1
   XDG_CONFIG_HOME="$demo_config" build/bin/CPL_VKP417_Lift || true
   rm -rf "$demo_config"
 else

@@ -21,7 +21,7 @@ link=$(head -n 1 "$log")
 
 for style in 1 0; do
   # The stored "system" record: connect at start to the simulator, in the given style.
-  python3 scripts/panel_settings.py "$link" "$style" >"$XDG_CONFIG_HOME/Tarvesk/CPL_VKP417_Lift.conf"
+  build/bin/panel-demo-settings "$link" "$style"
   xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
     build/bin/CPL_VKP417_Lift & panel=\$!
     sleep 14
