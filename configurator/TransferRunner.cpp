@@ -5,9 +5,7 @@
 #include "ParameterModel.h"
 
 TransferRunner::TransferRunner(IMessageBoxes& boxes, ParameterModel& model, QObject* owner)
-    : QObject(owner), boxes_(boxes), model_(model) {
-    connect(this, &TransferRunner::updateWaiting, this, &TransferRunner::applyNextUpdate, Qt::QueuedConnection);
-}
+    : QObject(owner), boxes_(boxes), model_(model) {}
 
 TransferRunner::~TransferRunner() {
     stop();
@@ -30,40 +28,12 @@ void TransferRunner::stop() {
         return;
     gate_->requestStop();
     worker_.join();
-    const std::lock_guard lock(updatesMutex_);
     updates_.clear();
 }
 
 void TransferRunner::workerEnded() {
     worker_.join();
     emit finished();
-}
-
-void TransferRunner::post(std::function<void()> update) {
-    const std::lock_guard lock(updatesMutex_);
-    updates_.push_back(std::move(update));
-    if (!announced_) {
-        announced_ = true;
-        emit updateWaiting(QPrivateSignal());
-    }
-}
-
-void TransferRunner::applyNextUpdate() {
-    std::function<void()> update;
-    {
-        const std::lock_guard lock(updatesMutex_);
-        if (updates_.empty()) {
-            announced_ = false;
-            return;
-        }
-        update = std::move(updates_.front());
-        updates_.pop_front();
-        if (updates_.empty())
-            announced_ = false;
-        else
-            emit updateWaiting(QPrivateSignal());
-    }
-    update();
 }
 
 void TransferRunner::clearLog() {

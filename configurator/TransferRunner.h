@@ -6,15 +6,14 @@
 // thread and drops the updates still waiting. The runner lives on the GUI thread.
 
 #include "DeviceTransfer.h"
+#include "GuiTaskQueue.h"
 #include "ITransferSink.h"
 #include "TransferGate.h"
 
 #include <QObject>
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class IMessageBoxes;
@@ -39,8 +38,6 @@ signals:
     void progressChanged(int position);
     void editorRefreshNeeded();
     void finished();
-    // An update waits in the queue; connected queued to applyNextUpdate().
-    void updateWaiting(QPrivateSignal);
 
 private:
     // ITransferSink, called on the worker thread.
@@ -56,19 +53,12 @@ private:
     void tell(const QString& text) override;
     bool ask(const QString& question) override;
 
-    // Queues `update` for the GUI thread. The event that announces it is posted while the queue's lock is
-    // held, so whatever the worker did before is visible to the GUI thread once it takes the update.
-    void post(std::function<void()> update);
-    // GUI thread: applies the oldest update, after announcing the next one, so a box that one of them shows
-    // does not hold back the others.
-    void applyNextUpdate();
+    void post(std::function<void()> update) { updates_.post(std::move(update)); }
     void workerEnded();
 
     IMessageBoxes& boxes_;
     ParameterModel& model_;
     std::shared_ptr<TransferGate> gate_; // shared with the questions on their way to the GUI thread
+    GuiTaskQueue updates_; // the worker's updates, applied on the GUI thread
     std::thread worker_;
-    std::mutex updatesMutex_; // guards updates_ and announced_
-    std::deque<std::function<void()>> updates_;
-    bool announced_ = false; // an updateWaiting() event is on its way for the oldest update
 };

@@ -47,9 +47,7 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
     : QDialog(parent), settings_(settings), boxes_(boxes), session_(settings, view_, boxes, passwordPrompt()),
       archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
                {archiveSource_, archiveClock_, archiveBoxes_, [this] {
-                    QMetaObject::invokeMethod(
-                        this, [this] { child<QPushButton>(this, database)->setEnabled(false); },
-                        Qt::QueuedConnection);
+                    archiveTasks_.post([this] { child<QPushButton>(this, database)->setEnabled(false); });
                 }}) {
     if (!desktop) {
         ownDesktop_ = std::make_unique<QtReportDesktop>(this);

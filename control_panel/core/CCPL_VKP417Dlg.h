@@ -11,6 +11,7 @@
 // joined, the power choices are stored and the notification icon removed. No thread outlives the window.
 
 #include "ArchiveWriterThread.h"
+#include "GuiTaskQueue.h"
 #include "JournalReadout.h"
 #include "MainWindowView.h"
 #include "PanelArchiveSource.h"
@@ -84,7 +85,8 @@ private:
 
     PanelArchiveSource archiveSource_{session_.state()};
     SystemArchiveClock archiveClock_;
-    PostedMessageBoxes archiveBoxes_{boxes_};
+    GuiTaskQueue archiveTasks_; // the archive writer's boxes and button change, for the GUI thread
+    PostedMessageBoxes archiveBoxes_{boxes_, archiveTasks_};
     ArchiveWriterThread archive_;
 
     PollHandOver handOver_{session_.state()};

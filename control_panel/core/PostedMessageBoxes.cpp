@@ -3,10 +3,8 @@
 QMessageBox::StandardButton PostedMessageBoxes::show(const QString& caption, const QString& text,
                                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton) {
-    QMetaObject::invokeMethod(
-        &context_, [this, caption, text, icon, buttons, defaultButton] {
-            target_.show(caption, text, icon, buttons, defaultButton);
-        },
-        Qt::QueuedConnection);
+    tasks_.post([this, caption, text, icon, buttons, defaultButton] {
+        target_.show(caption, text, icon, buttons, defaultButton);
+    });
     return defaultButton;
 }

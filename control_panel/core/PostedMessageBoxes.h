@@ -1,16 +1,15 @@
 #pragma once
 // Message boxes of a worker that must not wait for a person (the archive writer): each box is posted to
 // the GUI thread and shown there by the program's boxes; the worker goes on at once, as if the default
-// button had been pressed. Boxes still waiting in the queue when this object dies are dropped.
+// button had been pressed, through the worker's task queue, so the boxes keep their place among its other
+// work for the GUI thread. Boxes still waiting when the queue dies are dropped.
 
+#include "GuiTaskQueue.h"
 #include "IMessageBoxes.h"
-
-#include <QObject>
 
 class PostedMessageBoxes : public IMessageBoxes {
 public:
-    // Create it on the GUI thread.
-    explicit PostedMessageBoxes(IMessageBoxes& target) : target_(target) {}
+    PostedMessageBoxes(IMessageBoxes& target, GuiTaskQueue& tasks) : target_(target), tasks_(tasks) {}
 
     QMessageBox::StandardButton show(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons,
@@ -18,5 +17,5 @@ public:
 
 private:
     IMessageBoxes& target_;
-    QObject context_; // lives on the GUI thread
+    GuiTaskQueue& tasks_;
 };

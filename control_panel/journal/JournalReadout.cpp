@@ -29,7 +29,7 @@ bool JournalReadout::start() {
     }
     worker_ = std::thread([this, path = *path, settings] {
         const Result result = run(path, settings);
-        QMetaObject::invokeMethod(this, [this, result] { finish(result); }, Qt::QueuedConnection);
+        ended_.post([this, result] { finish(result); });
     });
     return true;
 }

@@ -6,6 +6,7 @@
 // Every box and question is asked on the GUI thread, so the worker never waits on a person.
 
 #include "DeviceIdentification.h"
+#include "GuiTaskQueue.h"
 #include "ILinkHandOver.h"
 #include "IReportDesktop.h"
 #include "JournalReport.h"
@@ -61,5 +62,6 @@ private:
 
     Services services_;
     const PanelSettings& settings_;
+    GuiTaskQueue ended_; // the worker's result, handed to finish() on the GUI thread
     std::thread worker_;
 };

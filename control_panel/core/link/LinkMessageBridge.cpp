@@ -1,5 +1,6 @@
 #include "LinkMessageBridge.h"
 
+#include "GuiTaskQueue.h"
 #include "IMessageBoxes.h"
 #include "VKP417DLL.h"
 
@@ -14,6 +15,8 @@
 namespace {
 
 std::atomic<IMessageBoxes*> installedBoxes{nullptr};
+// Made by the first install(), on the GUI thread, and kept for the rest of the run.
+std::atomic<GuiTaskQueue*> guiTasks{nullptr};
 
 // Workers waiting for their boxes: released when a box closes or the GUI thread needs the link.
 struct WorkerGate {
@@ -41,15 +44,12 @@ void showBox(const QString& caption, const QString& text) {
 
 void showFromWorker(const QString& caption, const QString& text) {
     auto closed = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [caption, text, closed] {
-            showBox(caption, text);
-            const std::lock_guard lock(gate().mutex);
-            *closed = true;
-            gate().changed.notify_all();
-        },
-        Qt::QueuedConnection);
+    guiTasks.load()->post([caption, text, closed] {
+        showBox(caption, text);
+        const std::lock_guard lock(gate().mutex);
+        *closed = true;
+        gate().changed.notify_all();
+    });
     std::unique_lock lock(gate().mutex);
     gate().changed.wait(lock, [&closed] { return *closed || gate().guiUses > 0; });
 }
@@ -57,6 +57,8 @@ void showFromWorker(const QString& caption, const QString& text) {
 } // namespace
 
 void LinkMessageBridge::install(IMessageBoxes& boxes) {
+    if (guiTasks.load() == nullptr)
+        guiTasks = new GuiTaskQueue;
     installedBoxes = &boxes;
     dll_SetMessageHook(&LinkMessageBridge::deliver);
 }

@@ -1,6 +1,8 @@
 #include "QueuedPanelView.h"
 
-#include <QMetaObject>
+QueuedPanelView::QueuedPanelView(IPanelView& target) : target_(target) {
+    connect(this, &QueuedPanelView::flushWaiting, this, &QueuedPanelView::flush, Qt::QueuedConnection);
+}
 
 void QueuedPanelView::latest(Kind kind, int control, Update update) {
     const std::lock_guard lock(mutex_);
@@ -28,7 +30,7 @@ void QueuedPanelView::postFlushLocked() {
     if (flushPosted_)
         return;
     flushPosted_ = true;
-    QMetaObject::invokeMethod(&context_, [this] { flush(); }, Qt::QueuedConnection);
+    emit flushWaiting(QPrivateSignal());
 }
 
 void QueuedPanelView::flush() {

@@ -2,7 +2,9 @@
 // The main window as a worker thread sees it: every update is kept until the GUI thread applies it to
 // the real view. Only the latest value per control and operation is kept (alarm rows keep their order),
 // and at most one flush waits in the GUI thread's queue, so a fast relay never makes the window fall
-// behind. Create it on the GUI thread; it must outlive the worker that writes into it.
+// behind. Create it on the GUI thread; it must outlive the worker that writes into it. The flush is announced
+// by a queued signal emitted under the lock that guards the updates, so everything the worker did before
+// is visible to the GUI thread once flush() takes them.
 
 #include "IPanelView.h"
 
@@ -13,9 +15,10 @@
 #include <utility>
 #include <vector>
 
-class QueuedPanelView : public IPanelView {
+class QueuedPanelView : public QObject, public IPanelView {
+    Q_OBJECT
 public:
-    explicit QueuedPanelView(IPanelView& target) : target_(target) {}
+    explicit QueuedPanelView(IPanelView& target);
 
     void setText(int control, const QString& text) override;
     void setBarPos(int control, int position) override;
@@ -42,6 +45,10 @@ public:
     // Updates waiting, for tests and the benchmark.
     std::size_t waiting() const;
 
+signals:
+    // Updates wait; connected queued to flush(). A flush still queued dies with the view.
+    void flushWaiting(QPrivateSignal);
+
 private:
     using Update = std::function<void(IPanelView&)>;
     enum class Kind { Text, BarPos, BarRange, BarMarks, Lamp, Speed, Heating, HeatingScroll, Power, Activity, Title, Shown,
@@ -52,7 +59,6 @@ private:
     void postFlushLocked();
 
     IPanelView& target_;
-    QObject context_; // lives on the GUI thread; a flush posted to it dies with it
     mutable std::mutex mutex_; // guards updates_, slots_, rowUpdates_ and flushPosted_
     std::vector<Update> updates_;
     std::map<std::pair<Kind, int>, std::size_t> slots_; // latest-value updates: their place in updates_

@@ -83,7 +83,8 @@ TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
 
 TEST(PostedMessageBoxes, AWorkerGoesOnAndTheBoxShowsOnTheGuiThread) {
     ScriptedMessageBoxes shown;
-    PostedMessageBoxes posted(shown);
+    GuiTaskQueue tasks;
+    PostedMessageBoxes posted(shown, tasks);
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     std::thread worker([&] { answer = posted.show("c", "t", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok); });
     worker.join();
