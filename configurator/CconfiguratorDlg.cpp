@@ -75,8 +75,7 @@ DeviceTransfer::Device deviceOf(const DeviceLibraryContents& contents, int versi
 CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, DeviceLibraryReader& library,
                                    int versionIndex, bool online, QWidget* owner)
     : QDialog(owner), boxes_(boxes), files_(files), library_(library),
-      device_(deviceOf(library.contents(), versionIndex)),
-      shortName_(QString::fromStdU16String(library.contents().nameShort)) {
+      device_(deviceOf(library.contents(), versionIndex)) {
     // Linux window managers keep their own window menu: the about item goes to the window's context menu.
     auto* separator = new QAction(this);
     separator->setSeparator(true);
@@ -457,7 +456,8 @@ void CconfiguratorDlg::newTable() {
 
 bool CconfiguratorDlg::saveFile() {
     const QDate today = calendar_();
-    const QString path = files_.saveFileName(this, ConfigurationFile::proposedName(shortName_, today));
+    const QString shortName = QString::fromStdU16String(model_->shortName());
+    const QString path = files_.saveFileName(this, ConfigurationFile::proposedName(shortName, today));
     if (path.isEmpty())
         return false;
     clearLog();

@@ -107,7 +107,6 @@ private:
     IFileDialogs& files_;
     DeviceLibraryReader& library_;
     DeviceTransfer::Device device_;
-    QString shortName_;
     LinkSettings link_;
     bool writeCheck_ = true;
     bool restart_ = false;

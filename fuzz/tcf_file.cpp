@@ -21,8 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxRows = 31;
 constexpr std::size_t kMaxNameBytes = 40;
-// What a save may add: both sections and all four keys.
-constexpr std::size_t kMaxAddedLines = 6;
+// What a save may change: each of the four keys' lines replaced or added, and both sections added.
+constexpr std::size_t kMaxReplacedLines = 4;
+constexpr std::size_t kMaxChangedLines = 6;
 constexpr char kKeys[][8] = {"name", "version", "date", "param"};
 
 struct SavedCase {
@@ -115,7 +116,7 @@ void checkOtherLinesKept(const QByteArray& before, const QByteArray& after) {
         }
     }
     fuzzCheck(i == old.size(), "the end of the old file went missing");
-    fuzzCheck(replaced + added <= 4 + 2 && added <= kMaxAddedLines && replaced <= 4, "too many lines changed");
+    fuzzCheck(replaced <= kMaxReplacedLines && replaced + added <= kMaxChangedLines, "too many lines changed");
 }
 
 void checkRead(const SavedCase& c, const QString& path) {

@@ -6,16 +6,12 @@
 #include "ControlName.h"
 #include "IFileDialogs.h"
 #include "IMessageBoxes.h"
+#include "QStringPrinter.h"
 
 #include <QWidget>
 
 #include <ostream>
 #include <vector>
-
-// Texts in test failures as text, not as arrays of code units.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 struct ShownBox {
     QString caption;

@@ -8,6 +8,7 @@
 #include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "DeviceLibraryReader.h"
+#include "EventWait.h"
 #include "ParameterEditor.h"
 #include "ParameterModel.h"
 #include "ScriptedMessageBoxes.h"
@@ -32,17 +33,6 @@ namespace {
 
 namespace Control = ConfiguratorDlgControl;
 namespace Text = ConfiguratorText;
-
-template <typename Condition> bool processUntil(Condition condition, int milliseconds = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -123,9 +113,9 @@ TEST_F(WindowTest, ReadAllRunsOnAWorkerWhileTheWindowShowsProgress) {
     EXPECT_TRUE(window->transferRunning());
     EXPECT_FALSE(control<QPushButton>(*window, Control::writeAll)->isEnabled()) << "other commands wait";
     EXPECT_TRUE(control<QPushButton>(*window, Control::exit)->isEnabled());
-    EXPECT_TRUE(processUntil([&] { return progress->value() > 0 && progress->value() < 100; }))
+    EXPECT_TRUE(waitForEvents([&] { return progress->value() > 0 && progress->value() < 100; }))
         << "the GUI thread shows the progress while the worker reads";
-    ASSERT_TRUE(processUntil([&] { return !window->transferRunning(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !window->transferRunning(); }));
     EXPECT_EQ(window->model().value(rowOf(*window, 150)).nValue, 42);
     EXPECT_EQ(window->model().deviceText(rowOf(*window, 150)), QStringLiteral("42"));
     EXPECT_TRUE(window->logText().endsWith(Text::readAllClosing));
@@ -139,7 +129,7 @@ TEST_F(WindowTest, ClosingDuringATransferStopsIt) {
     auto window = open(sim.link());
     auto* progress = control<QProgressBar>(*window, Control::progress);
     click(*window, Control::readAll);
-    ASSERT_TRUE(processUntil([&] { return progress->value() > 10; }));
+    ASSERT_TRUE(waitForEvents([&] { return progress->value() > 10; }));
     boxes.answerNext(QMessageBox::No); // the unsaved-changes question
     QElapsedTimer clock;
     clock.start();
@@ -163,7 +153,7 @@ TEST_F(WindowTest, QuestionsComeOnTheGuiThreadAndClosingReleasesTheWorker) {
     QString logAtQuestion;
     boxes.onNext = [&] { logAtQuestion = window->logText(); };
     click(*window, Control::readAll);
-    ASSERT_TRUE(processUntil([&] { return !boxes.boxes.empty(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !boxes.boxes.empty(); }));
     EXPECT_EQ(boxes.boxes[0].text, Text::repeatTableRead);
     EXPECT_EQ(boxes.boxes[0].thread, QThread::currentThread());
     EXPECT_EQ(logAtQuestion.count(QStringLiteral("Ошибка чтения")), 2);
@@ -172,7 +162,7 @@ TEST_F(WindowTest, QuestionsComeOnTheGuiThreadAndClosingReleasesTheWorker) {
     // question is open the window is closed; the worker waiting for the answer is released and ends.
     boxes.answerNext(QMessageBox::No); // the unsaved-changes question inside the close
     boxes.onNext = [&] { window->end(false); };
-    ASSERT_TRUE(processUntil([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !window->isVisible(); }));
     EXPECT_FALSE(window->transferRunning());
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[1].text, Text::repeatTableRead);
@@ -322,6 +312,15 @@ TEST_F(WindowTest, NewTable) {
     click(*window, Control::newTable);
     ASSERT_EQ(boxes.boxes.size(), before + 1);
     EXPECT_EQ(boxes.boxes.back().text, Text::unsavedQuestion);
+
+    // Not saved ("Нет"), then the factory values ("Нет"): the unsaved-changes mark stays.
+    boxes.answerNext(QMessageBox::No);
+    boxes.answerNext(QMessageBox::No);
+    click(*window, Control::newTable);
+    ASSERT_EQ(boxes.boxes.size(), before + 3);
+    EXPECT_EQ(boxes.boxes.back().text, Text::newTableQuestion);
+    EXPECT_EQ(window->model().value(row).nValue, window->model().parameter(row).defaultValue);
+    EXPECT_TRUE(window->model().unsaved()) << "\"Новый\" leaves the unsaved-changes mark";
 }
 
 TEST_F(WindowTest, WriteAllAnsweredNoOpensNoPort) {

@@ -113,10 +113,3 @@ std::vector<QLine> GraphTrace::build(const GraphSeries& series, int graph, std::
     }
     return lines.take();
 }
-
-std::vector<QLine> GraphTrace::build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
-                                     const GraphGeometry& geometry, const TimeWindow& window) {
-    const int measurement[] = {scale.measurement};
-    const GraphSeries series(records, measurement);
-    return build(series, 0, columns(series, geometry, window), scale, geometry);
-}

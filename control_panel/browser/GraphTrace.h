@@ -18,11 +18,7 @@
 
 class GraphTrace {
 public:
-    // One graph straight from the records.
-    static std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& scale,
-                                    const GraphGeometry& geometry, const TimeWindow& window);
-
-    // The same for the graphs of one window: the records' x, worked out once, then each graph's lines.
+    // For the graphs of one window: the records' x, worked out once, then each graph's lines.
     static std::vector<int> columns(const GraphSeries& series, const GraphGeometry& geometry,
                                     const TimeWindow& window);
     static std::vector<QLine> build(const GraphSeries& series, int graph, std::span<const int> xs,

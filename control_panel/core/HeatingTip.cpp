@@ -47,6 +47,5 @@ bool HeatingTip::eventFilter(QObject*, QEvent* event) {
 
 void HeatingTip::show() {
     const QString tip = text(graph_->height(), position_.y());
-    graph_->setToolTip(tip);
     QToolTip::showText(graph_->mapToGlobal(position_), tip, graph_);
 }

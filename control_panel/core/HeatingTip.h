@@ -20,7 +20,6 @@ public:
     static int percent(int height, int y);
     static QString text(int height, int y);
 
-    const QTimer& delay() const { return delay_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

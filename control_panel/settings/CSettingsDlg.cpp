@@ -6,6 +6,7 @@
 #include "IMessageBoxes.h"
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
+#include "PasswordGuard.h"
 #include "PasswordVerifier.h"
 #include "PortScan.h"
 #include "SettingsDlgControls.h"
@@ -225,11 +226,11 @@ QGroupBox* CSettingsDlg::buildSystemGroup() {
 QGroupBox* CSettingsDlg::buildPasswordAskGroup() {
     using namespace PanelText;
     const std::tuple<int, const QString&, std::uint32_t> places[] = {
-        {Control::askAtStart, settingsAskAtStart, 1u << 1},
-        {Control::askAtSettings, settingsAskAtSettings, 1u << 2},
-        {Control::askAtParameters, settingsAskAtParameters, 1u << 3},
-        {Control::askAtConnect, settingsAskAtConnect, 1u << 4},
-        {Control::askAtArchive, settingsAskAtArchive, 1u << 5},
+        {Control::askAtStart, settingsAskAtStart, askBit(PasswordPlace::ProgramStart)},
+        {Control::askAtSettings, settingsAskAtSettings, askBit(PasswordPlace::SettingsWindow)},
+        {Control::askAtParameters, settingsAskAtParameters, askBit(PasswordPlace::DeviceParameters)},
+        {Control::askAtConnect, settingsAskAtConnect, askBit(PasswordPlace::Connect)},
+        {Control::askAtArchive, settingsAskAtArchive, askBit(PasswordPlace::Archive)},
     };
     auto* group = new QGroupBox(settingsAskGroup);
     auto* column = new QVBoxLayout(group);

@@ -3,7 +3,7 @@
 #include "PasswordVerifier.h"
 
 bool PasswordGuard::asksAt(const PanelSettings& settings, PasswordPlace place) {
-    const auto bit = 1u << static_cast<int>(place);
+    const auto bit = askBit(place);
     return settings.bPassword != 0 && (settings.nAskPassword & bit) != 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <cstdint>
 #include <optional>
 
 // Bits of nAskPassword, one per guarded action.
@@ -15,6 +16,11 @@ enum class PasswordPlace : int {
     Connect = 4,
     Archive = 5,
 };
+
+// The place's bit in nAskPassword.
+constexpr std::uint32_t askBit(PasswordPlace place) {
+    return 1u << static_cast<int>(place);
+}
 
 class PasswordGuard {
 public:

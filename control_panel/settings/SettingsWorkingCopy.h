@@ -4,6 +4,7 @@
 // a number box accepts and which port entry the stored port selects. No widgets.
 
 #include "PanelSettings.h"
+#include "PasswordGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,11 @@ struct SettingsWorkingCopy {
         bool operator==(const Colors&) const = default;
     };
 
-    // The bits of nAskPassword that the five ask-at boxes stand for (1 to 5).
-    static constexpr std::uint32_t kAskBits = 0x3E;
+    // The bits of nAskPassword that the five ask-at boxes stand for.
+    static constexpr std::uint32_t kAskBits =
+        askBit(PasswordPlace::ProgramStart) | askBit(PasswordPlace::SettingsWindow) |
+        askBit(PasswordPlace::DeviceParameters) | askBit(PasswordPlace::Connect) | askBit(PasswordPlace::Archive);
+    static_assert(kAskBits == 0x3E);
 
     std::optional<QString> port; // the selected entry of the port list; none while nothing is selected
     int speed = 0;               // positions in the line lists

@@ -124,7 +124,7 @@ TEST_F(TarveskIo, SingleDataByteIsTheHighByte) {
 
 TEST_F(TarveskIo, ReplyCollectedAcrossPiecesAndBytesBeyondItIgnored) {
     const Bytes reply = frames::readReply(1, {0x0102});
-    line.startResponder([&](const Bytes&) {
+    line.startResponder([reply](const Bytes&) {
         return VirtualSerialLine::Reply{{Bytes(reply.begin(), reply.begin() + 2), 0ms},
                                         {Bytes(reply.begin() + 2, reply.begin() + 4), 20ms},
                                         {joined(Bytes(reply.begin() + 4, reply.end()), {0x55, 0xAA}), 20ms}};

@@ -2,6 +2,7 @@
 // Archive files for tests: a fresh archive folder, records with recognisable values, files of chosen bytes.
 
 #include "ArchiveFormat.h"
+#include "QStringPrinter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,7 +52,3 @@ protected:
 
 } // namespace archivefiles
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

@@ -14,6 +14,7 @@ _tagSTRUCT_DATA at(int seconds, int value) {
     record.nMinute = std::uint16_t(seconds / 60 % 60);
     record.nSecond = std::uint16_t(seconds % 60);
     record.nValue[0] = value;
+    record.nValue[1] = 100; // what graph 2 draws in its test
     return record;
 }
 
@@ -49,6 +50,22 @@ TEST_F(CGraphMixTest, DrawsTheValueOnItsLayerAndInTheFrame) {
     graph.setShown(0, false);
     EXPECT_EQ(graph.frame().pixelColor(320, 90), toQColor(0x00F0FFFF));
     EXPECT_EQ(graph.layer(0).pixelColor(320, 90), toQColor(kRed)); // hidden, not dropped
+}
+
+TEST_F(CGraphMixTest, EachGraphDrawsItsOwnMeasurementOnItsOwnLayer) {
+    const ColorRef green = makeColorRef(0, 160, 0);
+    GraphScale scale;
+    scale.measurement = 1;
+    scale.max = 500;
+    scale.colour = green;
+    graph.setScale(2, scale);
+    graph.recompute();
+    // 100 of 500 lies 40 px above the bottom of the plot (y = 210); graph 0 stays at 300 (y = 90).
+    EXPECT_EQ(graph.layer(2).pixelColor(320, 170), toQColor(green));
+    EXPECT_EQ(graph.layer(2).pixelColor(320, 90).alpha(), 0);
+    EXPECT_EQ(graph.layer(0).pixelColor(320, 90), toQColor(kRed));
+    EXPECT_EQ(graph.layer(0).pixelColor(320, 170).alpha(), 0);
+    EXPECT_EQ(graph.frame().pixelColor(320, 170), toQColor(green));
 }
 
 TEST_F(CGraphMixTest, CursorMovesOnlyComposeWhileWindowChangesRebuildTheLayers) {

@@ -26,6 +26,13 @@ GraphScale scale(int max, int min = 0) {
     return s;
 }
 
+// One graph's lines straight from the records, as the graph view draws its graph 0.
+std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
+    const int measurement[] = {s.measurement};
+    const GraphSeries series(records, measurement);
+    return GraphTrace::build(series, 0, GraphTrace::columns(series, kGeometry, window), s, kGeometry);
+}
+
 // Every point joined to the pen one by one, as the graph is defined.
 QImage pointByPoint(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
     QImage image(kGeometry.client(), QImage::Format_RGB32);
@@ -51,7 +58,7 @@ QImage traced(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, 
     QImage image(kGeometry.client(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    const std::vector<QLine> lines = GraphTrace::build(records, s, kGeometry, window);
+    const std::vector<QLine> lines = build(records, s, window);
     painter.drawLines(lines.data(), int(lines.size()));
     return image;
 }
@@ -82,7 +89,7 @@ TEST(GraphTraceTest, ReducedColumnsDrawTheSamePixelsAsEveryPoint) {
     }
     window.wholeDay();
     // At most three segments in a pixel column and one into the next.
-    EXPECT_LE(GraphTrace::build(records, s, kGeometry, window).size(), 4u * 600u);
+    EXPECT_LE(build(records, s, window).size(), 4u * 600u);
 }
 
 TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
@@ -90,22 +97,22 @@ TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
     for (int t = 0; t < 600; ++t)
         offline.push_back(at(t * 100, t, 0));
     const TimeWindow window;
-    EXPECT_TRUE(GraphTrace::build(offline, scale(600), kGeometry, window).empty());
+    EXPECT_TRUE(build(offline, scale(600), window).empty());
 
     std::vector<_tagSTRUCT_DATA> online = offline;
     for (auto& record : online)
         record.nLink = 1;
-    EXPECT_FALSE(GraphTrace::build(online, scale(600), kGeometry, window).empty());
-    EXPECT_TRUE(GraphTrace::build(online, scale(0, 0), kGeometry, window).empty());
+    EXPECT_FALSE(build(online, scale(600), window).empty());
+    EXPECT_TRUE(build(online, scale(0, 0), window).empty());
     GraphScale none = scale(600);
     none.measurement = GraphScale::kNone;
-    EXPECT_TRUE(GraphTrace::build(online, none, kGeometry, window).empty());
+    EXPECT_TRUE(build(online, none, window).empty());
 }
 
 TEST(GraphTraceTest, TheLineStartsFromTheBottomAfterTheLinkReturns) {
     const std::vector<_tagSTRUCT_DATA> records = {at(14400, 500), at(28800, 500, 0), at(43200, 500),
                                                   at(57600, 250)};
-    const auto lines = GraphTrace::build(records, scale(500), kGeometry, TimeWindow());
+    const auto lines = build(records, scale(500), TimeWindow());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], QLine(QPoint(220, 210), QPoint(320, 10)));
     EXPECT_EQ(lines[1], QLine(QPoint(320, 10), QPoint(420, 110)));

@@ -18,10 +18,10 @@ LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, st
 }
 
 LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count,
-                                        std::span<std::int32_t> values) {
+                                        std::span<std::int32_t> values, std::int32_t tries) {
     const auto capacity = static_cast<std::int32_t>(values.size());
     const bool ok =
-        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, kTries) == 1; });
+        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, tries) == 1; });
     qCDebug(lcLink) << "read" << address << reg << "many" << (ok ? "ok" : "failed") << count;
     return {ok, count};
 }
@@ -34,10 +34,9 @@ bool LockedLink::readRegister(std::uint32_t address, std::uint32_t reg, std::int
 
 bool LockedLink::readRegisters(std::uint32_t address, std::uint32_t first, std::span<std::int32_t> values,
                                std::int32_t tries) {
-    auto count = static_cast<std::int32_t>(values.size());
-    const bool ok = locked(
-        [&] { return dll_Function03_mult(address, first, &count, values.data(), count, tries) == 1; });
-    return ok && count == static_cast<std::int32_t>(values.size());
+    const auto count = static_cast<std::int32_t>(values.size());
+    const Result result = readMany(address, first, count, values, tries);
+    return result.ok && result.value == count;
 }
 
 LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, std::int32_t value) {

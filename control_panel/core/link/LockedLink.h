@@ -24,7 +24,8 @@ public:
 
     Result read(std::uint32_t address, std::uint32_t reg, std::int32_t tries = kTries);
     // Several registers into `values` (whose size is the capacity); `value` is the count delivered.
-    Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values);
+    Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values,
+                    std::int32_t tries = kTries);
     Result write(std::uint32_t address, std::uint32_t reg, std::int32_t value);
 
     // The same reads for the relay's identification.

@@ -31,6 +31,12 @@ PanelSession::~PanelSession() { shutdown(); }
 PollSettings PanelSession::pollSettings() const { return {settings_.nDevAddress, settings_.nPollInterval}; }
 
 void PanelSession::pressConnectButton() {
+    // A journal read-out owns the link until it ends: a disconnect would close the port under it (and it
+    // would report empty entries), a connect would share the port with it.
+    if (state_.journalBusy != 0) {
+        qCDebug(lcPoll) << "connect button ignored: a journal read-out runs";
+        return;
+    }
     state_.clearMeasure();
     if (state_.isConnected != 0)
         disconnect();

@@ -1,9 +1,5 @@
 #include "QueuedPanelView.h"
 
-QueuedPanelView::QueuedPanelView(IPanelView& target) : target_(target) {
-    connect(this, &QueuedPanelView::flushWaiting, this, &QueuedPanelView::flush, Qt::QueuedConnection);
-}
-
 void QueuedPanelView::latest(Kind kind, int control, Update update) {
     const std::lock_guard lock(mutex_);
     const auto [slot, added] = slots_.try_emplace({kind, control}, updates_.size());
@@ -30,7 +26,7 @@ void QueuedPanelView::postFlushLocked() {
     if (flushPosted_)
         return;
     flushPosted_ = true;
-    emit flushWaiting(QPrivateSignal());
+    flushes_.post([this] { flush(); });
 }
 
 void QueuedPanelView::flush() {

@@ -2,23 +2,21 @@
 // The main window as a worker thread sees it: every update is kept until the GUI thread applies it to
 // the real view. Only the latest value per control and operation is kept (alarm rows keep their order),
 // and at most one flush waits in the GUI thread's queue, so a fast relay never makes the window fall
-// behind. Create it on the GUI thread; it must outlive the worker that writes into it. The flush is announced
-// by a queued signal emitted under the lock that guards the updates, so everything the worker did before
-// is visible to the GUI thread once flush() takes them.
+// behind. Create it on the GUI thread; it must outlive the worker that writes into it. The flush goes to the
+// GUI thread through a GuiTaskQueue.
 
+#include "GuiTaskQueue.h"
 #include "IPanelView.h"
 
-#include <QObject>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-class QueuedPanelView : public QObject, public IPanelView {
-    Q_OBJECT
+class QueuedPanelView : public IPanelView {
 public:
-    explicit QueuedPanelView(IPanelView& target);
+    explicit QueuedPanelView(IPanelView& target) : target_(target) {}
 
     void setText(int control, const QString& text) override;
     void setBarPos(int control, int position) override;
@@ -45,10 +43,6 @@ public:
     // Updates waiting, for tests and the benchmark.
     std::size_t waiting() const;
 
-signals:
-    // Updates wait; connected queued to flush(). A flush still queued dies with the view.
-    void flushWaiting(QPrivateSignal);
-
 private:
     using Update = std::function<void(IPanelView&)>;
     enum class Kind { Text, BarPos, BarRange, BarMarks, Lamp, Speed, Heating, HeatingScroll, Power, Activity, Title, Shown,
@@ -59,6 +53,7 @@ private:
     void postFlushLocked();
 
     IPanelView& target_;
+    GuiTaskQueue flushes_; // a flush still waiting dies with the view
     mutable std::mutex mutex_; // guards updates_, slots_, rowUpdates_ and flushPosted_
     std::vector<Update> updates_;
     std::map<std::pair<Kind, int>, std::size_t> slots_; // latest-value updates: their place in updates_

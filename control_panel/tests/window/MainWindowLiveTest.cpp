@@ -237,6 +237,8 @@ TEST_F(MainWindowTest, JournalButtonBorrowsThePollersLinkAndWritesTheReport) {
     bool sawWaiting = false;
     press(journal);
     EXPECT_EQ(window->session().state().journalBusy, 1);
+    press(MainWindowControl::connect); // ignored: the read-out owns the link until it ends
+    EXPECT_EQ(window->session().state().isConnected, 1);
     ASSERT_TRUE(waitFor([&] {
         sawWaiting |= text(connectionState) == PanelText::stateWaiting;
         return window->session().state().journalBusy == 0;

@@ -86,13 +86,18 @@ TEST(PostedMessageBoxes, AWorkerGoesOnAndTheBoxShowsOnTheGuiThread) {
     GuiTaskQueue tasks;
     PostedMessageBoxes posted(shown, tasks);
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
-    std::thread worker([&] { answer = posted.show("c", "t", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok); });
+    std::thread worker([&] {
+        answer = posted.show("c", "t", QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    });
     worker.join();
-    EXPECT_EQ(answer, QMessageBox::Ok);
+    EXPECT_EQ(answer, QMessageBox::No) << "the worker goes on with the default button";
     EXPECT_TRUE(shown.boxes.empty()) << "not shown before the GUI thread runs";
     QCoreApplication::processEvents();
     ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].caption, QStringLiteral("c"));
     EXPECT_EQ(shown.boxes[0].text, QStringLiteral("t"));
+    EXPECT_EQ(shown.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(shown.boxes[0].thread, QCoreApplication::instance()->thread());
 }
 
