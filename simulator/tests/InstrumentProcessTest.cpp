@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 namespace {
@@ -265,6 +266,13 @@ public:
     void send(const std::string& text) {
         ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
+    // Waits until the simulator has taken everything sent (a slow build may still be working through it).
+    void waitUntilInputTaken() {
+        int waiting = 1;
+        for (int i = 0; i < 3000 && ::ioctl(input_, FIONREAD, &waiting) == 0 && waiting > 0; ++i)
+            QThread::msleep(10);
+        QThread::msleep(300); // the last piece read is answered line by line
+    }
     // The next line, waiting at most `limit`; empty when none came.
     std::string line(int limitMs = 20000) {
         std::string out;
@@ -292,6 +300,7 @@ TEST(SimulatorInstrument, AnUnreadStandardOutputNeverHoldsTheLine) {
     ModbusMaster master(QString::fromStdString(link), 9600, 1, 3000);
     int error = 0;
     EXPECT_EQ(master.read(203, 1, &error), std::vector<std::uint16_t>{30}) << modbus_strerror(error);
+    sim.waitUntilInputTaken(); // so the answers have overfilled the output before anything reads it
 
     // Every answer either arrives or is counted in a "dropped N" line; an answer given while the output
     // was full is dropped too, so "get 203" goes once the output has been read empty.
