@@ -1,7 +1,8 @@
 // The archive file reader: loading a file (ArchiveFolder::load), the folder listing, vkp-archive's check and
 // the CSV rows of what loaded. Input: the file's bytes.
 // Oracles: a file the check finds sound loads as sound; every loaded record re-encodes to its bytes (the
-// first byte, which the reader skips, aside); load(save(x)) == x; the listing agrees with the load.
+// first byte, which the reader skips, aside); load(save(x)) == x; a file the check finds sound is listed as
+// sound, and a file listed as sound loads its listed records.
 
 #include "ArchiveCheck.h"
 #include "ArchiveCsv.h"
@@ -36,8 +37,9 @@ void checkSound(const QByteArray& bytes, const ArchiveLoad& loaded) {
     QByteArray saved = ArchiveFormat::header(loaded.day);
     for (std::size_t i = 0; i < loaded.records.size(); ++i) {
         const QByteArray record = ArchiveFormat::record(loaded.records[i]);
-        QByteArray original = bytes.mid(ArchiveFormat::kHeaderSize + qsizetype(i) * ArchiveFormat::kRecordSize,
-                                        ArchiveFormat::kRecordSize);
+        QByteArray original =
+            bytes.mid(ArchiveFormat::kHeaderSize + qsizetype(i) * ArchiveFormat::kRecordSize,
+                      ArchiveFormat::kRecordSize);
         original[0] = '\0';
         fuzzCheck(record == original, "record does not re-encode to its bytes");
         saved += record;
@@ -62,14 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = write(QStringLiteral("01012024.db"), bytes);
     const ArchiveLoad loaded = ArchiveFolder::load(path);
     fuzzCheck(loaded.verdict != ArchiveLoad::Verdict::cannotOpen, "file cannot be opened");
-    if (ArchiveCheck::problems(path).isEmpty())
-        fuzzCheck(loaded.verdict == ArchiveLoad::Verdict::sound, "a file the check finds sound does not load");
+    const bool checkPasses = ArchiveCheck::problems(path).isEmpty();
+    if (checkPasses)
+        fuzzCheck(loaded.verdict == ArchiveLoad::Verdict::sound,
+                  "a file the check finds sound does not load");
 
     const std::vector<ArchiveListing> listing = ArchiveFolder::list(folder().path());
-    fuzzCheck(listing.size() == 1 && listing[0].verdict == ArchiveFormat::judgeHeader(bytes), "listing verdict");
-    if (loaded.verdict != ArchiveLoad::Verdict::sound)
-        return 0;
-    fuzzCheck(listing[0].records == qint64(loaded.records.size()), "listing's record count");
-    checkSound(bytes, loaded);
+    fuzzCheck(listing.size() == 1, "listing size");
+    const ArchiveFormat::HeaderVerdict header = ArchiveFormat::judgeHeader(bytes);
+    fuzzCheck(header == ArchiveFormat::HeaderVerdict::sound
+                  ? listing[0].verdict != ArchiveFormat::HeaderVerdict::otherVersion
+                  : listing[0].verdict == header,
+              "listing verdict");
+    const bool listedSound = listing[0].verdict == ArchiveFormat::HeaderVerdict::sound;
+    fuzzCheck(!checkPasses || listedSound, "a file the check finds sound is not listed as sound");
+    if (listedSound)
+        fuzzCheck(loaded.verdict == ArchiveLoad::Verdict::sound &&
+                      listing[0].records == qint64(loaded.records.size()),
+                  "a file listed as sound does not load all its listed records");
+    if (loaded.verdict == ArchiveLoad::Verdict::sound)
+        checkSound(bytes, loaded);
     return 0;
 }

@@ -1,16 +1,52 @@
 #include "ArchiveCheck.h"
 
+#include "ArchiveFileReader.h"
 #include "ArchiveFormat.h"
 #include "ArchiveToolStrings.h"
 
 #include <QDate>
-#include <QFile>
 
 using namespace ArchiveToolText;
 
 namespace {
 
-QStringList headerProblems(const QByteArray& bytes) {
+QStringList openingProblems(const ArchiveFileReader& file) {
+    switch (file.opening()) {
+    case ArchiveFileReader::Opening::opened:
+        return {};
+    case ArchiveFileReader::Opening::missing:
+        return {noSuchFile};
+    case ArchiveFileReader::Opening::cannotOpen:
+        return {cannotOpen.arg(file.errorText())};
+    case ArchiveFileReader::Opening::notRegular:
+        return {notRegularFile};
+    case ArchiveFileReader::Opening::tooLarge:
+        return {tooLarge.arg(file.size()).arg(ArchiveFormat::kMaxFileSize)};
+    }
+    return {};
+}
+
+QStringList recordProblems(const ArchiveFileReader& file) {
+    QStringList found;
+    qint64 bad = 0;
+    const bool readWhole = file.forEachRecord([&found, &bad](const char* bytes, qint64 index) {
+        const QString problem = ArchiveCheck::recordProblem(bytes);
+        if (!problem.isEmpty() && ++bad <= ArchiveCheck::kReportedRecords)
+            found << badRecord.arg(index + 1).arg(problem);
+    });
+    if (bad > ArchiveCheck::kReportedRecords)
+        found << moreBadRecords.arg(bad - ArchiveCheck::kReportedRecords);
+    if (!readWhole)
+        found << readFailed;
+    if (const qint64 torn = (file.size() - ArchiveFormat::kHeaderSize) % ArchiveFormat::kRecordSize;
+        torn != 0)
+        found << tornRecord.arg(torn);
+    return found;
+}
+
+} // namespace
+
+QStringList ArchiveCheck::headerProblems(const QByteArray& bytes) {
     if (bytes.size() < ArchiveFormat::kHeaderSize)
         return {shorterThanHeader.arg(bytes.size())};
     if (!bytes.startsWith("DB"))
@@ -26,7 +62,7 @@ QStringList headerProblems(const QByteArray& bytes) {
     return found;
 }
 
-QString recordProblem(const char* bytes) {
+QString ArchiveCheck::recordProblem(const char* bytes) {
     const _tagSTRUCT_DATA record = ArchiveFormat::parseRecord(bytes);
     if (bytes[0] != 0)
         return badRecordStart;
@@ -37,35 +73,12 @@ QString recordProblem(const char* bytes) {
     return {};
 }
 
-QStringList recordProblems(const QByteArray& bytes) {
-    QStringList found;
-    int bad = 0;
-    const qint64 count = (bytes.size() - ArchiveFormat::kHeaderSize) / ArchiveFormat::kRecordSize;
-    for (qint64 i = 0; i < count; ++i) {
-        const QString problem =
-            recordProblem(bytes.constData() + ArchiveFormat::kHeaderSize + i * ArchiveFormat::kRecordSize);
-        if (!problem.isEmpty() && ++bad <= ArchiveCheck::kReportedRecords)
-            found << badRecord.arg(i + 1).arg(problem);
-    }
-    if (bad > ArchiveCheck::kReportedRecords)
-        found << moreBadRecords.arg(bad - ArchiveCheck::kReportedRecords);
-    if (const qint64 torn = (bytes.size() - ArchiveFormat::kHeaderSize) % ArchiveFormat::kRecordSize;
-        torn != 0)
-        found << tornRecord.arg(torn);
-    return found;
-}
-
-} // namespace
-
 QStringList ArchiveCheck::problems(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {noSuchFile};
-    if (!file.open(QIODevice::ReadOnly))
-        return {cannotOpen.arg(file.errorString())};
-    const QByteArray bytes = file.readAll();
-    QStringList found = headerProblems(bytes);
+    const ArchiveFileReader file(path);
+    QStringList found = openingProblems(file);
     if (found.isEmpty())
-        found = recordProblems(bytes);
+        found = headerProblems(file.read(0, ArchiveFormat::kHeaderSize));
+    if (found.isEmpty())
+        found = recordProblems(file);
     return found;
 }

@@ -1,35 +1,59 @@
 #include "ArchiveFolder.h"
 
+#include "ArchiveCheck.h"
 #include "ArchiveFileName.h"
+#include "ArchiveFileReader.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-qint64 wholeRecords(qint64 size) {
-    return size < ArchiveFormat::kHeaderSize
-               ? 0
-               : (size - ArchiveFormat::kHeaderSize) / ArchiveFormat::kRecordSize;
+// The checks of vkp-archive check that need no more than the header, the size and the first and last
+// records: a file they pass may still hold a bad record in between, which only check finds.
+bool passesQuickChecks(const ArchiveFileReader& file, const QByteArray& start) {
+    if (!ArchiveCheck::headerProblems(start).isEmpty())
+        return false;
+    const qint64 records = file.wholeRecords();
+    if (ArchiveFormat::kHeaderSize + records * ArchiveFormat::kRecordSize != file.size())
+        return false;
+    if (records == 0)
+        return true;
+    const QByteArray last = file.read(ArchiveFormat::kHeaderSize + (records - 1) * ArchiveFormat::kRecordSize,
+                                      ArchiveFormat::kRecordSize);
+    return start.size() == ArchiveFormat::kHeaderSize + ArchiveFormat::kRecordSize &&
+           last.size() == ArchiveFormat::kRecordSize &&
+           ArchiveCheck::recordProblem(start.constData() + ArchiveFormat::kHeaderSize).isEmpty() &&
+           ArchiveCheck::recordProblem(last.constData()).isEmpty();
 }
 
-ArchiveListing inspect(QFile& file) {
+ArchiveListing inspect(const ArchiveFileReader& file, const QString& name) {
     ArchiveListing entry;
-    entry.fileName = QFileInfo(file.fileName()).fileName();
-    const QByteArray start = file.read(ArchiveFormat::kHeaderSize + 8);
+    entry.fileName = name;
+    if (file.opening() == ArchiveFileReader::Opening::tooLarge)
+        return entry;
+    const QByteArray start = file.read(0, ArchiveFormat::kHeaderSize + ArchiveFormat::kRecordSize);
     entry.verdict = ArchiveFormat::judgeHeader(start);
     if (entry.verdict != ArchiveFormat::HeaderVerdict::sound)
         return entry;
+    if (!passesQuickChecks(file, start)) {
+        entry.verdict = ArchiveFormat::HeaderVerdict::damaged;
+        return entry;
+    }
     entry.day = ArchiveFormat::day(start);
-    entry.records = wholeRecords(file.size());
-    // The first record's time (file bytes 50-55) when the file reaches that far; zero otherwise.
-    const QByteArray first =
-        start.mid(ArchiveFormat::kHeaderSize).leftJustified(ArchiveFormat::kRecordSize, '\0');
-    const _tagSTRUCT_DATA record = ArchiveFormat::parseRecord(first.constData());
-    entry.hour = record.nHour;
-    entry.minute = record.nMinute;
-    entry.second = record.nSecond;
+    entry.records = file.wholeRecords();
+    if (entry.records > 0) {
+        const _tagSTRUCT_DATA first =
+            ArchiveFormat::parseRecord(start.constData() + ArchiveFormat::kHeaderSize);
+        entry.hour = first.nHour;
+        entry.minute = first.nMinute;
+        entry.second = first.nSecond;
+    }
     return entry;
+}
+
+bool listable(ArchiveFileReader::Opening opening) {
+    return opening == ArchiveFileReader::Opening::opened || opening == ArchiveFileReader::Opening::tooLarge;
 }
 
 } // namespace
@@ -41,31 +65,34 @@ std::vector<ArchiveListing> ArchiveFolder::list(const QString& folder) {
     for (const QString& name : names) {
         if (name == ArchiveFileName::temporary())
             continue;
-        QFile file(folder + '/' + name);
-        if (file.open(QIODevice::ReadOnly))
-            entries.push_back(inspect(file));
+        const ArchiveFileReader file(folder + '/' + name);
+        if (listable(file.opening()))
+            entries.push_back(inspect(file, name));
     }
     return entries;
 }
 
 ArchiveLoad ArchiveFolder::load(const QString& path) {
     ArchiveLoad result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ArchiveFileReader file(path);
+    if (!listable(file.opening()))
         return result;
-    const QByteArray bytes = file.readAll();
     result.verdict = ArchiveLoad::Verdict::damaged;
+    if (file.opening() == ArchiveFileReader::Opening::tooLarge)
+        return result;
+    const QByteArray header = file.read(0, ArchiveFormat::kHeaderSize);
     // Records are decoded at their one layout, so a header that names another record length is damage.
-    if (ArchiveFormat::judgeHeader(bytes) != ArchiveFormat::HeaderVerdict::sound ||
-        ArchiveFormat::recordLength(bytes) != ArchiveFormat::kRecordSize)
+    if (ArchiveFormat::judgeHeader(header) != ArchiveFormat::HeaderVerdict::sound ||
+        ArchiveFormat::recordLength(header) != ArchiveFormat::kRecordSize)
+        return result;
+    std::vector<_tagSTRUCT_DATA> records;
+    records.reserve(size_t(file.wholeRecords()));
+    if (!file.forEachRecord(
+            [&records](const char* bytes, qint64) { records.push_back(ArchiveFormat::parseRecord(bytes)); }))
         return result;
     result.verdict = ArchiveLoad::Verdict::sound;
-    result.day = ArchiveFormat::day(bytes);
-    const qint64 count = wholeRecords(bytes.size());
-    result.records.reserve(size_t(count));
-    for (qint64 i = 0; i < count; ++i)
-        result.records.push_back(ArchiveFormat::parseRecord(bytes.constData() + ArchiveFormat::kHeaderSize +
-                                                            i * ArchiveFormat::kRecordSize));
+    result.day = ArchiveFormat::day(header);
+    result.records = std::move(records);
     return result;
 }
 

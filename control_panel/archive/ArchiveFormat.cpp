@@ -86,6 +86,10 @@ int ArchiveFormat::recordLength(const QByteArray& header) {
     return int((little32(p + kAlarmSizeOffset) & 0xFFFF) + (little32(p + kValueSizeOffset) & 0xFFFF) + 8);
 }
 
+qint64 ArchiveFormat::wholeRecords(qint64 size) {
+    return size < kHeaderSize ? 0 : (size - kHeaderSize) / kRecordSize;
+}
+
 _tagSTRUCT_DATA ArchiveFormat::parseRecord(const char* bytes) {
     _tagSTRUCT_DATA data;
     data.nLink = std::uint8_t(bytes[1]);

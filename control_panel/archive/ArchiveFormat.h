@@ -8,6 +8,7 @@
 #include "ArchiveRecord.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <cstdint>
 
 struct ArchiveDay {
@@ -23,6 +24,10 @@ public:
     static constexpr std::uint32_t kValueBlockSize = 4 * _tagSTRUCT_DATA::kValueCount;
     static constexpr int kRecordSize = 8 + kAlarmFieldSize + kValueBlockSize;
     static_assert(kRecordSize == 196);
+    // The most records a file may hold: one a second for the longest day, 25 hours when summer time ends.
+    // Readers refuse larger files; the writer starts a further file of the day when one is full.
+    static constexpr qint64 kMaxRecords = 25 * 3600;
+    static constexpr qint64 kMaxFileSize = kHeaderSize + kMaxRecords * kRecordSize;
 
     enum class HeaderVerdict { sound, damaged, otherVersion };
 
@@ -38,6 +43,8 @@ public:
     static ArchiveDay day(const QByteArray& bytes);
     // Record length the header's two size fields give (low 16 bits each, plus 8).
     static int recordLength(const QByteArray& header);
+    // Whole records in a file of size bytes: a trailing partial record does not count.
+    static qint64 wholeRecords(qint64 size);
     // Decodes the record starting at bytes (kRecordSize bytes).
     static _tagSTRUCT_DATA parseRecord(const char* bytes);
 };

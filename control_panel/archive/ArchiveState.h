@@ -14,6 +14,7 @@ public:
     std::atomic<std::int32_t> recordState{0};    // 0 idle, 1 recording, 3 paused
     std::atomic<std::int32_t> tempFileOpen{0};   // the writer holds a temporary file, or finishes it
     std::atomic<std::int32_t> recordInterval{1}; // seconds, from the stored settings
+    std::atomic<std::int32_t> droppedRecords{0}; // records of this recording that did not reach the file
 
     bool recording() const { return recordState & kRecording; }
     // Paused while recording: a pause without recording holds nothing back.

@@ -37,6 +37,11 @@ inline const QString listOtherVersion = QStringLiteral("другая верси�
 // Problems that check finds.
 inline const QString noSuchFile = QStringLiteral("нет такого файла");
 inline const QString cannotOpen = QStringLiteral("файл не открывается: %1");
+inline const QString notRegularFile =
+    QStringLiteral("не обычный файл (канал, устройство или папка), не читается");
+inline const QString tooLarge = QStringLiteral(
+    "размер %1 байт больше, чем у файла за самые длинные сутки записей раз в секунду (%2 байт)");
+inline const QString readFailed = QStringLiteral("ошибка чтения, файл прочитан не до конца");
 inline const QString shorterThanHeader = QStringLiteral("короче заголовка: %1 байт из 48");
 inline const QString noMark = QStringLiteral("нет метки \"DB\" в начале");
 inline const QString otherVersion = QStringLiteral("версия формата %1, эта программа читает версию %2");

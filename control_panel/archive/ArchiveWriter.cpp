@@ -41,7 +41,7 @@ bool ArchiveWriter::recordingPass() {
     if (!file_.isOpen())
         return openFile();
     const QDateTime now = hooks_.clock.now();
-    if (now.date() != fileDate_)
+    if (now.date() != fileDate_ || file_.full())
         return finishFile();
     appendRecord(now);
     waitInterval();
@@ -70,7 +70,8 @@ bool ArchiveWriter::openFile() {
 bool ArchiveWriter::finishFile() {
     if (!file_.finish())
         return fail(PanelText::archiveSaveFailed);
-    qCDebug(lcArchive) << "finished as" << file_.finishedName();
+    qCDebug(lcArchive) << "finished as" << file_.finishedName() << "with" << state_.droppedRecords
+                       << "records of the recording lost so far";
     state_.tempFileOpen = 0;
     return true;
 }
@@ -81,6 +82,7 @@ bool ArchiveWriter::finishAfterStop() {
         return fail(PanelText::archiveSaveFailed);
     }
     state_.tempFileOpen = 0;
+    state_.droppedRecords = 0;
     return true;
 }
 
@@ -94,7 +96,17 @@ void ArchiveWriter::appendRecord(const QDateTime& now) {
     record.nAlarmMask = snapshot.alarmMask;
     std::memcpy(record.nValue, snapshot.nValue, sizeof record.nValue);
     if (!file_.append(record))
-        qCDebug(lcArchive) << "a record did not reach the file";
+        dropRecord();
+}
+
+// The user hears of the first record a recording loses; the count goes on, for the log and the windows.
+void ArchiveWriter::dropRecord() {
+    const std::int32_t dropped = ++state_.droppedRecords;
+    qCDebug(lcArchive) << "record" << dropped
+                       << "of this recording did not reach the file:" << file_.errorText();
+    if (dropped == 1)
+        hooks_.boxes.tell(PanelText::errorCaption, PanelText::archiveRecordsDropped.arg(file_.errorText()),
+                          QMessageBox::Warning);
 }
 
 // The record interval in 1 s steps, ended early when recording is switched off; a pause does not end it.

@@ -3,6 +3,10 @@
 // interval into the temporary file, a new file at each start of recording and at midnight, the file
 // finished when recording stops. run() is the body of the writer's thread.
 //
+// A record that cannot be written (a full disk) is left out and counted in droppedRecords, and the first
+// one of a recording is told through the message boxes; the recording goes on. A file that holds the most
+// records a file may have is finished like one at midnight.
+//
 // Failures (the temporary file cannot be created or finished) are told through the message boxes, after
 // which the database button is disabled through the callback and run() returns. Both are called on the
 // writer's thread after the shared state has been settled (tempFileOpen clear), so a window waiting for
@@ -43,6 +47,7 @@ private:
     bool finishFile();
     bool finishAfterStop();
     void appendRecord(const QDateTime& now);
+    void dropRecord();
     void waitInterval();
     void waitWhilePaused();
     bool fail(const QString& text);

@@ -11,18 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool writeWhole(int fd, const QByteArray& bytes) {
-    ssize_t written;
-    do
-        written = ::write(fd, bytes.constData(), size_t(bytes.size()));
-    while (written < 0 && errno == EINTR);
-    return written == bytes.size();
-}
-
-} // namespace
-
 TemporaryArchive::TemporaryArchive(QString folder)
     : folder_(std::move(folder)), path_(folder_ + '/' + ArchiveFileName::temporary()) {}
 
@@ -52,14 +40,43 @@ TemporaryArchive::Opening TemporaryArchive::open() {
 }
 
 bool TemporaryArchive::writeHeader(const ArchiveDay& day) {
-    if (::lseek(fd_, 0, SEEK_SET) == 0 && writeWhole(fd_, ArchiveFormat::header(day)))
+    if (writeAt(0, ArchiveFormat::header(day))) {
+        end_ = ArchiveFormat::kHeaderSize;
         return true;
+    }
     discard();
     return false;
 }
 
 bool TemporaryArchive::append(const _tagSTRUCT_DATA& data) {
-    return ::lseek(fd_, 0, SEEK_END) >= 0 && writeWhole(fd_, ArchiveFormat::record(data));
+    if (writeAt(end_, ArchiveFormat::record(data))) {
+        end_ += ArchiveFormat::kRecordSize;
+        return true;
+    }
+    if (::ftruncate(fd_, end_) != 0)
+        qCDebug(lcArchive) << "cannot cut a torn record off:" << std::strerror(errno);
+    return false;
+}
+
+bool TemporaryArchive::full() const {
+    return end_ >= ArchiveFormat::kMaxFileSize;
+}
+
+// pwrite until every byte is in; a short write is followed by another for the rest, which names the error.
+bool TemporaryArchive::writeAt(qint64 offset, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            errorText_ = QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO));
+            return false;
+        }
+        done += written;
+    }
+    return true;
 }
 
 bool TemporaryArchive::finish() {
@@ -93,6 +110,7 @@ void TemporaryArchive::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    end_ = 0;
 }
 
 void TemporaryArchive::discard() {

@@ -4,7 +4,9 @@
 //
 // Every record goes to the file in one write(2) before the next one is taken: nothing is buffered in the
 // program, so a killed panel leaves whole records behind (at most the last one torn), and the next recording
-// finishes that leftover file first.
+// finishes that leftover file first. Each record is written at the end of the last whole one: a record that
+// went in only in part (a full disk) is cut off again, or overwritten by the next one should the cut fail,
+// so the file never holds a record out of step.
 
 #include "ArchiveFormat.h"
 
@@ -28,8 +30,13 @@ public:
 
     // Writes the header of a fresh file. On failure the file is closed and deleted.
     bool writeHeader(const ArchiveDay& day);
-    // Appends one record at the end of the file in a single write; false when it did not go whole.
+    // Appends one record after the last whole one; false when it did not go whole, the file then ending at
+    // its last whole record again.
     bool append(const _tagSTRUCT_DATA& data);
+    // The file holds the most records a file may have; the recording goes on in a further file.
+    bool full() const;
+    // The system's text for the last failed write.
+    const QString& errorText() const { return errorText_; }
 
     // Renames the open file to the first free dated name of the day in its header, without a torn last
     // record, and closes it. A file whose header is not a whole header of this version is deleted instead
@@ -39,6 +46,7 @@ public:
     const QString& finishedName() const { return finishedName_; }
 
 private:
+    bool writeAt(qint64 offset, const QByteArray& bytes);
     bool dropTornRecord(qint64 size);
     void close();
     void discard();
@@ -46,5 +54,7 @@ private:
     QString folder_;
     QString path_;
     QString finishedName_;
+    QString errorText_;
     int fd_ = -1;
+    qint64 end_ = 0; // the end of the last whole record (or of the header)
 };

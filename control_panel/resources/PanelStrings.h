@@ -78,6 +78,10 @@ inline const QString archiveCreateFailed = QStringLiteral(
     "Критическая ошибка, невозможно создать временный файл базы данных. Необходимо перезапустить программу.");
 inline const QString archiveSaveFailed = QStringLiteral(
     "Критическая ошибка, невозможно сохранить временный файл базы данных. Необходимо перезапустить программу.");
+// A record that could not be written (a full disk); told once per recording, %1 the system's reason.
+inline const QString archiveRecordsDropped = QStringLiteral(
+    "Не удалось записать измерения в файл базы данных: %1. Записи будут пропущены, пока запись не станет "
+    "снова возможной.");
 
 // Fills the "%d" places of a format above, in order.
 template <typename... Ints> QString format(const QString& pattern, Ints... values) {

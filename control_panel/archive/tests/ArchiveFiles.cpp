@@ -6,6 +6,8 @@
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace archivefiles {
 
@@ -49,6 +51,17 @@ QByteArray read(const QString& path) {
 
 QStringList names(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+OddFiles makeOddFiles(const QString& folder) {
+    const OddFiles odd;
+    const auto at = [&folder](const QString& name) { return QFile::encodeName(folder + '/' + name); };
+    EXPECT_EQ(::mkfifo(at(odd.fifo).constData(), 0644), 0);
+    EXPECT_EQ(::symlink("/dev/zero", at(odd.zero).constData()), 0);
+    EXPECT_TRUE(QDir(folder).mkdir(odd.folder));
+    write(folder + '/' + odd.huge, file({5, 3, 2024}, {sample(1)}));
+    EXPECT_EQ(::truncate(at(odd.huge).constData(), OddFiles::kHugeSize), 0);
+    return odd;
 }
 
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b) {

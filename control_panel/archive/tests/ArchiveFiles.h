@@ -29,6 +29,17 @@ QByteArray read(const QString& path);
 // The names in folder, sorted.
 QStringList names(const QString& folder);
 
+// Files named "*.db" that no reader may read: a FIFO without a writer, a link to /dev/zero, a folder, and a
+// sparse file of 100 GiB that starts with a sound header and record. Made in folder; their names.
+struct OddFiles {
+    QString fifo = QStringLiteral("fifo.db");
+    QString zero = QStringLiteral("zero.db");
+    QString folder = QStringLiteral("folder.db");
+    QString huge = QStringLiteral("huge.db");
+    static constexpr qint64 kHugeSize = 100LL << 30;
+};
+OddFiles makeOddFiles(const QString& folder);
+
 // Field by field.
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b);
 
@@ -51,4 +62,3 @@ protected:
 };
 
 } // namespace archivefiles
-

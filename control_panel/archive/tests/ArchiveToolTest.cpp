@@ -140,6 +140,46 @@ TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
     }
 }
 
+// The program itself on files no reader may read: every command ends at once with its line for each.
+TEST_F(ArchiveToolTest, ProgramRefusesOddFilesAtOnce) {
+    const archivefiles::OddFiles odd = archivefiles::makeOddFiles(folder);
+    using namespace ArchiveToolText;
+    const QString hugeLine =
+        problemLine.arg(path(odd.huge), tooLarge.arg(odd.kHugeSize).arg(ArchiveFormat::kMaxFileSize));
+    const auto notRegular = [this](const QString& name) {
+        return problemLine.arg(path(name), notRegularFile);
+    };
+    struct Case {
+        QStringList args;
+        int status;
+        QString out, err;
+    };
+    const Case cases[] = {
+        {{"list", folder}, 0, odd.huge + '\t' + listDamaged + '\n', {}},
+        {{"check", path(odd.fifo), path(odd.zero), path(odd.folder), path(odd.huge)},
+         1,
+         notRegular(odd.fifo) + notRegular(odd.zero) + notRegular(odd.folder) + hugeLine,
+         {}},
+        {{"dump", path(odd.fifo)}, 1, {}, notRegular(odd.fifo)},
+        {{"dump", path(odd.zero)}, 1, {}, notRegular(odd.zero)},
+        {{"dump", path(odd.huge)}, 1, {}, hugeLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess tool;
+        tool.start(program("vkp-archive"), c.args);
+        if (!tool.waitForFinished(30000)) {
+            tool.kill();
+            tool.waitForFinished();
+            ADD_FAILURE() << "vkp-archive did not end";
+            continue;
+        }
+        EXPECT_EQ(tool.exitCode(), c.status);
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), c.out);
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()), c.err);
+    }
+}
+
 // The relay simulator holds a current of 12.3 A in phase 1 and 231 V in phase 1; the writer records it
 // through the panel link, and the dump shows those values in their columns.
 TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {

@@ -1,16 +1,20 @@
 // The writer's loop on the test's own thread, with a clock that advances by the time slept: exact record
 // times, midnight, pauses and every failure path, without waiting in real time.
 #include "ArchiveWriter.h"
+#include "ArchiveCheck.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveFolder.h"
 #include "ArchiveSettingsStore.h"
 #include "FakeArchiveClock.h"
+#include "FileSizeLimit.h"
 #include "IArchiveSource.h"
 #include "PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +177,40 @@ TEST_F(ArchiveWriterTest, LeftoverTemporaryFileIsFinishedUnderItsOwnDateFirst) {
     EXPECT_EQ(records("30122023p1.db").size(), 2u);
     EXPECT_EQ(times(records("05032024.db")), "12:00:00 12:00:01");
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The disk fills during two recordings in turn and frees again: the records of the full time are missing
+// and counted, the user hears of it once per recording, the recording goes on and every file passes check.
+TEST_F(ArchiveWriterTest, FullDiskDropsRecordsCountedAndToldOncePerRecording) {
+    setUpRecording(kNoon, 1);
+    FileSizeLimit limit;
+    const auto fillDisk = [&] { limit.set(QFile(folder + '/' + ArchiveFileName::temporary()).size() + 100); };
+    std::vector<int> dropped;
+    const auto countDropped = [&] { dropped.push_back(state.droppedRecords); };
+    clock->at(3500ms, fillDisk);
+    clock->at(7500ms, [&] { limit.lift(); });
+    clock->at(9900ms, countDropped);
+    clock->at(10s, [this] { state.recordState = 0; });
+    clock->at(15s, [this] { state.record(); });
+    clock->at(16500ms, fillDisk);
+    clock->at(18500ms, [&] { limit.lift(); });
+    clock->at(19900ms, countDropped);
+    stopAt(20s);
+    run();
+
+    EXPECT_EQ(dropped, (std::vector<int>{4, 2}));
+    EXPECT_EQ(times(records("05032024.db")), "12:00:00 12:00:01 12:00:02 12:00:03 12:00:08 12:00:09");
+    EXPECT_EQ(times(records("05032024p1.db")), "12:00:15 12:00:16 12:00:19");
+    for (const QString name : {"05032024.db", "05032024p1.db"})
+        EXPECT_EQ(ArchiveCheck::problems(folder + '/' + name), QStringList()) << name.toStdString();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    for (const auto& box : boxes.boxes) {
+        EXPECT_EQ(box.caption, PanelText::errorCaption);
+        EXPECT_EQ(box.text,
+                  PanelText::archiveRecordsDropped.arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(disabled, 0);
 }
 
 TEST_F(ArchiveWriterTest, MissingFolderIsACreationErrorThatEndsTheWriter) {

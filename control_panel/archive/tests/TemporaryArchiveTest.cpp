@@ -1,7 +1,9 @@
 #include "TemporaryArchive.h"
+#include "ArchiveCheck.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveFolder.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,6 +54,54 @@ TEST_F(TemporaryArchiveTest, EachRecordIsInTheFileAsSoonAsItIsAppended) {
         ASSERT_TRUE(file.append(sample(i)));
         EXPECT_EQ(QFile(path(ArchiveFileName::temporary())).size(), 48 + 196 * (i + 1));
     }
+}
+
+// The disk fills with room left for none or part of the next record, then frees: the records that did not
+// go in are missing, every other record is whole and in step, and the finished file passes check.
+TEST_F(TemporaryArchiveTest, FullDiskLeavesOnlyWholeRecordsInStep) {
+    for (const qint64 room : {0, 1, 108, 195}) {
+        SCOPED_TRACE(room);
+        archivefiles::freshFolder();
+        TemporaryArchive file(folder);
+        ASSERT_EQ(file.open(), TemporaryArchive::Opening::fresh);
+        ASSERT_TRUE(file.writeHeader({5, 3, 2024}));
+        std::vector<_tagSTRUCT_DATA> kept;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(file.append(sample(i)));
+            kept.push_back(sample(i));
+        }
+        {
+            FileSizeLimit limit;
+            limit.set(48 + 3 * 196 + room);
+            EXPECT_FALSE(file.append(sample(3)));
+            EXPECT_FALSE(file.errorText().isEmpty());
+            EXPECT_FALSE(file.append(sample(4)));
+            limit.lift();
+            EXPECT_EQ(QFile(path(ArchiveFileName::temporary())).size(), 48 + 3 * 196);
+        }
+        for (int i = 5; i < 7; ++i) {
+            ASSERT_TRUE(file.append(sample(i)));
+            kept.push_back(sample(i));
+        }
+        ASSERT_TRUE(file.finish());
+        EXPECT_EQ(ArchiveCheck::problems(path(file.finishedName())), QStringList());
+        EXPECT_EQ(archivefiles::read(path(file.finishedName())), archivefiles::file({5, 3, 2024}, kept));
+    }
+}
+
+TEST_F(TemporaryArchiveTest, FileIsFullAtTheMostRecordsAFileMayHold) {
+    TemporaryArchive file(folder);
+    ASSERT_EQ(file.open(), TemporaryArchive::Opening::fresh);
+    ASSERT_TRUE(file.writeHeader({5, 3, 2024}));
+    for (qint64 i = 0; i < ArchiveFormat::kMaxRecords; ++i) {
+        ASSERT_FALSE(file.full()) << i;
+        ASSERT_TRUE(file.append(sample(int(i % 100))));
+    }
+    EXPECT_TRUE(file.full());
+    ASSERT_TRUE(file.finish());
+    const ArchiveLoad loaded = ArchiveFolder::load(path(file.finishedName()));
+    EXPECT_EQ(loaded.verdict, ArchiveLoad::Verdict::sound);
+    EXPECT_EQ(qint64(loaded.records.size()), ArchiveFormat::kMaxRecords);
 }
 
 TEST_F(TemporaryArchiveTest, LeftoverFileIsFinishedWithItsWholeRecordsOnly) {
