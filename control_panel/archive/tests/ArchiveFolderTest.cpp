@@ -124,6 +124,13 @@ public:
               if (fd >= 0)
                   ::close(fd);
           }) {}
+    ~FifoRelease() {
+        if (thread_.joinable())
+            finish();
+    }
+    FifoRelease(const FifoRelease&) = delete;
+    FifoRelease& operator=(const FifoRelease&) = delete;
+
     // Ends the watch; true when a reader had to be released.
     bool finish() {
         {
