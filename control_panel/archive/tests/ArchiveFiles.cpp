@@ -57,6 +57,7 @@ OddFiles makeOddFiles(const QString& folder) {
     const OddFiles odd;
     const auto at = [&folder](const QString& name) { return QFile::encodeName(folder + '/' + name); };
     EXPECT_EQ(::mkfifo(at(odd.fifo).constData(), 0644), 0);
+    EXPECT_EQ(::symlink(at(odd.fifo).constData(), at(odd.fifoLink).constData()), 0);
     EXPECT_EQ(::symlink("/dev/zero", at(odd.zero).constData()), 0);
     EXPECT_TRUE(QDir(folder).mkdir(odd.folder));
     write(folder + '/' + odd.huge, file({5, 3, 2024}, {sample(1)}));

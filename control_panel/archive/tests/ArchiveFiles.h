@@ -29,10 +29,12 @@ QByteArray read(const QString& path);
 // The names in folder, sorted.
 QStringList names(const QString& folder);
 
-// Files named "*.db" that no reader may read: a FIFO without a writer, a link to /dev/zero, a folder, and a
-// sparse file of 100 GiB that starts with a sound header and record. Made in folder; their names.
+// Files named "*.db" that no reader may read: a FIFO without a writer and a link to it, a link to /dev/zero,
+// a folder, and a sparse file of 100 GiB that starts with a sound header and record. Made in folder; their
+// names.
 struct OddFiles {
     QString fifo = QStringLiteral("fifo.db");
+    QString fifoLink = QStringLiteral("fifolink.db");
     QString zero = QStringLiteral("zero.db");
     QString folder = QStringLiteral("folder.db");
     QString huge = QStringLiteral("huge.db");

@@ -169,11 +169,10 @@ TEST_F(ArchiveFolderTest, OnlyRegularFilesOfAtMostADayAreRead) {
         QString name;
         ArchiveLoad::Verdict verdict;
     };
-    const Case cases[] = {{odd.fifo, ArchiveLoad::Verdict::cannotOpen},
-                          {odd.zero, ArchiveLoad::Verdict::cannotOpen},
-                          {odd.folder, ArchiveLoad::Verdict::cannotOpen},
-                          {odd.huge, ArchiveLoad::Verdict::damaged},
-                          {"link.db", ArchiveLoad::Verdict::sound}};
+    const Case cases[] = {
+        {odd.fifo, ArchiveLoad::Verdict::cannotOpen}, {odd.fifoLink, ArchiveLoad::Verdict::cannotOpen},
+        {odd.zero, ArchiveLoad::Verdict::cannotOpen}, {odd.folder, ArchiveLoad::Verdict::cannotOpen},
+        {odd.huge, ArchiveLoad::Verdict::damaged},    {"link.db", ArchiveLoad::Verdict::sound}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const ArchiveLoad loaded = ArchiveFolder::load(path(c.name));

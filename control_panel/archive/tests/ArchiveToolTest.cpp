@@ -156,11 +156,13 @@ TEST_F(ArchiveToolTest, ProgramRefusesOddFilesAtOnce) {
     };
     const Case cases[] = {
         {{"list", folder}, 0, odd.huge + '\t' + listDamaged + '\n', {}},
-        {{"check", path(odd.fifo), path(odd.zero), path(odd.folder), path(odd.huge)},
+        {{"check", path(odd.fifo), path(odd.fifoLink), path(odd.zero), path(odd.folder), path(odd.huge)},
          1,
-         notRegular(odd.fifo) + notRegular(odd.zero) + notRegular(odd.folder) + hugeLine,
+         notRegular(odd.fifo) + notRegular(odd.fifoLink) + notRegular(odd.zero) + notRegular(odd.folder) +
+             hugeLine,
          {}},
         {{"dump", path(odd.fifo)}, 1, {}, notRegular(odd.fifo)},
+        {{"dump", path(odd.fifoLink)}, 1, {}, notRegular(odd.fifoLink)},
         {{"dump", path(odd.zero)}, 1, {}, notRegular(odd.zero)},
         {{"dump", path(odd.huge)}, 1, {}, hugeLine},
     };
