@@ -88,7 +88,7 @@ ArchiveLoad ArchiveFolder::load(const QString& path) {
     std::vector<_tagSTRUCT_DATA> records;
     records.reserve(size_t(file.wholeRecords()));
     if (!file.forEachRecord(
-            [&records](const char* bytes, qint64) { records.push_back(ArchiveFormat::parseRecord(bytes)); }))
+            [&records](const char* bytes, qint64) { ArchiveFormat::parseRecord(bytes, records.emplace_back()); }))
         return result;
     result.verdict = ArchiveLoad::Verdict::sound;
     result.day = ArchiveFormat::day(header);

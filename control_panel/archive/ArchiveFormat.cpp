@@ -2,6 +2,9 @@
 
 #include "VKP417DLL.h"
 
+#include <QtEndian>
+#include <cstring>
+
 namespace {
 
 constexpr int kVersionOffset = 6;
@@ -92,12 +95,21 @@ qint64 ArchiveFormat::wholeRecords(qint64 size) {
 
 _tagSTRUCT_DATA ArchiveFormat::parseRecord(const char* bytes) {
     _tagSTRUCT_DATA data;
+    parseRecord(bytes, data);
+    return data;
+}
+
+void ArchiveFormat::parseRecord(const char* bytes, _tagSTRUCT_DATA& data) {
     data.nLink = std::uint8_t(bytes[1]);
     data.nHour = std::uint16_t(big16(bytes + 2));
     data.nMinute = std::uint16_t(big16(bytes + 4));
     data.nSecond = std::uint16_t(big16(bytes + 6));
     data.nAlarmMask = big32(bytes + 8);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // The values are little-endian in the file as in memory: one copy of the block.
+    std::memcpy(data.nValue, bytes + 12, kValueBlockSize);
+#else
     for (int i = 0; i < _tagSTRUCT_DATA::kValueCount; ++i)
         data.nValue[i] = std::int32_t(little32(bytes + 12 + 4 * i));
-    return data;
+#endif
 }

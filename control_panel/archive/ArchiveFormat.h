@@ -47,4 +47,6 @@ public:
     static qint64 wholeRecords(qint64 size);
     // Decodes the record starting at bytes (kRecordSize bytes).
     static _tagSTRUCT_DATA parseRecord(const char* bytes);
+    // The same into a record in place (a day's load decodes straight into its vector).
+    static void parseRecord(const char* bytes, _tagSTRUCT_DATA& data);
 };
