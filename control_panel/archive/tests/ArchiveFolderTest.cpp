@@ -2,15 +2,12 @@
 #include "ArchiveCheck.h"
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
+#include "FifoRelease.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <condition_variable>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -109,46 +106,6 @@ TEST_F(ArchiveFolderTest, ListingMarksFilesThatCheckRefusesByHeaderSizeOrEndReco
                   c.listed == ArchiveFormat::HeaderVerdict::sound);
     }
 }
-
-// Releases a reader stuck in opening a FIFO (by opening its other end) should one still wait after a
-// generous time, so that a fault fails the test instead of hanging it.
-class FifoRelease {
-public:
-    explicit FifoRelease(const QString& fifo)
-        : thread_([this, fifo] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; }))
-                  return;
-              const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-              needed_ = fd >= 0;
-              if (fd >= 0)
-                  ::close(fd);
-          }) {}
-    ~FifoRelease() {
-        if (thread_.joinable())
-            finish();
-    }
-    FifoRelease(const FifoRelease&) = delete;
-    FifoRelease& operator=(const FifoRelease&) = delete;
-
-    // Ends the watch; true when a reader had to be released.
-    bool finish() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_one();
-        thread_.join();
-        return needed_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    bool needed_ = false;
-    std::thread thread_;
-};
 
 // A FIFO, a link to a device, a folder and a sparse file of 100 GiB named "*.db": the listing and the load
 // neither wait nor read them; the huge file is listed as damaged, the others not at all.

@@ -1,5 +1,6 @@
 #include "ArchiveFileList.h"
 #include "ArchiveFiles.h"
+#include "FifoRelease.h"
 #include "PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 
@@ -51,6 +52,22 @@ TEST_F(ArchiveFileListTest, ListsSoundFilesAndOffersDamagedAndOtherVersionsForDe
     EXPECT_TRUE(QFile::exists(path("old.db")));
 }
 
+// A FIFO, links to a FIFO and to a device, a folder and a sparse file of 100 GiB among the files: the
+// listing neither waits nor reads them, and offers the huge file for deletion as damaged.
+TEST_F(ArchiveFileListTest, OddFilesNeitherHoldTheListingNorAreListed) {
+    const archivefiles::OddFiles odd = archivefiles::makeOddFiles(folder);
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {sample(3)}));
+    FifoRelease release(path(odd.fifo));
+    boxes.answerNext(QMessageBox::No);
+    files.refresh();
+    EXPECT_FALSE(release.finish()) << "the listing waited on the FIFO";
+
+    EXPECT_EQ(rows(), QStringList({"05032024.db 05.03.2024 03:21:39"}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Файл \"huge.db\" поврежден. Удалить?");
+    EXPECT_TRUE(QFile::exists(path(odd.huge)));
+}
+
 TEST_F(ArchiveFileListTest, DeleteAsksWithNameAndDateAndRemovesTheRowOnYes) {
     archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {}));
     archivefiles::write(path("05032024p1.db"), file({5, 3, 2024}, {}));
@@ -62,8 +79,9 @@ TEST_F(ArchiveFileListTest, DeleteAsksWithNameAndDateAndRemovesTheRowOnYes) {
 
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].caption, "Удаление базы данных");
-    EXPECT_EQ(boxes.boxes[1].text, "Вы действительно хотите удалить файл \"05032024p1.db\" за 05.03.2024\r\nПосле "
-                                   "удаления данные будут навсегда утеряны. Действительно удалить?");
+    EXPECT_EQ(boxes.boxes[1].text,
+              "Вы действительно хотите удалить файл \"05032024p1.db\" за 05.03.2024\r\nПосле "
+              "удаления данные будут навсегда утеряны. Действительно удалить?");
     EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes.boxes[1].defaultButton, QMessageBox::No);
     EXPECT_EQ(rows(), QStringList({"05032024.db 05.03.2024 00:00:00"}));
@@ -81,8 +99,9 @@ TEST_F(ArchiveFileListTest, DeleteAllGoesFromTheLastRowAndKeepsRowsThatCannotBeD
 
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].caption, "Внимание");
-    EXPECT_EQ(boxes.boxes[0].text, "Вы пытаетесь удалить ВСЕ хранилище базы данных.\r\nПосле удаления данные будут "
-                                   "навсегда утеряны. Действительно удалить?");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Вы пытаетесь удалить ВСЕ хранилище базы данных.\r\nПосле удаления данные будут "
+              "навсегда утеряны. Действительно удалить?");
     EXPECT_EQ(boxes.boxes[0].defaultButton, QMessageBox::No);
     EXPECT_EQ(boxes.boxes[1].caption, "Ошибка удаления");
     EXPECT_EQ(boxes.boxes[1].text, "Немогу удалить файл 02012024.db");
@@ -123,7 +142,8 @@ TEST_F(ArchiveFileListTest, ModelColumns) {
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole), "Дата");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole), "Время");
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole), "05.03.2024");
-    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 }
 
