@@ -24,10 +24,13 @@ struct ArchiveLoad {
 
 class ArchiveFolder {
 public:
-    // Every "*.db" file of folder by name, except the temporary file and files that cannot be opened.
+    // Every "*.db" file of folder by name, except the temporary file, files that cannot be opened and
+    // anything but regular files. A file check would refuse for its header, its size (whole records, at most
+    // ArchiveFormat::kMaxFileSize) or its first or last record is damaged; no more of a file is read.
     static std::vector<ArchiveListing> list(const QString& folder);
 
-    // A sound file of this version loads its whole records; a trailing partial record is ignored.
+    // A sound file of this version loads its whole records; a trailing partial record is ignored. Anything
+    // but a regular file cannot be opened; a file larger than ArchiveFormat::kMaxFileSize is damaged.
     static ArchiveLoad load(const QString& path);
 
     // Deletes a finished archive file of the folder by its name; false for any other name.
