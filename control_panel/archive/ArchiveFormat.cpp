@@ -2,7 +2,6 @@
 
 #include "VKP417DLL.h"
 
-#include <QtEndian>
 #include <cstring>
 
 namespace {
