@@ -16,7 +16,10 @@ public:
     using Bytes = std::vector<std::uint8_t>;
     static constexpr std::size_t kMaxFrame = 256;
 
-    explicit RtuFramer(std::chrono::milliseconds gap = std::chrono::milliseconds(10)) : gap_(gap) {}
+    explicit RtuFramer(Clock::duration gap = std::chrono::milliseconds(10)) : gap_(gap) {}
+
+    // The quiet time that ends a frame; on a slow line it must outlast the pause between two characters.
+    void setGap(Clock::duration gap) { gap_ = gap; }
 
     void push(const std::uint8_t* data, std::size_t length, Clock::time_point now);
     // The next frame that is complete at `now`, if any.
@@ -27,7 +30,7 @@ public:
     std::optional<Clock::time_point> deadline() const;
 
 private:
-    std::chrono::milliseconds gap_;
+    Clock::duration gap_;
     Bytes pending_;
     Clock::time_point lastByte_{};
     bool overflow_ = false;

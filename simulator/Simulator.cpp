@@ -24,6 +24,7 @@ void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::tim
 }
 
 void Simulator::serve(Clock::time_point now, std::uint32_t lineSpeed) {
+    framer_.setGap(frameGap(lineSpeed));
     input_.deliver(framer_, now);
     while (auto frame = framer_.take(now)) {
         RequestOutcome outcome;

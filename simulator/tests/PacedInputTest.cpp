@@ -43,8 +43,9 @@ TEST(PacedInput, ARequestIsInWhenItsLastCharacterHasArrived) {
         const Clock::time_point t0 = Clock::now();
         input.push(kRead.data(), kRead.size(), t0, c.lineSpeed);
         input.push(kRead.data(), kRead.size(), t0 + c.secondWrite, c.lineSpeed);
-        if (c.lineSpeed != 0)
+        if (c.lineSpeed != 0) {
             EXPECT_EQ(input.nextArrival(), t0 + c.firstIn / 8) << "the first character";
+        }
         expectFrameAt(input, framer, t0, c.firstIn);
         expectFrameAt(input, framer, t0, c.secondIn);
         EXPECT_FALSE(input.nextArrival());
