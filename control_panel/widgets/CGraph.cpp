@@ -22,6 +22,7 @@ constexpr ColorRef kRow66Color = 0x00FFFF00;
 } // namespace
 
 CGraph::CGraph(QWidget* parent) : QLabel(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent); // the chart's picture covers it: nothing behind it is repainted
     scrollTimer_.setInterval(kTickMs);
     connect(&scrollTimer_, &QTimer::timeout, this, &CGraph::onTimer);
     attach();

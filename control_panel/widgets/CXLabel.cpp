@@ -9,6 +9,8 @@ CXLabel::CXLabel(const QString& text, QWidget* parent)
       background_(toColorRef(palette().color(QPalette::Button))) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The label fills its whole area: a new value repaints the label alone, not the group box behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CXLabel::SetText(const QString& text) {

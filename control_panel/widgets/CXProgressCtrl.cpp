@@ -17,6 +17,7 @@ void fillPart(QImage& image, int left, int right, ColorRef color) {
 
 CXProgressCtrl::CXProgressCtrl(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
+    setAttribute(Qt::WA_OpaquePaintEvent); // its picture covers it: nothing behind it is repainted
     QProgressBar::setRange(0, maximum_);
     showValue();
     attach();
