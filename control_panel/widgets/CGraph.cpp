@@ -1,6 +1,7 @@
 #include "CGraph.h"
 
 #include "ColorRef.h"
+#include "OpaquePainting.h"
 #include "PanelStrings.h"
 
 #include <QPainter>
@@ -22,7 +23,6 @@ constexpr ColorRef kRow66Color = 0x00FFFF00;
 } // namespace
 
 CGraph::CGraph(QWidget* parent) : QLabel(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent); // the chart's picture covers it: nothing behind it is repainted
     scrollTimer_.setInterval(kTickMs);
     connect(&scrollTimer_, &QTimer::timeout, this, &CGraph::onTimer);
     attach();
@@ -64,6 +64,12 @@ void CGraph::onTimer() {
     combineTrace();
     drawLevelLines();
     update();
+}
+
+bool CGraph::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    paintOpaque(*this, *event); // the chart's picture covers it
+    return handled;
 }
 
 void CGraph::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "CXProgressCtrl.h"
 
+#include "OpaquePainting.h"
 #include "SunkenEdge.h"
 
 #include <QPainter>
@@ -17,7 +18,6 @@ void fillPart(QImage& image, int left, int right, ColorRef color) {
 
 CXProgressCtrl::CXProgressCtrl(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
-    setAttribute(Qt::WA_OpaquePaintEvent); // its picture covers it: nothing behind it is repainted
     QProgressBar::setRange(0, maximum_);
     showValue();
     attach();
@@ -59,6 +59,12 @@ void CXProgressCtrl::SetMarks(int upperMark, int lowerMark) {
 void CXProgressCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+}
+
+bool CXProgressCtrl::event(QEvent* event) {
+    const bool handled = QProgressBar::event(event);
+    paintOpaque(*this, *event); // its picture covers it
+    return handled;
 }
 
 void CXProgressCtrl::resizeEvent(QResizeEvent* event) {
