@@ -26,6 +26,10 @@ cpu_percent() {
 
 # Inside the X server (and the session bus): starts the panel, measures it, ends it.
 if [ "${1:-}" = "--inside" ]; then
+  if [ -n "${QT_LINUX_ACCESSIBILITY_ALWAYS_ON:-}" ]; then
+    # Qt joins the AT-SPI bus once org.a11y.Bus is on the session bus; asking for its address starts it.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+  fi
   "$bin/CPL_VKP417_Lift" >/dev/null 2>&1 &
   panel=$!
   sleep "$settle"
@@ -57,7 +61,7 @@ measure() {
   shift 3
   "$bin/panel-demo-settings" "$link" 1 "$connect"
   local figure
-  figure=$("$@" xvfb-run -a -s "-screen 0 1600x1000x24" "$self" --inside "$seconds" | tail -n 1)
+  figure=$("$@" xvfb-run -a -s "-screen 0 1600x1000x24" "$self" --inside "$seconds" 2>/dev/null | tail -n 1)
   printf '%-34s %6s %% of one core   (goal under %s %%)\n' "$name" "$figure" "$goal"
 }
 
