@@ -68,18 +68,20 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
 // Waits for the reply until the budget's milliseconds have passed since the request left the line. A step
 // that ends early because bytes came costs only the time it took, so a reply that trickles in at 9600 bit/s
 // gets the whole budget. While the reply cannot yet be whole (the request still on the line, then the bytes
-// the reply still lacks at the line's speed) the thread sleeps through in one, instead of waking for every
-// byte: the outcome and the budget stay the same, the wake-ups drop from one a byte to a few a reply.
+// the reply still lacks at the line's speed) the thread sleeps through, instead of waking for every byte:
+// the outcome and the budget stay the same, the wake-ups drop from one a byte to a few a reply.
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     if (budget == 0)
         return PanelLinkResult::noReply;
     SerialLine& line = port_.line();
     const SerialLine::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
-    const std::size_t shortest = ModbusFrame::judge(call.address, call.request, reply_, 0).length;
-    SerialLine::Clock::time_point notWholeBefore =
-        SerialLine::Clock::now() + line.wireTime(call.request.size() + shortest);
+    // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
+    // in character times after that.
+    const SerialLine::Clock::time_point requestLeft = SerialLine::Clock::now() + line.wireTime(call.request.size());
+    const auto notWholeBefore = [&](std::size_t length) { return requestLeft + line.wireTime(length); };
+    std::size_t length = ModbusFrame::judge(call.address, call.request, reply_, 0).length;
     do {
-        std::this_thread::sleep_until(std::min(notWholeBefore, deadline));
+        std::this_thread::sleep_until(std::min(notWholeBefore(length), deadline));
         line.waitStep(deadline);
         const int waiting = line.lineErrorSinceLastCheck() ? -1 : line.bytesWaiting();
         if (waiting < 0)
@@ -96,7 +98,7 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
             return verdict.code;
         if (verdict.kind == ModbusFrame::Verdict::Complete)
             return deliver(call);
-        notWholeBefore = SerialLine::Clock::now() + line.wireTime(verdict.length - received_);
+        length = verdict.length;
     } while (SerialLine::Clock::now() < deadline);
     return PanelLinkResult::noReply;
 }

@@ -21,8 +21,8 @@ void PacedInput::deliver(RtuFramer& framer, Clock::time_point now) {
     }
 }
 
-std::optional<PacedInput::Clock::time_point> PacedInput::nextArrival() const {
+std::optional<PacedInput::Clock::time_point> PacedInput::allArrived() const {
     if (onTheLine_.empty())
         return std::nullopt;
-    return onTheLine_.front().at;
+    return onTheLine_.back().at;
 }

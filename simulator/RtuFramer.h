@@ -24,6 +24,8 @@ public:
     void push(const std::uint8_t* data, std::size_t length, Clock::time_point now);
     // The next frame that is complete at `now`, if any.
     std::optional<Bytes> take(Clock::time_point now);
+    // When the frame last taken was complete: its last byte's arrival, or the end of the quiet gap after it.
+    Clock::time_point completedAt() const { return completed_; }
     // The length of a run of bytes dropped as too long that ended by the last take(), once; 0 when none.
     std::size_t takeTooLong();
     // When the bytes waiting now will count as a frame; none while nothing waits.
@@ -33,6 +35,7 @@ private:
     Clock::duration gap_;
     Bytes pending_;
     Clock::time_point lastByte_{};
+    Clock::time_point completed_{};
     bool overflow_ = false;
     std::size_t runLength_ = 0; // bytes of the present run while it is too long
     std::size_t tooLong_ = 0;

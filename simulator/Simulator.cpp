@@ -3,6 +3,7 @@
 #include "LineTiming.h"
 #include "SimulatorStrings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,8 +33,10 @@ void Simulator::serve(Clock::time_point now, std::uint32_t lineSpeed) {
             outcome.why = "busy";
         else
             outcome = answer(*frame);
+        // On a paced line the relay answers from when the request was whole, however late this pass runs.
+        const Clock::time_point received = lineSpeed != 0 ? std::min(now, framer_.completedAt()) : now;
         if (outcome.answer != Answer::None)
-            schedule(outcome.reply, now, lineSpeed);
+            schedule(outcome.reply, received, lineSpeed);
         record(RequestLog::line(sinceStart(now), *frame, outcome));
     }
     if (std::size_t length = framer_.takeTooLong())
@@ -135,7 +138,7 @@ void Simulator::advance(Clock::time_point now) {
 
 std::optional<Simulator::Clock::time_point> Simulator::nextEvent() const {
     std::optional<Clock::time_point> next = framer_.deadline();
-    if (auto arrival = input_.nextArrival(); arrival && (!next || *arrival < *next))
+    if (auto arrival = input_.allArrived(); arrival && (!next || *arrival < *next))
         next = arrival;
     if (!output_.empty() && (!next || output_.front().due < *next))
         next = output_.front().due;

@@ -35,8 +35,8 @@ public:
     Bytes takeDue(Clock::time_point now);
     // Runs the relay up to `now`.
     void advance(Clock::time_point now);
-    // The earliest moment something is to be done: a request byte arriving, a frame going stale or reply
-    // bytes falling due.
+    // The earliest moment something is to be done: the request on its way having arrived, a frame going
+    // stale or reply bytes falling due.
     std::optional<Clock::time_point> nextEvent() const;
 
     // One line of the command language; the answer to print.

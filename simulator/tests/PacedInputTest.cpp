@@ -44,11 +44,11 @@ TEST(PacedInput, ARequestIsInWhenItsLastCharacterHasArrived) {
         input.push(kRead.data(), kRead.size(), t0, c.lineSpeed);
         input.push(kRead.data(), kRead.size(), t0 + c.secondWrite, c.lineSpeed);
         if (c.lineSpeed != 0) {
-            EXPECT_EQ(input.nextArrival(), t0 + c.firstIn / 8) << "the first character";
+            EXPECT_EQ(input.allArrived(), t0 + c.secondIn) << "the last character";
         }
         expectFrameAt(input, framer, t0, c.firstIn);
         expectFrameAt(input, framer, t0, c.secondIn);
-        EXPECT_FALSE(input.nextArrival());
+        EXPECT_FALSE(input.allArrived());
     }
 }
 

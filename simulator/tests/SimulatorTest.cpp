@@ -69,7 +69,7 @@ TEST_F(SimulatorTest, LineTimePacesTheRequestToo) {
         sim_.serve(t0_ + at, 9600);
         EXPECT_TRUE(sim_.takeDue(t0_ + 1s).empty()) << "nothing answered at " << at.count() << " us";
     }
-    EXPECT_EQ(sim_.nextEvent(), t0_ + 9'166'664ns);
+    EXPECT_EQ(sim_.nextEvent(), t0_ + 9'166'664ns) << "when the request is whole";
     sim_.serve(t0_ + 9167us, 9600);
     EXPECT_EQ(sim_.takeDue(t0_ + 17187us).size(), 6u);
     EXPECT_EQ(sim_.takeDue(t0_ + 17188us).size(), 1u);
