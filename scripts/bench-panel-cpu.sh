@@ -5,7 +5,8 @@
 #   connected, accessibility off: the stored defaults (9600 bit/s, 1 ms poll interval) against vkp417-sim
 #                                 --line-speed auto --scenario cycle;
 #   connected, accessibility on:  the same with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a session D-Bus with
-#                                 the AT-SPI bus, as under a desktop with a screen reader;
+#                                 the AT-SPI bus and a listener for a screen reader's events (python3-pyatspi),
+#                                 as under a desktop with a screen reader;
 #   idle:                         not connected (accessibility off).
 # Each is printed as percent of one core beside its goal. VKP_BIN names another build's bin folder.
 set -euo pipefail
@@ -29,6 +30,12 @@ if [ "${1:-}" = "--inside" ]; then
   if [ -n "${QT_LINUX_ACCESSIBILITY_ALWAYS_ON:-}" ]; then
     # Qt joins the AT-SPI bus once org.a11y.Bus is on the session bus; asking for its address starts it.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+    # A listener for the events a screen reader follows, so that Qt really sends them (python3-pyatspi).
+    python3 -c '
+import pyatspi
+pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change", "object:text-changed",
+                                       "object:state-changed", "object:children-changed", "object:visible-data-changed")
+pyatspi.Registry.start()' &
   fi
   "$bin/CPL_VKP417_Lift" >/dev/null 2>&1 &
   panel=$!
