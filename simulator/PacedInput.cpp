@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-void PacedInput::push(const std::uint8_t* data, std::size_t length, Clock::time_point now, std::uint32_t lineSpeed) {
+void PacedInput::push(const std::uint8_t* data, std::size_t length, Clock::time_point now,
+                      std::uint32_t lineSpeed) {
     const auto character = lineSpeed != 0 ? characterTime(lineSpeed) : std::chrono::nanoseconds(0);
     Clock::time_point at = lineSpeed != 0 ? std::max(now, lastArrival_) : now;
     for (std::size_t i = 0; i < length; ++i) {

@@ -19,7 +19,8 @@ public:
     void push(const std::uint8_t* data, std::size_t length, Clock::time_point now, std::uint32_t lineSpeed);
     // Hands the bytes that have arrived by `now` to the framer, each with its arrival time.
     void deliver(RtuFramer& framer, Clock::time_point now);
-    // When the last byte on its way has arrived (a request is whole by then); none while nothing is on its way.
+    // When the last byte on its way has arrived (a request is whole by then); none while nothing is on its
+    // way.
     std::optional<Clock::time_point> allArrived() const;
 
 private:

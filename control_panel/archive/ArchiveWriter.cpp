@@ -110,7 +110,8 @@ void ArchiveWriter::waitInterval() {
 }
 
 void ArchiveWriter::waitWhilePaused() {
-    for (std::uint64_t seen = state_.changes(); state_.paused() && state_.archiveRunning; seen = state_.changes())
+    for (std::uint64_t seen = state_.changes(); state_.paused() && state_.archiveRunning;
+         seen = state_.changes())
         hooks_.clock.idle(state_, seen);
 }
 

@@ -29,4 +29,6 @@ QByteArray LinkTrace::line(const QDateTime& when, const std::uint8_t* request, s
            QByteArray::number(result) + '\n';
 }
 
-void LinkTrace::enable(bool on) { dll_SetTraceHook(on ? &writeTrace : nullptr); }
+void LinkTrace::enable(bool on) {
+    dll_SetTraceHook(on ? &writeTrace : nullptr);
+}

@@ -14,7 +14,7 @@ const Bytes kRead = RtuFrameHandler::withCrc({1, 3, 0, 203, 0, 1});
 struct Case {
     const char* name;
     std::uint32_t lineSpeed;
-    Clock::duration secondWrite;               // when the second request is written
+    Clock::duration secondWrite;                // when the second request is written
     std::chrono::nanoseconds firstIn, secondIn; // when each request's last character has arrived
 };
 

@@ -10,7 +10,8 @@ void WireComparison::ReportRuns(const std::vector<Run>& runs) {
             continue;
         const double measured = run.GetAdjustedRealTime();
         const double ratio = measured / wire->second;
-        std::printf("%s: %.1f ms; wire time of its frames both ways %.1f ms; ratio %.3f (goal under %.2f: %s)\n",
-                    what_.c_str(), measured, wire->second.value, ratio, goal_, ratio < goal_ ? "met" : "missed");
+        std::printf(
+            "%s: %.1f ms; wire time of its frames both ways %.1f ms; ratio %.3f (goal under %.2f: %s)\n",
+            what_.c_str(), measured, wire->second.value, ratio, goal_, ratio < goal_ ? "met" : "missed");
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The closing lines of the line-time benchmarks: each benchmark's measured time per iteration (in
-// milliseconds) beside the wire time of its frames both ways (its "wire_ms" counter), their ratio and the goal.
+// milliseconds) beside the wire time of its frames both ways (its "wire_ms" counter), their ratio and the
+// goal.
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     const auto flag = [&](int i) { return arguments[i] == u"0" || arguments[i] == u"1"; };
     const bool fits = (arguments.size() == 3 || (arguments.size() == 4 && flag(3))) && flag(2);
     if (!fits || arguments[1].isEmpty()) {
-        std::fputs("usage: panel-demo-settings PORT STYLE [CONNECT]   (STYLE 1 graphic, 0 ordinary; CONNECT 0 "
-                   "stays disconnected at start)\n",
-                   stderr);
+        std::fputs(
+            "usage: panel-demo-settings PORT STYLE [CONNECT]   (STYLE 1 graphic, 0 ordinary; CONNECT 0 "
+            "stays disconnected at start)\n",
+            stderr);
         return 2;
     }
     PanelSettings settings = PanelSettings::defaults();

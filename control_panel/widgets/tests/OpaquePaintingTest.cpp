@@ -48,7 +48,8 @@ TEST(OpaquePainting, AChangedValueRepaintsItsControlAloneNotTheGroupBoxBehindIt)
         control->setGeometry(40, 40, 160, 60);
         content.resize(300, 200);
         content.show();
-        ASSERT_TRUE(waitForEvents([&] { return control->isVisible() && control->testAttribute(Qt::WA_WState_Polished); }));
+        ASSERT_TRUE(waitForEvents(
+            [&] { return control->isVisible() && control->testAttribute(Qt::WA_WState_Polished); }));
         waitForEvents([] { return false; }, 100); // the first paints of the window
         PaintCounter groupPaints(*group), controlPaints(*control);
         for (int step = 1; step <= 3; ++step) {
