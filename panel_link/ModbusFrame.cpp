@@ -27,7 +27,7 @@ ModbusFrame::Request ModbusFrame::request(std::uint32_t address, std::uint8_t fu
 ModbusFrame::Verdict ModbusFrame::judge(std::uint32_t address, const Request& request, const Reply& reply,
                                         std::size_t received) {
     if (received < kHeaderSize)
-        return {Verdict::Incomplete};
+        return {Verdict::Incomplete, 0, kExceptionSize};
     if (reply[0] != address)
         return {Verdict::Failed, PanelLinkResult::wrongAddress};
     const bool isException = (reply[1] & kExceptionBit) != 0;
@@ -40,7 +40,7 @@ ModbusFrame::Verdict ModbusFrame::judge(std::uint32_t address, const Request& re
     if (expected > kReplyCapacity)
         return {Verdict::Failed, PanelLinkResult::portOrLine};
     if (received < expected)
-        return {Verdict::Incomplete};
+        return {Verdict::Incomplete, 0, expected};
 
     const std::uint16_t crc = modbusCrc(reply.data(), expected - 2);
     if (reply[expected - 2] != lowByte(crc) || reply[expected - 1] != highByte(crc))

@@ -22,13 +22,15 @@ public:
 
     struct Verdict {
         enum Kind { Incomplete, Complete, Failed } kind;
-        std::int32_t code = 0; // for Failed
+        std::int32_t code = 0;   // for Failed
+        std::size_t length = 0;  // for Incomplete: the fewest bytes the whole reply can have, by those so far
     };
 
     // Judges the `received` bytes collected so far as the reply to `request` for slave `address` (the whole
     // number: an address above 255 is never answered). Bytes beyond the reply's own length are ignored. An
     // exception reply with a sound CRC fails with PanelLinkResult::exception; a byte count whose reply
-    // cannot fit the reply buffer fails at once with PanelLinkResult::portOrLine.
+    // cannot fit the reply buffer fails at once with PanelLinkResult::portOrLine. An incomplete reply tells
+    // how long it will be at least: an exception's 5 bytes until its header says more.
     static Verdict judge(std::uint32_t address, const Request& request, const Reply& reply, std::size_t received);
 
     // Registers a complete function 03 reply carries (a final odd byte counts as a register).

@@ -1,6 +1,7 @@
 #include "PanelMaster.h"
 
 #include <algorithm>
+#include <thread>
 
 std::int32_t PanelMaster::readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value,
                                   std::int32_t tries) {
@@ -66,13 +67,21 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
 
 // Waits for the reply until the budget's milliseconds have passed since the request left the line. A step
 // that ends early because bytes came costs only the time it took, so a reply that trickles in at 9600 bit/s
-// gets the whole budget.
+// gets the whole budget. While the reply cannot yet be whole (the request still on the line, then the bytes
+// the reply still lacks at the line's speed) the thread sleeps through, instead of waking for every byte:
+// the outcome and the budget stay the same, the wake-ups drop from one a byte to a few a reply.
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     if (budget == 0)
         return PanelLinkResult::noReply;
     SerialLine& line = port_.line();
     const SerialLine::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
+    // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
+    // in character times after that.
+    const SerialLine::Clock::time_point requestLeft = SerialLine::Clock::now() + line.wireTime(call.request.size());
+    const auto notWholeBefore = [&](std::size_t length) { return requestLeft + line.wireTime(length); };
+    std::size_t length = ModbusFrame::judge(call.address, call.request, reply_, 0).length;
     do {
+        std::this_thread::sleep_until(std::min(notWholeBefore(length), deadline));
         line.waitStep(deadline);
         const int waiting = line.lineErrorSinceLastCheck() ? -1 : line.bytesWaiting();
         if (waiting < 0)
@@ -89,6 +98,7 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
             return verdict.code;
         if (verdict.kind == ModbusFrame::Verdict::Complete)
             return deliver(call);
+        length = verdict.length;
     } while (SerialLine::Clock::now() < deadline);
     return PanelLinkResult::noReply;
 }

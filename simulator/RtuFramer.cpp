@@ -35,12 +35,14 @@ void RtuFramer::push(const std::uint8_t* data, std::size_t length, Clock::time_p
 
 std::optional<RtuFramer::Bytes> RtuFramer::take(Clock::time_point now) {
     if (fixedRequestAtFront(pending_)) {
+        completed_ = pending_.size() == kFixedRequest ? lastByte_ : now;
         Bytes frame(pending_.begin(), pending_.begin() + kFixedRequest);
         pending_.erase(pending_.begin(), pending_.begin() + kFixedRequest);
         return frame;
     }
     if ((pending_.empty() && !overflow_) || now - lastByte_ < gap_)
         return std::nullopt;
+    completed_ = lastByte_ + gap_;
     if (overflow_)
         tooLong_ = std::exchange(runLength_, 0);
     overflow_ = false;

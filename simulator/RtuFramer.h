@@ -16,20 +16,26 @@ public:
     using Bytes = std::vector<std::uint8_t>;
     static constexpr std::size_t kMaxFrame = 256;
 
-    explicit RtuFramer(std::chrono::milliseconds gap = std::chrono::milliseconds(10)) : gap_(gap) {}
+    explicit RtuFramer(Clock::duration gap = std::chrono::milliseconds(10)) : gap_(gap) {}
+
+    // The quiet time that ends a frame; on a slow line it must outlast the pause between two characters.
+    void setGap(Clock::duration gap) { gap_ = gap; }
 
     void push(const std::uint8_t* data, std::size_t length, Clock::time_point now);
     // The next frame that is complete at `now`, if any.
     std::optional<Bytes> take(Clock::time_point now);
+    // When the frame last taken was complete: its last byte's arrival, or the end of the quiet gap after it.
+    Clock::time_point completedAt() const { return completed_; }
     // The length of a run of bytes dropped as too long that ended by the last take(), once; 0 when none.
     std::size_t takeTooLong();
     // When the bytes waiting now will count as a frame; none while nothing waits.
     std::optional<Clock::time_point> deadline() const;
 
 private:
-    std::chrono::milliseconds gap_;
+    Clock::duration gap_;
     Bytes pending_;
     Clock::time_point lastByte_{};
+    Clock::time_point completed_{};
     bool overflow_ = false;
     std::size_t runLength_ = 0; // bytes of the present run while it is too long
     std::size_t tooLong_ = 0;

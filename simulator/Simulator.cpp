@@ -1,7 +1,9 @@
 #include "Simulator.h"
 
+#include "LineTiming.h"
 #include "SimulatorStrings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,19 +19,24 @@ constexpr std::uint8_t kExceptionBit = 0x80;
 Simulator::Simulator(std::unique_ptr<RelayModel> model, std::uint8_t address, bool liftMotor, Clock::time_point now)
     : model_(std::move(model)), handler_(*model_, address), lift_(liftMotor), start_(now), clock_(now) {}
 
-void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::time_point now) {
-    framer_.push(data, length, now);
+void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::time_point now,
+                        std::uint32_t lineSpeed) {
+    input_.push(data, length, now, lineSpeed);
 }
 
 void Simulator::serve(Clock::time_point now, std::uint32_t lineSpeed) {
+    framer_.setGap(frameGap(lineSpeed));
+    input_.deliver(framer_, now);
     while (auto frame = framer_.take(now)) {
         RequestOutcome outcome;
         if (sending(now))
             outcome.why = "busy";
         else
             outcome = answer(*frame);
+        // On a paced line the relay answers from when the request was whole, however late this pass runs.
+        const Clock::time_point received = lineSpeed != 0 ? std::min(now, framer_.completedAt()) : now;
         if (outcome.answer != Answer::None)
-            schedule(outcome.reply, now, lineSpeed);
+            schedule(outcome.reply, received, lineSpeed);
         record(RequestLog::line(sinceStart(now), *frame, outcome));
     }
     if (std::size_t length = framer_.takeTooLong())
@@ -108,8 +115,7 @@ void Simulator::schedule(const Bytes& reply, Clock::time_point now, std::uint32_
         output_.push_back({start, reply});
         return;
     }
-    // Each character takes 11 bit times: start bit, 8 data bits, parity or second stop bit, stop bit.
-    auto character = std::chrono::nanoseconds(11'000'000'000LL / lineSpeed);
+    const auto character = characterTime(lineSpeed);
     for (std::size_t i = 0; i < reply.size(); ++i)
         output_.push_back({start + character * static_cast<long>(i + 1), Bytes{reply[i]}});
 }
@@ -132,6 +138,8 @@ void Simulator::advance(Clock::time_point now) {
 
 std::optional<Simulator::Clock::time_point> Simulator::nextEvent() const {
     std::optional<Clock::time_point> next = framer_.deadline();
+    if (auto arrival = input_.allArrived(); arrival && (!next || *arrival < *next))
+        next = arrival;
     if (!output_.empty() && (!next || output_.front().due < *next))
         next = output_.front().due;
     return next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLanguage.h"
+#include "PacedInput.h"
 #include "RegisterFaults.h"
 #include "RelayModel.h"
 #include "ReplyFaults.h"
@@ -15,7 +16,8 @@
 #include <string>
 #include <vector>
 
-// The relay on its line, without the line itself: bytes from the master in, paced reply bytes out,
+// The relay on its line, without the line itself: bytes from the master in (paced as the line would
+// deliver them), paced reply bytes out,
 // the relay model kept running with the clock, and the command language applied to it. The relay is
 // half-duplex: a request that arrives while its reply is still to go out or on the line is missed.
 class Simulator {
@@ -25,14 +27,16 @@ public:
 
     Simulator(std::unique_ptr<RelayModel> model, std::uint8_t address, bool liftMotor, Clock::time_point now);
 
-    void receive(const std::uint8_t* data, std::size_t length, Clock::time_point now);
+    // Bytes read from the master at `now`; `lineSpeed` (bit/s, 0 = no pacing) paces their arrival.
+    void receive(const std::uint8_t* data, std::size_t length, Clock::time_point now, std::uint32_t lineSpeed = 0);
     // Answers the frames that are complete at `now`; `lineSpeed` (bit/s, 0 = no pacing) paces the replies.
     void serve(Clock::time_point now, std::uint32_t lineSpeed = 0);
     // Reply bytes due by `now`.
     Bytes takeDue(Clock::time_point now);
     // Runs the relay up to `now`.
     void advance(Clock::time_point now);
-    // The earliest moment something is to be done: a frame going stale or reply bytes falling due.
+    // The earliest moment something is to be done: the request on its way having arrived, a frame going
+    // stale or reply bytes falling due.
     std::optional<Clock::time_point> nextEvent() const;
 
     // One line of the command language; the answer to print.
@@ -53,6 +57,7 @@ private:
 
     std::unique_ptr<RelayModel> model_;
     RtuFrameHandler handler_;
+    PacedInput input_;
     RtuFramer framer_;
     ReplyFaults faults_;
     RegisterFaults registerFaults_;

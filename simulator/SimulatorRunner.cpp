@@ -20,7 +20,7 @@ sigset_t exitSignals() {
     return set;
 }
 
-constexpr int kModelStepMs = 100;
+constexpr std::chrono::nanoseconds kModelStep = std::chrono::milliseconds(100);
 constexpr std::chrono::milliseconds kLastLinesTime{1000};
 
 // Polled only while lines wait: a descriptor without a reader would report an error at every poll.
@@ -40,13 +40,13 @@ std::uint32_t SimulatorRunner::pacingSpeed() const {
     return *lineSpeed_ != 0 ? *lineSpeed_ : pty_.lineSpeed();
 }
 
-int SimulatorRunner::pollTimeoutMs() const {
-    int timeout = kModelStepMs;
-    if (auto next = simulator_.nextEvent()) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Simulator::Clock::now()).count();
-        timeout = static_cast<int>(std::clamp<long>(left, 0, timeout));
-    }
-    return timeout;
+// To the nanosecond: paced characters fall due a fraction of a millisecond apart.
+timespec SimulatorRunner::pollTimeout() const {
+    std::chrono::nanoseconds timeout = kModelStep;
+    if (auto next = simulator_.nextEvent())
+        timeout = std::clamp<std::chrono::nanoseconds>(*next - Simulator::Clock::now(), {}, timeout);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
 }
 
 void SimulatorRunner::writeDue() {
@@ -68,7 +68,7 @@ void SimulatorRunner::readLine() {
         if (n <= 0)
             return;
         pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
-        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now());
+        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now(), pacingSpeed());
     }
 }
 
@@ -111,7 +111,8 @@ int SimulatorRunner::run() {
                          {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
                          waiting(answers_),
                          &log_ != &answers_ ? waiting(log_) : pollfd{-1, 0, 0}};
-        if (::poll(fds, 5, pollTimeoutMs()) < 0 && errno != EINTR)
+        const timespec timeout = pollTimeout();
+        if (::ppoll(fds, 5, &timeout, nullptr) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             break;

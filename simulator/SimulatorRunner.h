@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <time.h>
 
 // Runs the simulator on its pseudo-terminal and standard input until a signal or the command quit.
 // The end of standard input only stops reading it: a simulator started in the background keeps serving.
@@ -38,5 +39,5 @@ private:
     void readInput();
     void writeDue();
     void writeLog();
-    int pollTimeoutMs() const;
+    timespec pollTimeout() const;
 };

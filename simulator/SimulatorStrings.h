@@ -59,8 +59,9 @@ Options:
   --address N        slave address, 1-247 (default 1)
   --model NAME       VKP417L, the lift relay (default), or VKP417, the general relay
   --firmware N       firmware version from the model's device library (default: the newest)
-  --line-speed BAUD  pace every reply as a real line at BAUD would deliver it (11 bits a character);
-                     "auto" takes the speed the client set on the port
+  --line-speed BAUD  pace the line both ways as a real line at BAUD: a request counts as received when
+                     its last character would have arrived, every reply goes out character by
+                     character (11 bits a character); "auto" takes the speed the client set on the port
   --seed N           seed of the relay's randomness, for repeatable runs (default: from the clock)
   --scenario NAME    idle: motor stopped, empty journal; cycle: start, run, stop cycles (default);
                      alarms: cycles with faults that make the relay trip

@@ -1,16 +1,15 @@
-// "Прочитать все" of the lift relay's newest table against the relay simulator pacing its line at
+// "Прочитать все" of the lift relay's newest table against the relay simulator pacing its line both ways at
 // 9600 bit/s, beside the wire time of the command's frames: the version read and one read per row, each an
 // 8-byte request and a 7-byte reply of 11 bits a character.
 #include "CconfiguratorApp.h"
 #include "DeviceLibraryReader.h"
 #include "DeviceTransfer.h"
 #include "SimulatorProcess.h"
+#include "WireComparison.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -67,37 +66,16 @@ void readAllAt9600(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(device.rows.size());
     state.counters["wire_ms"] = wireMilliseconds(device.rows.size(), kRequestCharacters + kReplyCharacters);
-    // The simulator paces its replies only; a pseudo-terminal delivers the requests at once.
-    state.counters["reply_wire_ms"] = wireMilliseconds(device.rows.size(), kReplyCharacters);
 }
 
 BENCHMARK(readAllAt9600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-// Prints the measured time of one "Прочитать все" beside the wire time of its frames.
-class Comparison : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const double measured = run.GetAdjustedRealTime();
-            const double wire = run.counters.at("wire_ms");
-            const double replies = run.counters.at("reply_wire_ms");
-            std::printf("read all of %.0f rows at 9600 bit/s: %.1f ms; wire time of all frames %.1f ms (ratio %.3f), "
-                        "of the paced replies %.1f ms (ratio %.3f)\n",
-                        static_cast<double>(run.counters.at("rows")), measured, wire, measured / wire, replies,
-                        measured / replies);
-        }
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Comparison reporter;
+    WireComparison reporter("read all of the lift table at 9600 bit/s", 1.10);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,14 @@
 #pragma once
 // What the archive writer shares with the windows, owned apart from both so that it outlives the writer's
-// thread and the archive browser alike. Each value is written by one side and polled by the other.
+// thread and the archive browser alike. Each value is written by one side and read by the other. The
+// windows change recordState and archiveRunning through the methods below, which announce the change, so
+// an idle or paused writer sleeps until something happens instead of waking every millisecond.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class ArchiveState {
 public:
@@ -21,10 +26,25 @@ public:
     bool paused() const { return recordState == (kRecording | kPaused); }
 
     // "Запись": switches recording on.
-    void record() { recordState |= kRecording; }
+    void record();
     // "Пауза": pauses, or resumes a paused recording.
-    void togglePause() { recordState ^= kPaused; }
+    void togglePause();
     // "Стоп" and the main window's close: switches recording off and returns once the writer has finished
     // its temporary file (or has ended), checking every 100 ms.
     void stopRecording();
+    // The main window's close: ends the writer's loop.
+    void endWriter();
+
+    // How many changes have been announced; taken before looking at the state, so that a change made
+    // after the look ends the wait below at once.
+    std::uint64_t changes() const;
+    // Returns once a change has been announced since `seen`, or after `limit`.
+    void waitForChange(std::uint64_t seen, std::chrono::milliseconds limit) const;
+
+private:
+    mutable std::mutex changeLock_; // guards changes_
+    mutable std::condition_variable changed_;
+    std::uint64_t changes_ = 0;
+
+    void announceChange();
 };

@@ -30,9 +30,14 @@ void ArchiveWriter::loop() {
     if (settings.nAutoRecord == 1)
         state_.recordState = ArchiveState::kRecording;
     while (state_.archiveRunning) {
-        if (!(state_.recording() ? recordingPass() : finishAfterStop()))
+        const std::uint64_t seen = state_.changes();
+        const bool recording = state_.recording();
+        if (!(recording ? recordingPass() : finishAfterStop()))
             return;
-        hooks_.clock.sleep(1ms);
+        if (recording)
+            hooks_.clock.sleep(1ms);
+        else
+            hooks_.clock.idle(state_, seen);
         waitWhilePaused();
     }
 }
@@ -117,8 +122,9 @@ void ArchiveWriter::waitInterval() {
 }
 
 void ArchiveWriter::waitWhilePaused() {
-    while (state_.paused() && state_.archiveRunning)
-        hooks_.clock.sleep(1ms);
+    for (std::uint64_t seen = state_.changes(); state_.paused() && state_.archiveRunning;
+         seen = state_.changes())
+        hooks_.clock.idle(state_, seen);
 }
 
 bool ArchiveWriter::fail(const QString& text) {

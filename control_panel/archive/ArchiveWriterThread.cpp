@@ -30,7 +30,7 @@ bool ArchiveWriterThread::start() {
 }
 
 void ArchiveWriterThread::end() {
-    state_->archiveRunning = 0;
+    state_->endWriter();
     if (thread_.joinable())
         thread_.join();
 }

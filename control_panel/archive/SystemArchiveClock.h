@@ -2,9 +2,10 @@
 
 #include "IArchiveClock.h"
 
-// Local wall-clock time and real sleeps.
+// Local wall-clock time and real sleeps; an idle writer sleeps until the state changes.
 class SystemArchiveClock : public IArchiveClock {
 public:
     QDateTime now() override;
     void sleep(std::chrono::milliseconds duration) override;
+    void idle(const ArchiveState& state, std::uint64_t seen) override;
 };

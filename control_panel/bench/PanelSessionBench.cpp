@@ -1,10 +1,13 @@
-// The live link's speed against the relay simulator: one ordinary poll cycle on a paced 19200 bit/s line
-// beside the wire time of its frames, and the CPU that a connected panel costs with default settings.
+// The live link's speed against the relay simulator: one ordinary poll cycle on a 19200 bit/s line that the
+// simulator paces both ways, beside the wire time of its frames, and the CPU that a connected panel's link
+// and updates cost with default settings (without a window; scripts/bench-panel-cpu.sh measures the panel
+// itself under an X server).
 #include "LockedLink.h"
 #include "PanelSession.h"
 #include "RecordingView.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "WireComparison.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -25,7 +28,6 @@ struct Attempt {
     Clock::time_point end;
     int reg;
     int bytes;
-    int replyBytes;
 };
 
 std::mutex traceLock; // guards attempts
@@ -34,7 +36,7 @@ std::vector<Attempt> attempts;
 void trace(const std::uint8_t* request, std::int32_t requestLength, const std::uint8_t*, std::int32_t replyLength,
            std::int32_t) {
     const std::lock_guard lock(traceLock);
-    attempts.push_back({Clock::now(), request[2] << 8 | request[3], requestLength + replyLength, replyLength});
+    attempts.push_back({Clock::now(), request[2] << 8 | request[3], requestLength + replyLength});
 }
 
 struct Connected {
@@ -59,10 +61,9 @@ struct Connected {
 };
 
 // The first ordinary cycle (requests 100, 110, 120, 141 between two cycle starts) traced from `from` on:
-// its duration from the previous request's end, the wire time of its frames both ways at `baud`, and that
-// of the replies alone (the simulator paces its replies; the requests cross the pseudo-terminal at once).
+// its duration from the previous request's end and the wire time of its frames both ways at `baud`.
 struct Cycle {
-    double took, wire, replyWire;
+    double took, wire;
 };
 std::optional<Cycle> ordinaryCycle(std::size_t from, double baud) {
     const std::lock_guard lock(traceLock);
@@ -72,19 +73,17 @@ std::optional<Cycle> ordinaryCycle(std::size_t from, double baud) {
         if (!ordinary)
             continue;
         const std::chrono::duration<double> took = attempts[i + 3].end - attempts[i - 1].end;
-        int bytes = 0, replyBytes = 0;
-        for (int k = 0; k < 4; ++k) {
+        int bytes = 0;
+        for (int k = 0; k < 4; ++k)
             bytes += attempts[i + k].bytes;
-            replyBytes += attempts[i + k].replyBytes;
-        }
-        return Cycle{took.count(), bytes * 11.0 / baud, replyBytes * 11.0 / baud};
+        return Cycle{took.count(), bytes * 11.0 / baud};
     }
     return std::nullopt;
 }
 
 void BM_PollCycleAt19200(benchmark::State& state) {
     Connected panel({"--line-speed", "19200"}, 1, 0);
-    double cycles = 0, wire = 0, replyWire = 0;
+    double cycles = 0, wire = 0;
     for (auto _ : state) {
         std::size_t from = 0;
         {
@@ -97,11 +96,9 @@ void BM_PollCycleAt19200(benchmark::State& state) {
         state.SetIterationTime(cycle->took);
         cycles += cycle->took;
         wire += cycle->wire;
-        replyWire += cycle->replyWire;
     }
     state.counters["wire_ms"] = benchmark::Counter(wire * 1000.0 / static_cast<double>(state.iterations()));
     state.counters["cycle_over_wire"] = benchmark::Counter(cycles / wire);
-    state.counters["cycle_over_reply_wire"] = benchmark::Counter(cycles / replyWire);
     const std::lock_guard lock(traceLock);
     attempts.clear();
 }
@@ -140,7 +137,8 @@ BENCHMARK(BM_ConnectedPanelCpu)->UseManualTime()->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    WireComparison reporter("one poll cycle at 19200 bit/s", 1.05);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "LinkTrace.h"
 
-#include "LogCategories.h"
 #include "VKP417DLL.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -11,11 +12,12 @@ QByteArray hexBytes(const std::uint8_t* bytes, std::int32_t length) {
     return QByteArray(reinterpret_cast<const char*>(bytes), length).toHex(' ').toUpper();
 }
 
+// One write of the whole line, so lines of two threads never mix and no logging prefix is added.
 void writeTrace(const std::uint8_t* request, std::int32_t requestLength, const std::uint8_t* reply,
                 std::int32_t replyLength, std::int32_t result) {
     const QByteArray text =
         LinkTrace::line(QDateTime::currentDateTime(), request, requestLength, reply, replyLength, result);
-    qCDebug(lcLink).noquote() << text.chopped(1);
+    (void)!::write(STDERR_FILENO, text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 } // namespace
@@ -28,7 +30,5 @@ QByteArray LinkTrace::line(const QDateTime& when, const std::uint8_t* request, s
 }
 
 void LinkTrace::enable(bool on) {
-    if (on)
-        QLoggingCategory::setFilterRules(QStringLiteral("vkp.link.debug=true"));
-    dll_SetTraceHook(on && lcLink().isDebugEnabled() ? &writeTrace : nullptr);
+    dll_SetTraceHook(on ? &writeTrace : nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The "-debug" trace of the panel link: one time-stamped line in the logging category vkp.link (standard
-// error) for every Modbus attempt, with the request and reply bytes in hex and the attempt's result.
+// The "-debug" trace of the panel link: one time-stamped line on standard error for every Modbus attempt,
+// with the request and reply bytes in hex and the attempt's result, and nothing else. The vkp.link logging
+// category (QT_LOGGING_RULES) is separate from it.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +13,6 @@ public:
     static QByteArray line(const QDateTime& when, const std::uint8_t* request, std::int32_t requestLength,
                            const std::uint8_t* reply, std::int32_t replyLength, std::int32_t result);
 
-    // Switches the panel link's trace on (and the vkp.link category with it) or off.
+    // Switches the panel link's trace on or off.
     static void enable(bool on);
 };

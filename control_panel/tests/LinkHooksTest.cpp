@@ -1,5 +1,6 @@
 #include "LinkMessageBridge.h"
 #include "LinkTrace.h"
+#include "LockedLink.h"
 #include "ModbusFrames.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
@@ -62,38 +64,49 @@ TEST(LinkTrace, LineCarriesTimeBytesAndResult) {
               QByteArray("2026-12-15 06:05:03.007 TX 01 03 00 CB 00 01 F5 F4 | RX - | result 4\n"));
 }
 
-TEST(LinkTrace, DebugTraceShowsEveryRequestAndReplyOfTheLink) {
+// What "-debug" prints for the panel's own calls: exactly one line per attempt, in the documented format
+// and nothing else (no logging prefix, no second line per request).
+TEST(LinkTrace, DebugTraceShowsEveryRequestAndReplyOfTheLinkOnce) {
     VirtualSerialLine line;
     line.startResponder([](const Bytes& request) -> VirtualSerialLine::Reply {
         if (request == frames::readRequest(1, 203, 1))
             return {{frames::readReply(1, {25})}};
         return {};
     });
-    ASSERT_EQ(dll_comOpen(line.portName().c_str(), 0, 0, 2, 1), 1);
-    dll_SetTimeOuts(50, 50);
+    PanelLinkState state;
+    LockedLink link(state);
+    ASSERT_TRUE(link.open(line.portName().c_str(), 0, 0, 2, 1));
+    link.setTimeOuts(50, 50);
 
-    std::int32_t version = 0;
-    std::int32_t silent = 0;
     QByteArray trace;
+    LockedLink::Result version{}, silent{};
     {
         CapturedStderr captured(testenv::home() + "/trace.txt");
         LinkTrace::enable(true);
-        EXPECT_EQ(dll_Function03(1, 203, &version, 1), 1);
-        EXPECT_EQ(dll_Function03(1, 204, &silent, 1), 0);
+        version = link.read(1, 203, 1);
+        silent = link.read(1, 204, 2);
         LinkTrace::enable(false);
-        std::int32_t untraced = 0;
-        dll_Function03(1, 203, &untraced, 1);
+        link.read(1, 203, 1);
         trace = captured.text();
     }
-    dll_comClose();
+    link.close();
     line.stopResponder();
 
-    EXPECT_EQ(version, 25);
-    const QList<QByteArray> lines = trace.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2) << trace.toStdString();
-    EXPECT_TRUE(lines[0].contains(" TX 01 03 00 CB 00 01 F5 F4 | RX 01 03 02 00 19 79 8E | result 1"))
-        << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(" TX 01 03 00 CC 00 01 44 35 | RX - | result 7")) << lines[1].toStdString();
+    EXPECT_TRUE(version.ok);
+    EXPECT_EQ(version.value, 25);
+    EXPECT_FALSE(silent.ok);
+    const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+    const QByteArray expected[] = {" TX 01 03 00 CB 00 01 F5 F4 | RX 01 03 02 00 19 79 8E | result 1",
+                                   " TX 01 03 00 CC 00 01 44 35 | RX - | result 7",
+                                   " TX 01 03 00 CC 00 01 44 35 | RX - | result 7"};
+    const QList<QByteArray> lines = trace.chopped(trace.endsWith('\n') ? 1 : 0).split('\n');
+    ASSERT_EQ(lines.size(), std::size(expected)) << trace.toStdString();
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        constexpr int kStampLength = 23;
+        EXPECT_TRUE(stamp.match(QString::fromLatin1(lines[i].left(kStampLength))).hasMatch());
+        EXPECT_EQ(lines[i].mid(kStampLength), expected[i]);
+    }
 }
 
 TEST(LinkMessageBridge, LinkErrorFromAWorkerIsShownOnTheGuiThreadAndWaitsForIt) {

@@ -1,6 +1,7 @@
 #include "CGraph.h"
 
 #include "ColorRef.h"
+#include "OpaquePainting.h"
 #include "PanelStrings.h"
 
 #include <QPainter>
@@ -63,6 +64,12 @@ void CGraph::onTimer() {
     combineTrace();
     drawLevelLines();
     update();
+}
+
+bool CGraph::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    paintOpaque(*this, *event); // the chart's picture covers it
+    return handled;
 }
 
 void CGraph::paintEvent(QPaintEvent*) {

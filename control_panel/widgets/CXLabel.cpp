@@ -1,5 +1,7 @@
 #include "CXLabel.h"
 
+#include "OpaquePainting.h"
+
 #include <QPainter>
 
 CXLabel::CXLabel(QWidget* parent) : CXLabel(QString(), parent) {}
@@ -9,6 +11,12 @@ CXLabel::CXLabel(const QString& text, QWidget* parent)
       background_(toColorRef(palette().color(QPalette::Button))) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+bool CXLabel::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    paintOpaque(*this, *event); // the label fills its whole area
+    return handled;
 }
 
 void CXLabel::SetText(const QString& text) {

@@ -1,5 +1,6 @@
 #include "CXProgressCtrl.h"
 
+#include "OpaquePainting.h"
 #include "SunkenEdge.h"
 
 #include <QPainter>
@@ -58,6 +59,12 @@ void CXProgressCtrl::SetMarks(int upperMark, int lowerMark) {
 void CXProgressCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+}
+
+bool CXProgressCtrl::event(QEvent* event) {
+    const bool handled = QProgressBar::event(event);
+    paintOpaque(*this, *event); // its picture covers it
+    return handled;
 }
 
 void CXProgressCtrl::resizeEvent(QResizeEvent* event) {

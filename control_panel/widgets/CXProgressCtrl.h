@@ -26,6 +26,7 @@ public:
     int getRangeMax() const { return maximum_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -61,6 +61,20 @@ TEST_F(SimulatorTest, LineTimePacesEachCharacter) {
     EXPECT_EQ(sim_.takeDue(t0_ + 28646us).size(), 1u);
 }
 
+// Both ways paced: the reply starts only once the request's last character would have arrived.
+TEST_F(SimulatorTest, LineTimePacesTheRequestToo) {
+    sim_.receive(kReadVersion.data(), kReadVersion.size(), t0_, 9600);
+    // 8 request characters: 9.167 ms; then 7 reply characters: 8.021 ms.
+    for (auto at : {0us, 1145us, 9166us}) {
+        sim_.serve(t0_ + at, 9600);
+        EXPECT_TRUE(sim_.takeDue(t0_ + 1s).empty()) << "nothing answered at " << at.count() << " us";
+    }
+    EXPECT_EQ(sim_.nextEvent(), t0_ + 9'166'664ns) << "when the request is whole";
+    sim_.serve(t0_ + 9167us, 9600);
+    EXPECT_EQ(sim_.takeDue(t0_ + 17187us).size(), 6u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 17188us).size(), 1u);
+}
+
 TEST_F(SimulatorTest, CommandsReachTheRelay) {
     EXPECT_EQ(sim_.execute("get 203"), "ok 30");
     EXPECT_EQ(sim_.execute("set 203 19"), "ok");

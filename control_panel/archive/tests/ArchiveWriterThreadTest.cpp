@@ -65,6 +65,47 @@ TEST_F(ArchiveWriterThreadTest, RecordThenStopLeavesTheFinishedFileAndNoTemporar
     EXPECT_EQ(state->archiveRunning, 0);
 }
 
+// The real clock, counting how often an idle or paused writer wakes up.
+class CountingClock : public SystemArchiveClock {
+public:
+    void idle(const ArchiveState& state, std::uint64_t seen) override {
+        ++wakeUps;
+        SystemArchiveClock::idle(state, seen);
+    }
+    void sleep(std::chrono::milliseconds duration) override {
+        wakeUps += duration <= std::chrono::milliseconds(1);
+        SystemArchiveClock::sleep(duration);
+    }
+    std::atomic<int> wakeUps{0};
+};
+
+// An idle or paused writer sleeps until the browser or the window changes the state (it used to wake every
+// millisecond), and still follows each change at once.
+TEST_F(ArchiveWriterThreadTest, AnIdleOrPausedWriterSleepsUntilTheStateChanges) {
+    CountingClock counting;
+    ArchiveWriterThread writer(state, folder, {source, counting, boxes, {}});
+    ASSERT_TRUE(writer.start());
+    const auto idleFor = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const int before = counting.wakeUps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_LE(counting.wakeUps - before, 3);
+    };
+    idleFor("not recording");
+    state->record();
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() >= 48 + 196; }));
+    state->togglePause();
+    idleFor("paused");
+    const qint64 pausedSize = QFile(temporary()).size();
+    state->togglePause();
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary()).size() > pausedSize; }));
+    state->stopRecording();
+    EXPECT_FALSE(QFile::exists(temporary()));
+    idleFor("stopped");
+    writer.end();
+    EXPECT_EQ(state->archiveRunning, 0);
+}
+
 TEST_F(ArchiveWriterThreadTest, CloseWhileRecordingOrPausedFinishesTheFileBeforeTheEnd) {
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "recording");
