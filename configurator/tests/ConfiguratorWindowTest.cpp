@@ -357,6 +357,8 @@ TEST_F(WindowTest, ClosingCutsAWaitingReadShort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+                  DeviceLibraryReader::Outcome::bound) << "each ending unbinds the library";
         LinkSettings link;
         link.readTimeout = LinkSettings::kLongestTimeout;
         auto window = open(sim.link(), link);
@@ -399,7 +401,7 @@ TEST_F(WindowTest, ClosingDuringAWriteAsksFirst) {
     EXPECT_EQ(boxes.boxes[3].text, Text::unsavedQuestion);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->transferRunning());
-    EXPECT_TRUE(window->logText().endsWith(Text::writingStopped)) << window->logText();
+    EXPECT_TRUE(window->logText().endsWith(Text::writingStopped)) << window->logText().toStdString();
     EXPECT_FALSE(window->logText().contains(Text::writeAllClosing));
     EXPECT_TRUE(control<QWidget>(*window, Control::writeAll)->isEnabled());
     EXPECT_EQ(progress->value(), 0);

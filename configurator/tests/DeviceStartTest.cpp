@@ -102,10 +102,12 @@ TEST_F(OnlineStart, APortHeldByAnotherProgramIsNamedAsBusy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SerialLine holder;
-        if (c.held)
+        if (c.held) {
             ASSERT_EQ(holder.open(sim.link().toStdString()), 0);
-        if (c.silent)
+        }
+        if (c.silent) {
             ASSERT_EQ(sim.command("silence"), "ok");
+        }
         LinkSettings link;
         link.port = sim.link();
         const auto outcome = DeviceStart::online(reader, plugins.path("VKP417L.so").toStdString(), link);
