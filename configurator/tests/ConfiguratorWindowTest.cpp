@@ -446,7 +446,7 @@ TEST_F(WindowTest, OnlyRegularFilesAreOpened) {
 }
 
 // A file can bring in a value outside its row's limits: it is marked like a rejected entry and nothing is
-// written while it stays; once corrected, the write goes ahead.
+// written while it stays; once corrected, "Записать все" goes ahead.
 TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     SimulatorProcess sim({"--link", "w"});
     auto window = open(sim.link());
@@ -479,9 +479,9 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     windowInput::typeInto(control<QWidget>(*window, Control::valueEditor), QStringLiteral("300"));
     EXPECT_EQ(window->model().value(row).nValue, 300);
     EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), ParameterModel::kBackground);
-    windowInput::click(control<QWidget>(*window, Control::writeValue));
-    ASSERT_TRUE(waitForEvents([&] { return !window->transferRunning(); }));
-    EXPECT_EQ(sim.command("get 158"), "ok 300");
+    boxes.answerNext(QMessageBox::No);
+    windowInput::click(control<QWidget>(*window, Control::writeAll));
+    EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning) << "corrected: the write goes ahead to its warning";
 }
 
 } // namespace
