@@ -23,17 +23,37 @@ void makeAndExport(const char* variable, const QString& path, QFile::Permissions
     ::setenv(variable, QFile::encodeName(path).constData(), 1);
 }
 
-bool localeAvailable() {
-    const locale_t locale = ::newlocale(LC_ALL_MASK, commaLocale, locale_t{});
-    if (locale == locale_t{})
-        return false;
-    ::freelocale(locale);
-    return true;
+// Runs `work` in a child process: whether it exited with 0.
+template <typename Work> bool inChild(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Without root the system's locale archive cannot take a new locale: localedef builds it into a folder
-// that LOCPATH names, once per machine and user.
+// Asked in a child: the C library maps the locale archive once per process, so this process would not see a
+// locale added after its first look.
+bool localeAvailable() {
+    return inChild([] { return ::newlocale(LC_ALL_MASK, commaLocale, locale_t{}) != locale_t{}; });
+}
+
+void runLocaledef(const QByteArray& target) {
+    inChild([&target] {
+        ::execlp("localedef", "localedef", "-i", "ru_RU", "-f", "UTF-8", target.constData(), nullptr);
+        return false;
+    });
+}
+
+// As root the locale goes into the system's archive, as scripts/setup.sh puts it. Otherwise localedef
+// builds it into a folder that LOCPATH names, once per machine and user (the C library then keeps a few
+// bytes of that path for good, which LeakSanitizer reports).
 void buildCommaLocale() {
+    if (::geteuid() == 0) {
+        runLocaledef(commaLocale);
+        if (localeAvailable())
+            return;
+    }
     const QString folder = QDir::tempPath() + QStringLiteral("/vkp417-test-locales-%1").arg(::getuid());
     ::setenv("LOCPATH", QFile::encodeName(folder).constData(), 1);
     if (localeAvailable())
@@ -42,15 +62,7 @@ void buildCommaLocale() {
     QDir().mkpath(folder);
     const QString place = folder + u'/' + QLatin1String(commaLocale);
     const QString building = place + QStringLiteral(".%1").arg(::getpid());
-    const QByteArray target = QFile::encodeName(building);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execlp("localedef", "localedef", "-i", "ru_RU", "-f", "UTF-8", target.constData(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    if (child > 0)
-        ::waitpid(child, &status, 0);
+    runLocaledef(QFile::encodeName(building));
     if (!QDir().rename(building, place))
         QDir(building).removeRecursively();
 }
