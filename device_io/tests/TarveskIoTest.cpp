@@ -354,21 +354,20 @@ TEST(TarveskIoAbort, AWaitingTransactionEndsAndTheNextOnesAreRefusedUntilOpen) {
     std::int32_t value = 0;
     const Case cases[] = {{"read", [&value] { return ReadSInt(1, 100, &value); }},
                           {"write", [] { return WriteSInt(1, 100, 7); }}};
-    VirtualSerialLine line;
-    line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{}; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        VirtualSerialLine line;
+        line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{}; });
         SetupTimeoutRW(0xFFFFFFFFu, 0xFFFFFFFFu);
         ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
-        const std::size_t before = line.requests().size();
         std::atomic<std::int32_t> result = 1;
         std::thread caller([&] { result = c.call(); });
-        ASSERT_TRUE(line.waitForRequests(before + 1)) << "the call is waiting for its reply";
+        EXPECT_TRUE(line.waitForRequests(1)) << "the call is waiting for its reply";
         EXPECT_EQ(AbortTransaction(), DeviceIoResult::success);
         caller.join(); // never returns without the abort
         EXPECT_EQ(result.load(), DeviceIoResult::portClosed);
         EXPECT_EQ(c.call(), DeviceIoResult::portClosed) << "refused until the port is opened again";
-        EXPECT_EQ(line.requests().size(), before + 1) << "a refused call sends nothing";
+        EXPECT_EQ(line.requests().size(), 1u) << "a refused call sends nothing";
         SetupTimeoutRW(0, 0);
         ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
         EXPECT_EQ(c.call(), DeviceIoResult::noReply) << "opening again clears the abort";
