@@ -5,6 +5,7 @@
 #include "ControlName.h"
 #include "IMessageBoxes.h"
 #include "LogCategories.h"
+#include "ParameterModel.h"
 #include "PortScan.h"
 #include "SettingsDldControls.h"
 
@@ -14,6 +15,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,13 @@ std::optional<int> parsed(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Boxes 1031 and 1032 take time-outs in their range, box 1033 any address but 0.
+bool numberAllowed(int box, const std::optional<int>& number) {
+    if (!number)
+        return false;
+    return box < 2 ? LinkSettings::timeoutAllowed(*number) : *number != 0;
 }
 
 } // namespace
@@ -62,9 +71,12 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
     const QString labels[] = {writeTimeoutLabel, readTimeoutLabel, addressLabel};
     for (int i = 0; i < 3; ++i) {
         numbers_[i] = values[i];
-        QLineEdit* box = addNumber(ids[i], labels[i], values[i]);
-        connect(box, &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { numbers_[i] = parsed(text); });
+        numberBoxes_[i] = addNumber(ids[i], labels[i], values[i]);
+        markNumber(i);
+        connect(numberBoxes_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            numbers_[i] = parsed(text);
+            markNumber(i);
+        });
     }
 
     auto* buttons = new QDialogButtonBox;
@@ -113,7 +125,10 @@ QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_
 QLineEdit* CSettingsDld::addNumber(int id, const QString& label, int value) {
     auto* box = new QLineEdit(QString::number(value));
     box->setObjectName(controlName(id));
-    box->setValidator(new QIntValidator(INT_MIN, INT_MAX, box));
+    auto* digits = new QIntValidator(INT_MIN, INT_MAX, box);
+    digits->setLocale(QLocale::c()); // no group separators of the desktop's language: what toInt reads
+    box->setValidator(digits);
+    box->setAutoFillBackground(true);
     const int row = grid_->rowCount();
     grid_->addWidget(new QLabel(label), row, 0);
     grid_->addWidget(box, row, 1);
@@ -124,10 +139,17 @@ bool CSettingsDld::complete() const {
     for (const QComboBox* list : lists_)
         if (list->currentIndex() < 0)
             return false;
-    for (const auto& number : numbers_)
-        if (!number || *number == 0)
+    for (int i = 0; i < 3; ++i)
+        if (!numberAllowed(i, numbers_[i]))
             return false;
     return true;
+}
+
+void CSettingsDld::markNumber(int box) {
+    QPalette colours = numberBoxes_[box]->palette();
+    colours.setColor(QPalette::Base, numberAllowed(box, numbers_[box]) ? palette().color(QPalette::Base)
+                                                                        : ParameterModel::kOutsideLimitsBackground);
+    numberBoxes_[box]->setPalette(colours);
 }
 
 void CSettingsDld::accept() {

@@ -8,7 +8,6 @@
 #include "LogCategories.h"
 #include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
-#include "VersionRegister.h"
 
 #include <QProcess>
 
@@ -35,12 +34,11 @@ int CconfiguratorApp::run() {
     const bool online = selection.online();
     const LinkSettings link = LinkSettings::load();
     DeviceLibraryReader library;
-    const DeviceStart::Outcome start =
-        DeviceStart::run(library, libraries.at(static_cast<std::size_t>(selection.libraryIndex())).wPath,
-                         online ? std::nullopt : selection.versionIndex(),
-                         [&link](int reg) { return VersionRegister::read(link, reg); });
+    const std::string& path = libraries.at(static_cast<std::size_t>(selection.libraryIndex())).wPath;
+    const DeviceStart::Outcome start = online ? DeviceStart::online(library, path, link)
+                                              : DeviceStart::run(library, path, selection.versionIndex().value_or(-1), {});
     if (!start.failure.isEmpty()) {
-        boxes.tell(ConfiguratorText::programCaption, start.failure, QMessageBox::Warning);
+        boxes.tell(start.caption, start.failure, QMessageBox::Warning);
         return 1;
     }
     QtFileDialogs files;

@@ -300,13 +300,40 @@ void CconfiguratorDlg::openAbout() {
 }
 
 void CconfiguratorDlg::end(bool restart) {
-    if (!settleUnsaved())
+    if (ending_)
+        return; // asked already: a second close waits for the answers of the first
+    ending_ = true;
+    const bool goOn = settleWrite() && settleUnsaved();
+    ending_ = false;
+    if (!goOn)
         return;
     restart_ = restart;
     runner_->stop();
     clock_.stop();
     library_.unbind();
     done(QDialog::Accepted);
+}
+
+bool CconfiguratorDlg::settleWrite() {
+    if (!runner_->writing())
+        return true;
+    const auto answer = boxes_.show(Text::programCaption, Text::stopWritingQuestion, QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    runner_->stop();
+    appendLog(Text::writingStopped);
+    progress_->setValue(0);
+    transferFinished();
+    return true;
+}
+
+void CconfiguratorDlg::waitForTransfer() {
+    if (!runner_->busy())
+        return;
+    QEventLoop wait;
+    connect(this, &CconfiguratorDlg::transferEnded, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 bool CconfiguratorDlg::settleUnsaved() {
@@ -412,8 +439,14 @@ void CconfiguratorDlg::transferFinished() {
     emit transferEnded();
 }
 
+bool CconfiguratorDlg::refuseOutsideLimits(bool outside) {
+    if (outside)
+        boxes_.tell(Text::programCaption, Text::outsideLimitsRefused, QMessageBox::Warning);
+    return outside;
+}
+
 void CconfiguratorDlg::writeAll() {
-    if (runner_->busy())
+    if (runner_->busy() || refuseOutsideLimits(model_->writableOutsideLimits()))
         return;
     const auto answer = boxes_.show(Text::writeWarningCaption, Text::writeWarning, QMessageBox::Warning,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -422,17 +455,18 @@ void CconfiguratorDlg::writeAll() {
 }
 
 void CconfiguratorDlg::writeValue() {
+    const int row = editor_->selectedRow();
+    if (row >= 0 && !runner_->busy() && model_->parameter(row).readOnly == 0 &&
+        refuseOutsideLimits(model_->outsideLimits(row)))
+        return;
     transfer(Command::writeValue);
 }
 
 void CconfiguratorDlg::readDeviceAtStart() {
     CSplashDlg splash(this);
     splash.showText(Text::readingDevice);
-    QEventLoop wait;
-    connect(this, &CconfiguratorDlg::transferEnded, &wait, &QEventLoop::quit);
     readAll();
-    if (transferRunning())
-        wait.exec();
+    waitForTransfer();
 }
 
 void CconfiguratorDlg::newTable() {
@@ -460,6 +494,7 @@ bool CconfiguratorDlg::saveFile() {
     const QString path = files_.saveFileName(this, ConfigurationFile::proposedName(shortName, today));
     if (path.isEmpty())
         return false;
+    waitForTransfer(); // a read in progress (closing during it) is saved whole
     clearLog();
     appendLog(Text::saving);
     if (!ConfigurationFile::save(path, device_.nameLong, device_.version, today, model_->values())) {
@@ -481,6 +516,8 @@ void CconfiguratorDlg::openFile() {
         return;
     clearLog();
     appendLog(Text::opening);
+    if (!ConfigurationFile::isRegularFile(path))
+        return refuseLoad(path);
     const ConfigurationFile::Identity identity = ConfigurationFile::readIdentity(path);
     if (identity.name != device_.nameLong || identity.version != device_.version) {
         appendLog(Text::fileFailed);
@@ -489,11 +526,8 @@ void CconfiguratorDlg::openFile() {
         return;
     }
     const auto values = ConfigurationFile::readValues(path, device_.rows.size());
-    if (!values) {
-        boxes_.tell(Text::programCaption, Text::loadFailed.arg(path), QMessageBox::Warning);
-        appendLog(Text::fileFailed);
-        return;
-    }
+    if (!values)
+        return refuseLoad(path);
     const int rows = model_->rowCount();
     for (int row = 0; row < rows; ++row) {
         model_->setValue(row, (*values)[static_cast<std::size_t>(row)].nValue, 0);
@@ -501,6 +535,11 @@ void CconfiguratorDlg::openFile() {
     }
     progress_->setValue(0);
     appendLog(Text::fileDone);
+}
+
+void CconfiguratorDlg::refuseLoad(const QString& path) {
+    boxes_.tell(Text::programCaption, Text::loadFailed.arg(path), QMessageBox::Warning);
+    appendLog(Text::fileFailed);
 }
 
 void CconfiguratorDlg::keyPressEvent(QKeyEvent* event) {

@@ -2,8 +2,9 @@
 // The configurator's main window: the parameter table of the bound device library and version, the editor
 // below it, the command buttons, message log, progress bar and clock. Device commands run on a transfer
 // worker; meanwhile the window stays responsive, shows their progress, and its other commands wait. It
-// ends by "Выход", by its close command, or by "Выбрать устройство", which asks for a restart; with unsaved
-// changes it asks first, and a running transfer is stopped.
+// ends by "Выход", by its close command, or by "Выбрать устройство", which asks for a restart; a running
+// write is stopped only when the user agrees, with unsaved changes it asks first (saving waits for a read in
+// progress), and a transfer still running is then cut short at once.
 
 #include "DeviceTransfer.h"
 #include "LinkSettings.h"
@@ -94,8 +95,16 @@ private:
 
     void clearLog();
     void appendLog(const QString& text);
+    // While a write runs: asks whether to stop it; false when the write is to go on.
+    bool settleWrite();
     // The unsaved-changes question: false when answered Cancel; Yes saves first.
     bool settleUnsaved();
+    // Runs the event loop until the device command in progress has ended.
+    void waitForTransfer();
+    // A write that would send values outside their limits is refused with a box: true when `outside`.
+    bool refuseOutsideLimits(bool outside);
+    // "Не удалось загрузить файл ..." and the failure in the log.
+    void refuseLoad(const QString& path);
     void selectRow(int row);
     void moveSelection(bool down);
     void showEditor();
@@ -110,6 +119,7 @@ private:
     LinkSettings link_;
     bool writeCheck_ = true;
     bool restart_ = false;
+    bool ending_ = false; // the ending questions are open
     Calendar calendar_ = [] { return QDate::currentDate(); };
     std::unique_ptr<ParameterModel> model_;
     std::unique_ptr<ParameterEditor> editor_;

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,10 +21,20 @@ constexpr char kVersion[] = "version";
 constexpr char kDate[] = "date";
 constexpr char kParam[] = "param";
 
-// The file's bytes; none when it cannot be read or is too large to be a configuration file.
+// The file's bytes; none when it cannot be read, is no regular file (a FIFO would block the open, a device
+// never end) or is too large to be a configuration file. Opened without waiting, then checked.
 std::optional<QByteArray> readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ConfigurationFile::kMaxBytes)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (file.size() > ConfigurationFile::kMaxBytes)
         return std::nullopt;
     QByteArray bytes = file.read(ConfigurationFile::kMaxBytes + 1);
     if (bytes.size() > ConfigurationFile::kMaxBytes)
@@ -82,6 +95,11 @@ int ConfigurationFile::versionNumber(const QByteArray& text) {
         number = std::min(number * 10 + (text[at] - '0'), kLimit);
     number = negative ? -number : std::min(number, kLimit - 1);
     return static_cast<int>(number);
+}
+
+bool ConfigurationFile::isRegularFile(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 ConfigurationFile::Identity ConfigurationFile::readIdentity(const QString& path) {

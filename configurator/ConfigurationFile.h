@@ -32,6 +32,8 @@ public:
     // not be read or written.
     static bool save(const QString& path, const QString& name, int version, QDate date, const ValueArray& values);
 
+    // Whether `path` is a regular file (or a link to one): only such files are read.
+    static bool isRegularFile(const QString& path);
     static Identity readIdentity(const QString& path);
     // The value block of `rows` rows; none when it is absent, damaged or of another size.
     static std::optional<ValueArray> readValues(const QString& path, std::size_t rows);

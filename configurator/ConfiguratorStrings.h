@@ -16,6 +16,10 @@ inline const QString libraryNotLoaded =
 inline const QString librarySymbolMissing =
     QStringLiteral("Ошибка загрузки библиотеки устройства\r\nПриложение будет закрыто.");
 inline const QString deviceNotFound = QStringLiteral("Устройство не найдено. Программа будет закрыта.");
+// Online start on a port that another program holds or this user may not open: the port, the system error
+// number and its text.
+inline const QString comErrorCaption = QStringLiteral("Ошибка COM");
+inline const QString portNotOpened = QStringLiteral("Невозможно открыть COM порт. %1\r\nОшибка %2: %3");
 
 // Device selection dialog.
 inline const QString selectionGroup = QStringLiteral("Выбор устройства");
@@ -119,6 +123,15 @@ inline const QString writeWarning = QStringLiteral(
     "ВНИМАНИЕ!!! Вы пытаетесь записать данные в устройство.\r\n\r\nНеверная запись или запись ошибочных "
     "значений может привести к\r\nповреждению программного обеспечения устройства.\r\n\r\nС пониманием "
     "возможных последствий хотите ли вы продолжить?");
+// Values outside their limits (from a file or the device) are never written.
+inline const QString outsideLimitsRefused =
+    QStringLiteral("Значения, выходящие за допустимые пределы, выделены в таблице.\r\n"
+                   "Запись в устройство невозможна, пока они не исправлены.");
+// Closing the window while a write runs.
+inline const QString stopWritingQuestion =
+    QStringLiteral("Идёт запись в устройство. Прервать её?\r\n\r\n"
+                   "Параметры, которые ещё не записаны, останутся в устройстве прежними.");
+inline const QString writingStopped = QStringLiteral("Запись прервана: устройство записано не полностью.\r\n");
 
 // The check read after a write.
 inline const QString checkTableOpening = QStringLiteral("Контрольное чтение параметров:\r\nОткрытие порта...");

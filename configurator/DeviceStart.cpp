@@ -2,6 +2,7 @@
 
 #include "ConfiguratorStrings.h"
 #include "LogCategories.h"
+#include "VersionRegister.h"
 
 DeviceStart::Outcome DeviceStart::run(DeviceLibraryReader& reader, const std::string& path,
                                       std::optional<int> offlineIndex, const VersionReader& readVersion) {
@@ -24,6 +25,17 @@ DeviceStart::Outcome DeviceStart::run(DeviceLibraryReader& reader, const std::st
     if (!index)
         return {-1, ConfiguratorText::deviceNotFound};
     return {*index, {}};
+}
+
+DeviceStart::Outcome DeviceStart::online(DeviceLibraryReader& reader, const std::string& path,
+                                         const LinkSettings& link) {
+    const Outcome outcome =
+        run(reader, path, std::nullopt, [&link](int reg) { return VersionRegister::read(link, reg); });
+    if (outcome.failure.isEmpty() || !reader.isBound())
+        return outcome;
+    if (const std::optional<QString> port = VersionRegister::portFailure(link))
+        return {-1, *port, ConfiguratorText::comErrorCaption};
+    return outcome;
 }
 
 std::optional<int> DeviceStart::firstMatching(const std::vector<DeviceVersion>& versions, int number) {

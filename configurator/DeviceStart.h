@@ -3,6 +3,7 @@
 // offline as chosen in the selection dialog, online by the version the device reports.
 
 #include "DeviceLibraryReader.h"
+#include "ConfiguratorStrings.h"
 #include "LinkSettings.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ public:
     struct Outcome {
         int versionIndex = -1; // the chosen record in stDeviceVer; -1 on failure
         QString failure;       // the text of the box that ends the program; empty on success
+        QString caption = ConfiguratorText::programCaption; // and its caption
     };
     // Reads the version register of the device; -1 when it cannot.
     using VersionReader = std::function<int(int reg)>;
@@ -23,6 +25,10 @@ public:
     // record whose number the device reports.
     static Outcome run(DeviceLibraryReader& reader, const std::string& path, std::optional<int> offlineIndex,
                        const VersionReader& readVersion);
+
+    // Online with the device read through `link`: as run(), but a port that is held by another program or
+    // refused is named as such ("Ошибка COM") instead of the device being reported missing.
+    static Outcome online(DeviceLibraryReader& reader, const std::string& path, const LinkSettings& link);
 
     // The first record, in order, with version `number`.
     static std::optional<int> firstMatching(const std::vector<DeviceVersion>& versions, int number);

@@ -3,6 +3,7 @@
 #include "ConfiguratorStrings.h"
 #include "tarvesk_io.h"
 
+#include <limits>
 #include <numeric>
 
 namespace Text = ConfiguratorText;
@@ -33,8 +34,24 @@ std::int32_t DeviceTransfer::read(int reg, std::int32_t& value) const {
     return ReadSInt(static_cast<std::uint32_t>(link_.address), static_cast<std::uint32_t>(reg), &value);
 }
 
+// Counters that go beyond 32767 travel as unsigned 16-bit quantities; every other row is signed.
+std::int32_t DeviceTransfer::readParameter(const ParameterRow& row, std::int32_t& value) const {
+    if (row.max <= std::numeric_limits<std::int16_t>::max())
+        return read(row.address, value);
+    std::uint32_t word = 0;
+    const std::int32_t code =
+        ReadUInt(static_cast<std::uint32_t>(link_.address), static_cast<std::uint32_t>(row.address), &word);
+    value = static_cast<std::int32_t>(word);
+    return code;
+}
+
 std::int32_t DeviceTransfer::write(int reg, std::int32_t value) const {
     return WriteSInt(static_cast<std::uint32_t>(link_.address), static_cast<std::uint32_t>(reg), value);
+}
+
+// A stop that came while the port was being opened ends the command before its first transaction.
+bool DeviceTransfer::openPort() const {
+    return link_.openPort() == DeviceIoResult::success && !gate_.stopRequested();
 }
 
 void DeviceTransfer::run(Command command, const ValueArray& values, int selected) {
@@ -89,7 +106,7 @@ bool DeviceTransfer::runOnce(Command command, bool& errors) {
 }
 
 bool DeviceTransfer::openAndIdentify() {
-    if (link_.openPort() != DeviceIoResult::success) {
+    if (!openPort()) {
         sink_.appendLog(Text::openFailed);
         ClosePort();
         return false;
@@ -156,7 +173,7 @@ void DeviceTransfer::checkRead(Command command) {
     do {
         errors = false;
         sink_.appendLog(table ? Text::checkTableOpening : Text::checkValueOpening);
-        if (link_.openPort() != DeviceIoResult::success) {
+        if (!openPort()) {
             sink_.appendLog(Text::openFailed);
             ClosePort();
             return;
@@ -182,11 +199,11 @@ void DeviceTransfer::checkRead(Command command) {
 }
 
 std::optional<std::int32_t> DeviceTransfer::readRow(int row, bool& errors) {
-    const int reg = device_.rows.at(static_cast<std::size_t>(row)).address;
+    const ParameterRow& parameter = device_.rows.at(static_cast<std::size_t>(row));
     std::int32_t value = 0;
-    const std::int32_t code = read(reg, value);
+    const std::int32_t code = readParameter(parameter, value);
     if (code != DeviceIoResult::success) {
-        sink_.appendLog(readErrorLine(reg, code));
+        sink_.appendLog(readErrorLine(parameter.address, code));
         errors = true;
         return std::nullopt;
     }
@@ -206,7 +223,7 @@ void DeviceTransfer::checkLink() {
     sink_.clearLog();
     sink_.appendLog(Text::linkCheckOpening);
     sink_.appendLog(Text::linkCheckPort + link_.port);
-    if (link_.openPort() != DeviceIoResult::success) {
+    if (!openPort()) {
         sink_.appendLog(Text::openFailed);
         ClosePort();
         sink_.tell(Text::noLink);

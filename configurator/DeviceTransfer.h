@@ -38,6 +38,8 @@ public:
     // command. The write warning of "Записать все" is the caller's.
     void run(Command command, const ValueArray& values, int selected);
 
+    static bool writes(Command command) { return command == Command::writeAll || command == Command::writeValue; }
+
     // "  -Ошибка чтения (адрес - Hex: 0x%.2xh, Dec: %d)(код: %d)\r\n" and its write twin.
     static QString readErrorLine(int reg, std::int32_t code);
     static QString writeErrorLine(int reg, std::int32_t code);
@@ -49,10 +51,10 @@ private:
         const QString& repeat;
     };
     static Texts textsOf(Command command);
-    static bool writes(Command command) { return command == Command::writeAll || command == Command::writeValue; }
 
     // One pass of a table command; false when it ended early (port, device, stop).
     bool runOnce(Command command, bool& errors);
+    bool openPort() const;
     bool openAndIdentify();
     void visitRow(Command command, int row, bool& errors);
     void checkRead(Command command);
@@ -67,6 +69,7 @@ private:
     void showProgress(Command command, int row);
 
     std::int32_t read(int reg, std::int32_t& value) const;
+    std::int32_t readParameter(const ParameterRow& row, std::int32_t& value) const;
     std::int32_t write(int reg, std::int32_t value) const;
 
     Device device_;

@@ -35,8 +35,21 @@ std::uint32_t LinkSettings::speedCode() const {
     return speed == 3 ? 4u : static_cast<std::uint32_t>(speed);
 }
 
+bool LinkSettings::timeoutAllowed(int milliseconds) {
+    return milliseconds >= kShortestTimeout && milliseconds <= kLongestTimeout;
+}
+
+namespace {
+
+std::uint32_t usableTimeout(int milliseconds) {
+    return static_cast<std::uint32_t>(LinkSettings::timeoutAllowed(milliseconds) ? milliseconds
+                                                                                 : LinkSettings::kDefaultTimeout);
+}
+
+} // namespace
+
 std::int32_t LinkSettings::openPort() const {
-    SetupTimeoutRW(static_cast<std::uint32_t>(writeTimeout), static_cast<std::uint32_t>(readTimeout));
+    SetupTimeoutRW(usableTimeout(writeTimeout), usableTimeout(readTimeout));
     return OpenPort(port.toStdU16String().c_str(), speedCode(), static_cast<std::uint32_t>(dataBits),
                     static_cast<std::uint32_t>(parity), static_cast<std::uint32_t>(stopBits));
 }

@@ -6,13 +6,19 @@
 #include <cstdint>
 
 struct LinkSettings {
+    // The time-outs a user can set, in milliseconds: a relay answers within a few dozen, and a longer wait
+    // than the longest only holds the window up.
+    static constexpr int kShortestTimeout = 1;
+    static constexpr int kLongestTimeout = 10000;
+    static constexpr int kDefaultTimeout = 100;
+
     QString port = QStringLiteral("COM1");
     int speed = 2;    // position in the speed list: 2400, 4800, 9600, 19200
     int dataBits = 0; // position in the data-bits list: 8
     int parity = 0;   // none, odd, even: also the library's parity codes
     int stopBits = 2; // 1, 1.5, 2: also the library's stop-bit codes
-    int writeTimeout = 100;
-    int readTimeout = 100;
+    int writeTimeout = kDefaultTimeout;
+    int readTimeout = kDefaultTimeout;
     int address = 1;
     int control = 0; // read with the others, never written, without effect
 
@@ -24,7 +30,10 @@ struct LinkSettings {
     // stored value is passed unchanged.
     std::uint32_t speedCode() const;
 
-    // SetupTimeoutRW with the write and read time-outs, then OpenPort with the line settings: OpenPort's
+    static bool timeoutAllowed(int milliseconds);
+
+    // SetupTimeoutRW with the write and read time-outs (a stored one outside the allowed range as the
+    // default), then OpenPort with the line settings: OpenPort's
     // result (0 when open).
     std::int32_t openPort() const;
 };

@@ -25,7 +25,7 @@ struct EditorView {
 class ParameterEditor {
 public:
     static constexpr QColor kAcceptedColor{172, 247, 182};
-    static constexpr QColor kRejectedColor{247, 172, 181};
+    static constexpr QColor kRejectedColor = ParameterModel::kOutsideLimitsBackground;
     // Rows up to this index are reached without scrolling the list.
     static constexpr int kUnscrolledRows = 10;
 

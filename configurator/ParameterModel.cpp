@@ -25,6 +25,18 @@ QString ParameterModel::text(int row, std::int32_t raw) const {
     return valueText(raw, parameter(row).divisor);
 }
 
+bool ParameterModel::outsideLimits(int row) const {
+    const std::int32_t raw = value(row).nValue;
+    return raw < parameter(row).min || raw > parameter(row).max;
+}
+
+bool ParameterModel::writableOutsideLimits() const {
+    for (int row = 0; row < rowCount(); ++row)
+        if (parameter(row).readOnly == 0 && outsideLimits(row))
+            return true;
+    return false;
+}
+
 QVariant ParameterModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
@@ -50,7 +62,7 @@ QVariant ParameterModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return index.column() == nameColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     case Qt::BackgroundRole:
-        return kBackground;
+        return index.column() == valueColumn && outsideLimits(row) ? kOutsideLimitsBackground : kBackground;
     default:
         return {};
     }

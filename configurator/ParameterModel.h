@@ -20,6 +20,8 @@ public:
                   deviceColumn, kColumnCount };
     static constexpr int kColumnWidths[kColumnCount] = {22, 320, 45, 70, 55, 55, 55, 50, 70};
     static constexpr QColor kBackground{255, 255, 245};
+    // The value of a row outside its limits is painted as the editor paints a rejected text.
+    static constexpr QColor kOutsideLimitsBackground{247, 172, 181};
 
     // Every value at its row's default, every mark 0, icons at rest, device column empty.
     ParameterModel(std::vector<ParameterRow> rows, std::u16string shortName, QObject* owner = nullptr);
@@ -36,6 +38,10 @@ public:
     const _tagSTRUCT_VALUE& value(int row) const { return values_.at(static_cast<std::size_t>(row)); }
     RowIcon rowIcon(int row) const { return icons_.at(static_cast<std::size_t>(row)); }
     QString deviceText(int row) const { return deviceTexts_.at(static_cast<std::size_t>(row)); }
+    // Whether the row's value lies outside its limits (a file or the device can bring such values in).
+    bool outsideLimits(int row) const;
+    // Whether a row that writes would send a value outside its limits.
+    bool writableOutsideLimits() const;
     // The value text of `raw` in the scale of `row`.
     QString text(int row, std::int32_t raw) const;
 

@@ -3,6 +3,7 @@
 #include "ConfiguratorStrings.h"
 #include "IMessageBoxes.h"
 #include "ParameterModel.h"
+#include "tarvesk_io.h"
 
 TransferRunner::TransferRunner(IMessageBoxes& boxes, ParameterModel& model, QObject* owner)
     : QObject(owner), boxes_(boxes), model_(model) {}
@@ -16,6 +17,7 @@ void TransferRunner::start(const DeviceTransfer::Device& device, const LinkSetti
     if (busy())
         return;
     gate_ = std::make_shared<TransferGate>();
+    writing_ = DeviceTransfer::writes(command);
     worker_ = std::thread([this, device, link, writeCheck, command, selectedRow, values = model_.values(),
                            gate = gate_] {
         DeviceTransfer(device, link, writeCheck, *this, *gate).run(command, values, selectedRow);
@@ -27,6 +29,9 @@ void TransferRunner::stop() {
     if (!busy())
         return;
     gate_->requestStop();
+    // After the stop request: a worker that opens the port after this abort sees the stop before its first
+    // transaction.
+    AbortTransaction();
     worker_.join();
     updates_.clear();
 }

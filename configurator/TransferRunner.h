@@ -2,8 +2,9 @@
 // Runs one device transfer at a time on a worker thread that owns the port for the command. The worker
 // never touches a widget: every update it makes waits in the runner's queue and is applied on the GUI thread,
 // in order and one an event, to the table model or announced by a signal; its questions are shown on the GUI
-// thread while it waits. stop() ends the transfer between two registers (or at its open question), joins the
-// thread and drops the updates still waiting. The runner lives on the GUI thread.
+// thread while it waits. stop() cuts the transaction in progress short (whatever the link's time-outs), ends
+// the transfer there or at its open question, joins the thread and drops the updates still waiting. The
+// runner lives on the GUI thread.
 
 #include "DeviceTransfer.h"
 #include "GuiTaskQueue.h"
@@ -26,10 +27,12 @@ public:
     ~TransferRunner() override;
 
     bool busy() const { return worker_.joinable(); }
+    // Whether the running command writes into the device ("Записать все", "Записать значение").
+    bool writing() const { return busy() && writing_; }
     // Starts `command` with the table as it is now; nothing when a transfer runs.
     void start(const DeviceTransfer::Device& device, const LinkSettings& link, bool writeCheck,
                DeviceTransfer::Command command, int selectedRow);
-    // Ends a running transfer and waits for its thread (at most one register's time-out).
+    // Ends a running transfer at once, whatever the link's time-outs, and waits for its thread.
     void stop();
 
 signals:
@@ -61,4 +64,5 @@ private:
     std::shared_ptr<TransferGate> gate_; // shared with the questions on their way to the GUI thread
     GuiTaskQueue updates_; // the worker's updates, applied on the GUI thread
     std::thread worker_;
+    bool writing_ = false;
 };

@@ -1,7 +1,12 @@
 #include "VersionRegister.h"
 
+#include "ConfiguratorStrings.h"
 #include "LogCategories.h"
+#include "SerialLine.h"
 #include "tarvesk_io.h"
+
+#include <cerrno>
+#include <cstring>
 
 int VersionRegister::read(const LinkSettings& link, int reg) {
     if (reg == 0)
@@ -17,4 +22,15 @@ int VersionRegister::read(const LinkSettings& link, int reg) {
     ClosePort();
     qCDebug(lcConfigurator) << "version read: register" << reg << "code" << result << "value" << value;
     return result == 0 ? value : -1;
+}
+
+std::optional<QString> VersionRegister::portFailure(const LinkSettings& link) {
+    const std::optional<std::string> path = SerialLine::devicePath(link.port.toStdU16String());
+    if (!path)
+        return std::nullopt;
+    SerialLine line;
+    const int error = line.open(*path);
+    if (error != EBUSY && error != EACCES)
+        return std::nullopt;
+    return ConfiguratorText::portNotOpened.arg(link.port).arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
 }

@@ -9,6 +9,7 @@
 std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                               std::uint32_t stopBitsCode) {
     line_.close();
+    aborted_ = false;
     const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
     if (!path || line_.open(*path) != 0)
         return DeviceIoResult::cannotOpen;
@@ -27,7 +28,7 @@ void DeviceLink::setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeo
 }
 
 std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data) {
-    if (!line_.isOpen())
+    if (!line_.isOpen() || aborted_)
         return DeviceIoResult::portClosed;
     const std::int32_t result = transact(RegisterRequest::read(address, reg), readTimeout_, data.size());
     if (result > 0)
@@ -37,7 +38,7 @@ std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, 
 
 std::int32_t DeviceLink::writeRegisters(std::uint32_t address, std::uint32_t reg,
                                         std::span<const std::uint16_t> values) {
-    if (!line_.isOpen())
+    if (!line_.isOpen() || aborted_)
         return DeviceIoResult::portClosed;
     if (values.size() != 1)
         return DeviceIoResult::tooManyRegisters;
@@ -63,6 +64,8 @@ std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t 
                 deviceError_ = verdict->exceptionCode;
             return verdict->result;
         }
+        if (aborted_)
+            return DeviceIoResult::portClosed;
         if (SerialLine::Clock::now() >= deadline)
             return DeviceIoResult::noReply;
         line_.waitStep(deadline);

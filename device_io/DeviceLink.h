@@ -4,6 +4,7 @@
 #include "SerialLine.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,8 @@
 
 // The device I/O library's one serial port and its Modbus RTU master: single-register reads (function 03)
 // and writes (function 06), each polling for its reply between wait steps until its time-out is spent.
-// Results are the library's result codes. Not thread-safe: one caller, one transaction at a time.
+// Results are the library's result codes. Not thread-safe: one caller, one transaction at a time; only
+// abort() may come from another thread.
 class DeviceLink {
 public:
     static constexpr std::uint32_t kDefaultTimeout = 50;
@@ -21,6 +23,8 @@ public:
     std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                       std::uint32_t stopBitsCode);
     void close() { line_.close(); }
+    // Any thread: the transaction in progress and every later one end with -106 until the next open().
+    void abort() { aborted_ = true; }
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
 
@@ -40,6 +44,7 @@ private:
     std::array<std::uint8_t, kReplyCapacity> reply_{};
     std::size_t replyCount_ = 0;
     std::uint32_t deviceError_ = 0;
+    std::atomic<bool> aborted_ = false;
 
     std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
     std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);

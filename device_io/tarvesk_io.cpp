@@ -69,6 +69,11 @@ std::int32_t WriteUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t v
     return writeValue(address, reg, static_cast<std::uint16_t>(value));
 }
 
+std::int32_t AbortTransaction() {
+    link().abort();
+    return DeviceIoResult::success;
+}
+
 std::uint32_t GetDeviceErr() { return link().deviceError(); }
 
 std::int32_t DeviceErrToStr(char* buffer, std::int32_t size) {

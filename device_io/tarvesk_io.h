@@ -40,6 +40,10 @@ TARVESK_IO_API std::int32_t ReadSInt(std::uint32_t address, std::uint32_t reg, s
 TARVESK_IO_API std::int32_t ReadUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value);
 TARVESK_IO_API std::int32_t WriteSInt(std::uint32_t address, std::uint32_t reg, std::int32_t value);
 TARVESK_IO_API std::int32_t WriteUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t value);
+// The one call another thread may make while a transaction runs: the transaction ends within one wait step
+// with -106, and every later read or write gives -106 at once until the next OpenPort. For a program that
+// ends while a reply is still awaited.
+TARVESK_IO_API std::int32_t AbortTransaction();
 TARVESK_IO_API std::uint32_t GetDeviceErr();
 // Writes the code page 1251 text of the current device error with its terminating zero.
 TARVESK_IO_API std::int32_t DeviceErrToStr(char* buffer, std::int32_t size);

@@ -2,9 +2,11 @@
 #include "CSettingsDld.h"
 #include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
+#include "ParameterModel.h"
 #include "SettingsDldControls.h"
 #include "SimulatorProcess.h"
 #include "VersionRegister.h"
+#include "WindowInput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -117,6 +119,51 @@ TEST_F(CSettingsDldTest, RefusesZeroOrEmptyNumbersAndStoresNothing) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(storedNames().isEmpty());
     }
+}
+
+// Time-outs outside 1 to 10000 ms are refused with their box marked while it holds them; the box is clear
+// again once the text is in range.
+TEST_F(CSettingsDldTest, TimeOutsOutsideTheirRangeAreMarkedAndRefused) {
+    struct Case {
+        int box;
+        const char* text;
+        bool allowed;
+    };
+    const Case cases[] = {{Control::writeTimeout, "10001", false}, {Control::readTimeout, "-1", false},
+                          {Control::readTimeout, "99999999", false}, {Control::writeTimeout, "-100", false},
+                          {Control::readTimeout, "10000", true},     {Control::writeTimeout, "1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box) + " '" + c.text + "'");
+        clearStore();
+        boxes.shown.clear();
+        CSettingsDld dialog(boxes, nullptr);
+        dialog.show();
+        auto* box = control<QLineEdit>(dialog, c.box);
+        windowInput::typeInto(box, QString::fromLatin1(c.text));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->palette().color(QPalette::Base) == ParameterModel::kOutsideLimitsBackground, !c.allowed);
+        windowInput::click(control<QPushButton>(dialog, Control::ok));
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.allowed);
+        EXPECT_EQ(storedNames().isEmpty(), !c.allowed);
+        ASSERT_EQ(boxes.shown.size(), c.allowed ? 0u : 1u);
+        if (!c.allowed) {
+            EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
+            windowInput::typeInto(box, QStringLiteral("250"));
+            EXPECT_NE(box->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
+            windowInput::click(control<QPushButton>(dialog, Control::ok));
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+}
+
+// A stored time-out outside the range (an old setting, an edited file) opens the dialog marked.
+TEST_F(CSettingsDldTest, AStoredTimeOutOutsideTheRangeIsMarked) {
+    ConfiguratorStore().setValue(QStringLiteral("com_timeRd"), -1);
+    CSettingsDld dialog(boxes, nullptr);
+    EXPECT_EQ(control<QLineEdit>(dialog, Control::readTimeout)->palette().color(QPalette::Base),
+              ParameterModel::kOutsideLimitsBackground);
+    EXPECT_NE(control<QLineEdit>(dialog, Control::writeTimeout)->palette().color(QPalette::Base),
+              ParameterModel::kOutsideLimitsBackground);
 }
 
 TEST_F(CSettingsDldTest, NegativeNumbersAreAccepted) {

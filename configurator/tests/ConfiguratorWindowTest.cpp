@@ -13,9 +13,11 @@
 #include "ParameterModel.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "WindowInput.h"
 #include "tarvesk_io.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -28,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,8 +66,8 @@ protected:
                   DeviceLibraryReader::Outcome::bound);
     }
     // The window for the newest lift firmware, talking to `sim`.
-    std::unique_ptr<CconfiguratorDlg> open(const QString& port = QStringLiteral("/nonexistent/port")) {
-        LinkSettings link;
+    std::unique_ptr<CconfiguratorDlg> open(const QString& port = QStringLiteral("/nonexistent/port"),
+                                           LinkSettings link = {}) {
         link.port = port;
         link.store();
         auto window = std::make_unique<CconfiguratorDlg>(boxes, files, library, 3, false);
@@ -335,6 +339,149 @@ TEST_F(WindowTest, WriteAllAnsweredNoOpensNoPort) {
     EXPECT_TRUE(window->logText().isEmpty());
     sim.command("log off");
     EXPECT_TRUE(sim.requestLog().empty());
+}
+
+// A relay that stays silent and the longest read time-out the settings allow: however the window is closed,
+// the read waiting for its reply is cut short and the window is gone at once.
+TEST_F(WindowTest, ClosingCutsAWaitingReadShort) {
+    SimulatorProcess sim({"--link", "w"});
+    ASSERT_EQ(sim.command("silence"), "ok");
+    const struct {
+        const char* name;
+        std::function<void(CconfiguratorDlg&)> close;
+    } cases[] = {
+        {"Выход", [](CconfiguratorDlg& window) { windowInput::click(control<QWidget>(window, Control::exit)); }},
+        {"window close", [](CconfiguratorDlg& window) { window.windowHandle()->close(); }},
+        {"Выбрать устройство",
+         [](CconfiguratorDlg& window) { windowInput::click(control<QWidget>(window, Control::selectDevice)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+                  DeviceLibraryReader::Outcome::bound) << "each ending unbinds the library";
+        LinkSettings link;
+        link.readTimeout = LinkSettings::kLongestTimeout;
+        auto window = open(sim.link(), link);
+        windowInput::click(control<QWidget>(*window, Control::readAll));
+        ASSERT_TRUE(waitForEvents([&] { return window->logText().endsWith(Text::deviceCheck); }))
+            << "the worker waits for the version register";
+        QElapsedTimer clock;
+        clock.start();
+        c.close(*window);
+        EXPECT_LT(clock.elapsed(), 2000) << "generous: the read alone would wait 10 s";
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->transferRunning());
+        EXPECT_TRUE(boxes.boxes.empty()) << "a read without unsaved changes is stopped without a question";
+    }
+}
+
+// A write is stopped only when the person agrees, and the log says it was left unfinished.
+TEST_F(WindowTest, ClosingDuringAWriteAsksFirst) {
+    SimulatorProcess sim({"--link", "w", "--line-speed", "9600"});
+    auto window = open(sim.link());
+    auto* progress = control<QProgressBar>(*window, Control::progress);
+    boxes.answerNext(QMessageBox::Yes); // the write warning
+    windowInput::click(control<QWidget>(*window, Control::writeAll));
+    ASSERT_TRUE(waitForEvents([&] { return progress->value() > 10; }));
+
+    boxes.answerNext(QMessageBox::No); // go on writing
+    windowInput::click(control<QWidget>(*window, Control::exit));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, Text::stopWritingQuestion);
+    EXPECT_EQ(boxes.boxes[1].defaultButton, QMessageBox::No);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->transferRunning()) << "No: the write goes on";
+
+    // Stopped, but the unsaved-changes question answered Cancel: the window stays and says what happened.
+    window->model().setUnsaved(true);
+    boxes.answerNext(QMessageBox::Yes);
+    boxes.answerNext(QMessageBox::Cancel);
+    windowInput::click(control<QWidget>(*window, Control::exit));
+    ASSERT_EQ(boxes.boxes.size(), 4u);
+    EXPECT_EQ(boxes.boxes[3].text, Text::unsavedQuestion);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->transferRunning());
+    EXPECT_TRUE(window->logText().endsWith(Text::writingStopped)) << window->logText().toStdString();
+    EXPECT_FALSE(window->logText().contains(Text::writeAllClosing));
+    EXPECT_TRUE(control<QWidget>(*window, Control::writeAll)->isEnabled());
+    EXPECT_EQ(progress->value(), 0);
+}
+
+// "Да" to the unsaved-changes question while the table is being read saves the whole table, once read.
+TEST_F(WindowTest, SavingDuringAReadWaitsForIt) {
+    SimulatorProcess sim({"--link", "w", "--line-speed", "9600"});
+    auto window = open(sim.link());
+    const int last = window->model().rowCount() - 1;
+    const ParameterRow& lastRow = window->model().parameter(last);
+    const int relayValue = lastRow.defaultValue == lastRow.max ? lastRow.min : lastRow.max;
+    ASSERT_EQ(sim.command("set " + std::to_string(lastRow.address) + " " + std::to_string(relayValue)), "ok");
+    auto* progress = control<QProgressBar>(*window, Control::progress);
+    windowInput::click(control<QWidget>(*window, Control::readAll));
+    ASSERT_TRUE(waitForEvents([&] { return progress->value() > 10 && window->model().unsaved(); }));
+    files.savePath = dir.filePath("during-read.tcf");
+    boxes.answerNext(QMessageBox::Yes);
+    windowInput::click(control<QWidget>(*window, Control::exit));
+    ASSERT_TRUE(waitForEvents([&] { return !window->isVisible(); }));
+    const auto saved = ConfigurationFile::readValues(files.savePath, window->model().parameters().size());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)[static_cast<std::size_t>(last)].nValue, relayValue) << "the last row was read before saving";
+    EXPECT_EQ(boxes.boxes.front().text, Text::unsavedQuestion);
+}
+
+// "Открыть" takes only regular files: a FIFO (which would block the open for ever) or a folder named like a
+// configuration file is refused as a file that cannot be loaded.
+TEST_F(WindowTest, OnlyRegularFilesAreOpened) {
+    auto window = open();
+    const QString fifo = dir.filePath("pipe.tcf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.tcf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        files.openPath = path;
+        windowInput::click(control<QWidget>(*window, Control::open));
+        EXPECT_EQ(window->logText(), QStringLiteral("Открытие файла... ОШИБКА\r\n"));
+        EXPECT_EQ(boxes.boxes.back().text, Text::loadFailed.arg(path));
+    }
+}
+
+// A file can bring in a value outside its row's limits: it is marked like a rejected entry and nothing is
+// written while it stays; once corrected, "Записать все" goes ahead.
+TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
+    SimulatorProcess sim({"--link", "w"});
+    auto window = open(sim.link());
+    const int row = rowOf(*window, 158); // 10 to 3600 s
+    window->model().setValue(row, 9999, 0);
+    files.savePath = dir.filePath("outside.tcf");
+    ASSERT_TRUE(window->saveFile());
+    window->model().resetToDefaults();
+    files.openPath = files.savePath;
+    windowInput::click(control<QWidget>(*window, Control::open));
+    ASSERT_EQ(window->model().value(row).nValue, 9999);
+    const QModelIndex cell = window->model().index(row, ParameterModel::valueColumn);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), ParameterModel::kOutsideLimitsBackground);
+    clickRow(*window, row);
+    EXPECT_EQ(control<QLineEdit>(*window, Control::valueEditor)->palette().color(QPalette::Base),
+              ParameterEditor::kRejectedColor);
+
+    ASSERT_EQ(sim.command("log on"), "ok");
+    for (int command : {Control::writeAll, Control::writeValue}) {
+        SCOPED_TRACE(command);
+        const std::size_t before = boxes.boxes.size();
+        windowInput::click(control<QWidget>(*window, command));
+        ASSERT_EQ(boxes.boxes.size(), before + 1);
+        EXPECT_EQ(boxes.boxes.back().text, Text::outsideLimitsRefused);
+        EXPECT_FALSE(window->transferRunning());
+    }
+    sim.command("log off");
+    EXPECT_TRUE(sim.requestLog().empty()) << "no port was opened";
+
+    windowInput::typeInto(control<QWidget>(*window, Control::valueEditor), QStringLiteral("300"));
+    EXPECT_EQ(window->model().value(row).nValue, 300);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), ParameterModel::kBackground);
+    boxes.answerNext(QMessageBox::No);
+    windowInput::click(control<QWidget>(*window, Control::writeAll));
+    EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning) << "corrected: the write goes ahead to its warning";
 }
 
 } // namespace

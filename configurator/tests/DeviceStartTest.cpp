@@ -2,6 +2,7 @@
 #include "DeviceStart.h"
 #include "ConfiguratorStrings.h"
 #include "PluginFolder.h"
+#include "SerialLine.h"
 #include "SimulatorProcess.h"
 #include "VersionRegister.h"
 
@@ -79,6 +80,45 @@ TEST_F(OnlineStart, SilentRelayEndsWithDeviceNotFound) {
     SimulatorProcess sim({"--link", "s"});
     ASSERT_EQ(sim.command("silence"), "ok");
     EXPECT_EQ(start(sim, "VKP417L.so").failure, ConfiguratorText::deviceNotFound);
+}
+
+// The panel holds the port: the start names the busy port with its system error, not a missing device. A
+// port that is free but silent, or absent, still gives the documented text.
+TEST_F(OnlineStart, APortHeldByAnotherProgramIsNamedAsBusy) {
+    SimulatorProcess sim({"--link", "s"});
+    struct Case {
+        const char* name;
+        bool held;
+        bool silent;
+        QString caption;
+        QString text;
+    };
+    const Case cases[] = {
+        {"held", true, false, QStringLiteral("Ошибка COM"),
+         QStringLiteral("Невозможно открыть COM порт. ") + sim.link() +
+             QStringLiteral("\r\nОшибка 16: Device or resource busy")},
+        {"silent", false, true, ConfiguratorText::programCaption, ConfiguratorText::deviceNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialLine holder;
+        if (c.held) {
+            ASSERT_EQ(holder.open(sim.link().toStdString()), 0);
+        }
+        if (c.silent) {
+            ASSERT_EQ(sim.command("silence"), "ok");
+        }
+        LinkSettings link;
+        link.port = sim.link();
+        const auto outcome = DeviceStart::online(reader, plugins.path("VKP417L.so").toStdString(), link);
+        EXPECT_EQ(outcome.versionIndex, -1);
+        EXPECT_EQ(outcome.caption, c.caption);
+        EXPECT_EQ(outcome.failure, c.text);
+    }
+    LinkSettings absent;
+    absent.port = QStringLiteral("/nonexistent/port");
+    EXPECT_EQ(DeviceStart::online(reader, plugins.path("VKP417L.so").toStdString(), absent).failure,
+              ConfiguratorText::deviceNotFound);
 }
 
 TEST(VersionRegister, RegisterZeroOrAMissingPortGiveMinusOne) {

@@ -264,6 +264,32 @@ TEST_F(DeviceTransferTest, SingleValues) {
     EXPECT_EQ(sink.asked.back(), QStringLiteral("Во время записи произошла ошибка. Повторить запись?"));
 }
 
+// The relay's counters run up to 65535: they are read as unsigned words, the settings as signed ones.
+TEST_F(DeviceTransferTest, CountersAboveThirtyTwoThousandAreReadUnsigned) {
+    struct Case {
+        int reg;
+        int set;
+        int expected;
+    };
+    const Case cases[] = {{196, 40000, 40000}, {197, 65535, 65535}, {198, 32768, 32768}, {196, 1234, 1234},
+                          {152, -5, -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reg) + " " + std::to_string(c.set));
+        ASSERT_EQ(sim.command("set " + std::to_string(c.reg) + " " + std::to_string(c.set)), "ok");
+        const int row = rowOf(c.reg);
+        for (Command command : {Command::readAll, Command::readValue}) {
+            sink = RecordingSink();
+            run(command, row);
+            EXPECT_EQ(sink.values[row].nValue, c.expected);
+            EXPECT_EQ(sink.device[row], c.expected);
+        }
+        sink = RecordingSink();
+        table[static_cast<std::size_t>(row)].nValue = c.expected;
+        run(Command::compare);
+        EXPECT_FALSE(sink.icons.count(row) && sink.icons[row] == RowIcon::mismatch) << "equal to the table";
+    }
+}
+
 TEST_F(DeviceTransferTest, AnotherFirmwareStopsEveryCommand) {
     SimulatorProcess older({"--firmware", "26", "--link", "o"});
     link.port = older.link();

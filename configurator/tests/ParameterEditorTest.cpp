@@ -2,10 +2,13 @@
 // their colours, the step, "Умолчание", previous and next with the scrolling rule.
 #include "ParameterEditor.h"
 #include "ParameterModel.h"
+#include "TestEnvironment.h"
 #include "ValueEntry.h"
 #include "ValueText.h"
 
 #include <QIcon>
+
+#include <clocale>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,25 @@ TEST(ValueText, WholeNumbersOrTenthsInSinglePrecision) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(valueText(c.raw, c.divisor), QString::fromLatin1(c.text));
+    }
+}
+
+// The tests run under a desktop language that writes decimal commas: what the table and the entry show still
+// has a point, and the entry takes back every text the program itself puts into it.
+TEST(ValueText, APointAndItsOwnTextsAcceptedUnderACommaLocale) {
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the tests run under " << testenv::commaLocale;
+    const struct {
+        std::int32_t raw;
+        std::uint32_t divisor;
+        const char* text;
+    } cases[] = {{50, 10, "5.0"}, {2, 10, "0.2"}, {-5, 10, "-0.5"}, {1999, 10, "199.9"}, {300, 0, "300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = valueText(c.raw, c.divisor);
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        const EntryVerdict verdict = ValueEntry::check(text, row(c.divisor, -2000, 2000, 0), u"VKP417L");
+        EXPECT_EQ(verdict.kind, Kind::accepted);
+        EXPECT_EQ(verdict.raw, c.raw);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -340,4 +341,36 @@ TEST_F(TarveskIo, SilentDeviceCostsTheTimeOutAfterTheRequest) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, expected);
     EXPECT_LT(took, expected + 2s) << "loosely: the machine may be busy";
+}
+
+// A program that ends while a reply is awaited: a read or write waiting on a silent device for 2^32-1 ms (the
+// time-out an unsigned field takes from -1) ends once another thread aborts it; later calls are refused at
+// once until the port is opened again.
+TEST(TarveskIoAbort, AWaitingTransactionEndsAndTheNextOnesAreRefusedUntilOpen) {
+    struct Case {
+        const char* name;
+        std::function<std::int32_t()> call;
+    };
+    std::int32_t value = 0;
+    const Case cases[] = {{"read", [&value] { return ReadSInt(1, 100, &value); }},
+                          {"write", [] { return WriteSInt(1, 100, 7); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualSerialLine line;
+        line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{}; });
+        SetupTimeoutRW(0xFFFFFFFFu, 0xFFFFFFFFu);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
+        std::atomic<std::int32_t> result = 1;
+        std::thread caller([&] { result = c.call(); });
+        EXPECT_TRUE(line.waitForRequests(1)) << "the call is waiting for its reply";
+        EXPECT_EQ(AbortTransaction(), DeviceIoResult::success);
+        caller.join(); // never returns without the abort
+        EXPECT_EQ(result.load(), DeviceIoResult::portClosed);
+        EXPECT_EQ(c.call(), DeviceIoResult::portClosed) << "refused until the port is opened again";
+        EXPECT_EQ(line.requests().size(), 1u) << "a refused call sends nothing";
+        SetupTimeoutRW(0, 0);
+        ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 0), DeviceIoResult::success);
+        EXPECT_EQ(c.call(), DeviceIoResult::noReply) << "opening again clears the abort";
+        ClosePort();
+    }
 }
