@@ -40,7 +40,7 @@ std::int32_t PanelMaster::write(std::uint32_t address, std::uint32_t reg, std::i
 }
 
 std::int32_t PanelMaster::run(Call& call, std::uint32_t budget, std::int32_t tries) {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || cutShort_.load())
         return PanelLinkResult::portOrLine;
     const std::int32_t attempts = std::max(tries, 1);
     std::int32_t outcome = PanelLinkResult::noReply;
@@ -66,7 +66,7 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
 
 // Waits for the reply until the budget's milliseconds have passed since the request left the line. A step
 // that ends early because bytes came costs only the time it took, so a reply that trickles in at 9600 bit/s
-// gets the whole budget.
+// gets the whole budget. A cut-short ends the wait after the step in progress.
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     if (budget == 0)
         return PanelLinkResult::noReply;
@@ -74,6 +74,8 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     const SerialLine::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
     do {
         line.waitStep(deadline);
+        if (cutShort_.load())
+            return PanelLinkResult::portOrLine;
         const int waiting = line.lineErrorSinceLastCheck() ? -1 : line.bytesWaiting();
         if (waiting < 0)
             return lineFault(call);
