@@ -15,6 +15,7 @@
 #include "SettingsDlgControls.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
+#include "WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -335,20 +335,13 @@ TEST_F(CSettingsDlgTest, TimeOutsOutsideTheLinksRangeAreMarkedAndNotStored) {
         record = PanelSettings::defaults();
         openWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        QWindow* window = dialog->windowHandle();
         QLineEdit* field = box(c.id);
         const QColor normal = field->palette().color(QPalette::Base);
         const auto retype = [&](const QString& text) {
-            QTest::mouseDClick(window, Qt::LeftButton, {}, field->mapTo(dialog.get(), field->rect().center()));
-            field->selectAll();
-            for (const QChar digit : text)
-                QTest::keyClick(window, digit.toLatin1());
+            windowInput::typeInto(field, text);
             ASSERT_EQ(field->text(), text);
         };
-        const auto saveAndExit = [&] {
-            QAbstractButton* save = control<QAbstractButton>(Control::saveAndExit);
-            QTest::mouseClick(window, Qt::LeftButton, {}, save->mapTo(dialog.get(), save->rect().center()));
-        };
+        const auto saveAndExit = [&] { windowInput::click(control<QAbstractButton>(Control::saveAndExit)); };
 
         retype(QString::fromLatin1(c.typed));
         EXPECT_NE(field->palette().color(QPalette::Base), normal);
