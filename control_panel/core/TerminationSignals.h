@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <csignal>
+#include <iterator>
 
 class QSocketNotifier;
 
