@@ -41,7 +41,7 @@ std::int32_t PanelMaster::write(std::uint32_t address, std::uint32_t reg, std::i
 }
 
 std::int32_t PanelMaster::run(Call& call, std::uint32_t budget, std::int32_t tries) {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || cutShort_.load())
         return PanelLinkResult::portOrLine;
     const std::int32_t attempts = std::max(tries, 1);
     std::int32_t outcome = PanelLinkResult::noReply;
@@ -70,6 +70,7 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
 // gets the whole budget. While the reply cannot yet be whole (the request still on the line, then the bytes
 // the reply still lacks at the line's speed) the thread sleeps through, instead of waking for every byte:
 // the outcome and the budget stay the same, the wake-ups drop from one a byte to a few a reply.
+// A cut-short ends the wait after the step in progress.
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     if (budget == 0)
         return PanelLinkResult::noReply;
@@ -83,6 +84,8 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     do {
         std::this_thread::sleep_until(std::min(notWholeBefore(length), deadline));
         line.waitStep(deadline);
+        if (cutShort_.load())
+            return PanelLinkResult::portOrLine;
         const int waiting = line.lineErrorSinceLastCheck() ? -1 : line.bytesWaiting();
         if (waiting < 0)
             return lineFault(call);

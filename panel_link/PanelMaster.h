@@ -19,6 +19,11 @@ public:
     // May be called while another thread runs a transaction: each attempt traces to the hook it finds.
     void setTraceHook(TraceHook hook) { trace_.store(hook); }
 
+    // Ends a transaction in progress at its next wait step and fails every later one before it sends
+    // anything (code 0), until resume(). May be called while another thread runs a transaction.
+    void cutShort() { cutShort_.store(true); }
+    void resume() { cutShort_.store(false); }
+
     // A null in/out parameter (or value array) fails before anything is sent.
     std::int32_t readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
     std::int32_t readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count, std::int32_t* values,
@@ -41,6 +46,7 @@ private:
 
     PanelPort& port_;
     std::atomic<TraceHook> trace_{nullptr};
+    std::atomic<bool> cutShort_{false};
     ModbusFrame::Reply reply_{};
     std::size_t received_ = 0;
 

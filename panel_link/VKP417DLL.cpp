@@ -31,6 +31,7 @@ void* dll_hWnd = nullptr;
 std::int32_t dll_comOpen(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
                          std::int32_t stopBits) {
     const std::u16string_view name = port ? std::u16string_view(port) : std::u16string_view();
+    link().master.resume();
     return link().port.open(name, LineIndexes{speed, dataBits, parity, stopBits});
 }
 
@@ -38,10 +39,13 @@ std::int32_t dll_comReOpen() { return link().port.reOpen(); }
 
 std::int32_t dll_comClose() {
     link().port.close();
+    link().master.resume();
     return 1;
 }
 
 std::int32_t dll_IsComOpen() { return link().port.isOpen() ? 1 : 0; }
+
+void dll_comAbort() { link().master.cutShort(); }
 
 std::int32_t dll_SetTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
     link().port.setBudgets(readTimeout, writeTimeout);

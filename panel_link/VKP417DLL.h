@@ -57,6 +57,10 @@ VKP417DLL_API std::int32_t dll_comReOpen();
 VKP417DLL_API std::int32_t dll_comClose();
 VKP417DLL_API std::int32_t dll_IsComOpen();
 VKP417DLL_API std::int32_t dll_SetTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
+// Cuts the link short for a program that ends, whatever the budgets: a transaction in progress ends within
+// one 1 ms wait step, and every later one fails before it sends anything (code 0), until the next
+// dll_comOpen or dll_comClose. The one call that may be made while another thread is inside the library.
+VKP417DLL_API void dll_comAbort();
 
 // Transactions: 1 on success; 0 on failure with the result code written into the in/out parameter (a null
 // in/out parameter or value array: 0 and nothing sent). Each attempt waits for its reply for the budget's

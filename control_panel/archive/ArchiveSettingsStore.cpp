@@ -12,7 +12,7 @@ const QString kValueName = QStringLiteral("pdb");
 
 ArchiveSettings ArchiveSettingsStore::load() {
     PanelSettingsGroup group;
-    const QVariant stored = group->value(kValueName);
+    const QVariant stored = group.value(kValueName);
     std::optional<ArchiveSettings> settings;
     if (stored.metaType().id() == QMetaType::QByteArray)
         settings = ArchiveSettings::fromBytes(stored.toByteArray());
@@ -21,6 +21,6 @@ ArchiveSettings ArchiveSettingsStore::load() {
 
 bool ArchiveSettingsStore::save(const ArchiveSettings& settings) {
     PanelSettingsGroup group;
-    group->setValue(kValueName, settings.toBytes());
+    group.setValue(kValueName, settings.toBytes());
     return group.commit();
 }

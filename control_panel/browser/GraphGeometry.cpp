@@ -52,13 +52,18 @@ double GraphGeometry::timeAt(int x, const TimeWindow& window) const {
 }
 
 int GraphGeometry::selectionStart(int x, const TimeWindow& window) const {
-    x = std::max(x, left_);
-    return std::max(int(double(x - left_) / w_ * window.secondsPerColumn() + window.start()), 0);
+    return std::max(selectionSecond(x, window), 0);
 }
 
 int GraphGeometry::selectionEnd(int x, const TimeWindow& window) const {
-    x = std::min(x, left_ + gridWidth());
-    return std::min(int(double(x - left_) / w_ * window.secondsPerColumn() + window.start()), int(TimeWindow::kDay));
+    return std::min(selectionSecond(x, window), int(TimeWindow::kDay));
+}
+
+// Both edges of a selection are taken into the grid first: an edge in a margin would give a time outside the
+// window, and a selection wholly in the left margin a window that ends before it starts.
+int GraphGeometry::selectionSecond(int x, const TimeWindow& window) const {
+    x = std::clamp(x, left_, left_ + gridWidth());
+    return int(double(x - left_) / w_ * window.secondsPerColumn() + window.start());
 }
 
 QString GraphGeometry::cursorValue(int cursorY, const GraphScale& scale) const {

@@ -43,7 +43,8 @@ public:
     int percentAt(int cursorX) const;
     // The time under a pixel column: (x − left) / w × c + ⌊S⌋.
     double timeAt(int x, const TimeWindow& window) const;
-    // The whole seconds between two pixel columns, the columns taken into the grid; for zooming to a selection.
+    // The whole seconds at a selection's left and right edge for zooming to it: each edge is taken into the
+    // grid ([left, left + W]) before its time is worked out, and the times stay within the day.
     int selectionStart(int x, const TimeWindow& window) const;
     int selectionEnd(int x, const TimeWindow& window) const;
     // The graph's value at the cursor's height, in display units: "%.2f" below 1, "%.1f" otherwise.
@@ -60,6 +61,8 @@ public:
     std::vector<int> cursorValueTops(int cursorY, int lines) const;
 
 private:
+    int selectionSecond(int x, const TimeWindow& window) const;
+
     QSize client_;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     int w_ = 0, h_ = 0;

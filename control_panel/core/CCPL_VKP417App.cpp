@@ -9,6 +9,7 @@
 #include "PanelStartup.h"
 #include "PanelStrings.h"
 #include "QtMessageBoxes.h"
+#include "TerminationSignals.h"
 
 CCPL_VKP417App::CCPL_VKP417App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(PanelText::programTitle);
@@ -25,8 +26,13 @@ int CCPL_VKP417App::run(const QStringList& arguments) {
     steps.startTrace = [] { LinkTrace::enable(true); };
     steps.runSplash = [&boxes] { return CInitialDlg(boxes, CInitialDlg::current()).run(); };
     steps.askPassword = [&boxes] { return CPasswordDlg::ask(nullptr, CPasswordDlg::Entry, boxes); };
+    // Termination signals before the main window runs end the program at once: nothing is recorded yet.
     steps.runMainWindow = [&boxes](PanelSettings& settings) {
+        const TerminationSignals termination;
         CCPL_VKP417Dlg mainWindow(settings, boxes);
+        QObject::connect(&termination, &TerminationSignals::arrived, &mainWindow, &CCPL_VKP417Dlg::terminate);
+        if (termination.received())
+            mainWindow.terminate();
         if (!mainWindow.isClosed())
             mainWindow.exec();
     };

@@ -19,8 +19,8 @@
 #include "PanelStrings.h"
 #include "QtReportDesktop.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,6 +251,22 @@ void CCPL_VKP417Dlg::reject() {
         return;
     shutDown();
     QDialog::reject();
+}
+
+void CCPL_VKP417Dlg::terminate() {
+    archive_.finishRecording();
+    shutDown();
+    closeModalWindows();
+    QDialog::reject();
+}
+
+// Each one's own event loop ends as it is hidden, and the code that showed it goes on with "no answer".
+void CCPL_VKP417Dlg::closeModalWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog != this && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
 }
 
 void CCPL_VKP417Dlg::shutDown() {

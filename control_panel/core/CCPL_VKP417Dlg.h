@@ -55,6 +55,9 @@ public:
 public slots:
     // Every way of closing ends here.
     void reject() override;
+    // A termination signal (shutdown, logout, kill): what "Выход" does, without the question; windows and
+    // boxes still open above this one are closed unanswered, so that the program ends.
+    void terminate();
     // The window's one-second timer: clock, connection time, link supervision, notification icon.
     void onTick();
 
@@ -75,6 +78,7 @@ private:
     void loadPowerChoices();
     void storePowerChoices();
     void shutDown();
+    void closeModalWindows();
 
     PanelSettings& settings_;
     IMessageBoxes& boxes_;

@@ -2,6 +2,7 @@
 
 #include "IMessageBoxes.h"
 #include "JournalReader.h"
+#include "LinkTimeOut.h"
 #include "LockedLink.h"
 #include "PanelStrings.h"
 #include "ReportFile.h"
@@ -75,7 +76,7 @@ JournalReadout::Result JournalReadout::run(const QString& path, const PanelSetti
 
 bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) {
     LockedLink link(services_.link);
-    link.setTimeOuts(settings.nTimeRead, settings.nTimeWrite);
+    link.setTimeOuts(LinkTimeOut::nearestSane(settings.nTimeRead), LinkTimeOut::nearestSane(settings.nTimeWrite));
     if (!link.open(settings.wComPort, settings.nSpeed, settings.nDataBits, settings.nParity, settings.nStopBits)) {
         result.outcome = Outcome::PortNotOpened;
         return false;

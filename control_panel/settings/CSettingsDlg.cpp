@@ -45,6 +45,7 @@ const QString kPasswordFiller(12, u'*');
 
 constexpr std::uint32_t kLargestAddress = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t kLargestTime = std::numeric_limits<std::uint32_t>::max();
+constexpr QColor kRefusedColor{247, 172, 181};
 
 // The number boxes take digits only, up to the largest value of their field.
 class DigitsValidator : public QValidator {
@@ -128,10 +129,14 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
             working_.devAddress =
                 value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
         });
-    timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime,
-                              [this](auto value) { working_.timeWrite = value; });
-    timeRead_ = addNumberBox(grid, Control::timeRead, settingsTimeReadLabel, kLargestTime,
-                             [this](auto value) { working_.timeRead = value; });
+    timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime, [this](auto value) {
+        working_.timeWrite = value;
+        markRefusedTimeOuts();
+    });
+    timeRead_ = addNumberBox(grid, Control::timeRead, settingsTimeReadLabel, kLargestTime, [this](auto value) {
+        working_.timeRead = value;
+        markRefusedTimeOuts();
+    });
     pollInterval_ = addNumberBox(grid, Control::pollInterval, settingsPollIntervalLabel, kLargestTime,
                                  [this](auto value) { working_.pollInterval = value; });
     return group;
@@ -403,7 +408,23 @@ void CSettingsDlg::showColors() {
         valueControls.append(list);
     for (QWidget* control : valueControls)
         control->setPalette(values);
+    markRefusedTimeOuts();
     update();
+}
+
+QLineEdit* CSettingsDlg::markRefusedTimeOuts() {
+    QLineEdit* first = nullptr;
+    for (const auto& [box, value] : {std::pair{timeWrite_, working_.timeWrite}, std::pair{timeRead_, working_.timeRead}}) {
+        if (!box)
+            continue; // still being built
+        const bool accepted = SettingsWorkingCopy::timeOutAccepted(value);
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, accepted ? palette().color(QPalette::Base) : kRefusedColor);
+        box->setPalette(colours);
+        if (!accepted && !first)
+            first = box;
+    }
+    return first;
 }
 
 void CSettingsDlg::changePassword() {
@@ -427,6 +448,11 @@ void CSettingsDlg::resetToDefaults() {
 }
 
 void CSettingsDlg::saveAndExit() {
+    if (QLineEdit* refused = markRefusedTimeOuts()) {
+        refused->setFocus();
+        refused->selectAll();
+        return;
+    }
     working_.storeInto(settings_);
     if (PanelSettingsStore::save(settings_))
         autostart_.bringInLine(settings_.bAutostart != 0, boxes_);

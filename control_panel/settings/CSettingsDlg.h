@@ -1,7 +1,8 @@
 #pragma once
 // The settings window (dialog 129, "Настройки"): line settings, time-outs, poll interval, device address,
 // window and start behaviour, interface style and colours, password protection. It edits the panel's one
-// PanelSettings record and stores it whole with "Сохранить и выйти".
+// PanelSettings record and stores it whole with "Сохранить и выйти". A time-out outside the link's sane
+// range is marked in its box, and "Сохранить и выйти" then stores nothing and stays, in that box.
 
 #include "AutostartEntry.h"
 #include "CColorRect.h"
@@ -78,6 +79,8 @@ private:
     void changePassword();
     void resetToDefaults();
     void saveAndExit();
+    // Marks each time-out box whose value the link would refuse; the first such box, if any.
+    QLineEdit* markRefusedTimeOuts();
 
     PanelSettings& settings_;
     IMessageBoxes& boxes_;

@@ -15,7 +15,7 @@ QString powerValueName(int selector) { return QStringLiteral("pow%1").arg(select
 
 PanelSettings PanelSettingsStore::load() {
     PanelSettingsGroup group;
-    const QVariant stored = group->value(kRecordValue);
+    const QVariant stored = group.value(kRecordValue);
     std::optional<PanelSettings> record;
     if (stored.metaType().id() == QMetaType::QByteArray)
         record = PanelSettings::fromBytes(stored.toByteArray());
@@ -27,17 +27,17 @@ PanelSettings PanelSettingsStore::load() {
 
 bool PanelSettingsStore::save(const PanelSettings& settings) {
     PanelSettingsGroup group;
-    group->setValue(kRecordValue, settings.toBytes());
+    group.setValue(kRecordValue, settings.toBytes());
     return group.commit();
 }
 
 int PanelSettingsStore::power(int selector) {
     PanelSettingsGroup group;
-    return group->value(powerValueName(selector), 0).toInt();
+    return group.value(powerValueName(selector), 0).toInt();
 }
 
 bool PanelSettingsStore::setPower(int selector, int choice) {
     PanelSettingsGroup group;
-    group->setValue(powerValueName(selector), choice);
+    group.setValue(powerValueName(selector), choice);
     return group.commit();
 }

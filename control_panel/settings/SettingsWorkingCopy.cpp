@@ -1,5 +1,7 @@
 #include "SettingsWorkingCopy.h"
 
+#include "LinkTimeOut.h"
+
 namespace {
 
 SettingsWorkingCopy::Colors recordColors(const PanelSettings& record) {
@@ -73,6 +75,10 @@ std::optional<std::uint32_t> SettingsWorkingCopy::numberBoxValue(const QString& 
     if (text.isEmpty() || !numberBoxAccepts(text, largest))
         return std::nullopt;
     return static_cast<std::uint32_t>(text.toULongLong());
+}
+
+bool SettingsWorkingCopy::timeOutAccepted(const std::optional<std::uint32_t>& value) {
+    return !value || LinkTimeOut::sane(*value);
 }
 
 int SettingsWorkingCopy::portPosition(const QStringList& ports, const QString& stored) {

@@ -59,6 +59,10 @@ struct SettingsWorkingCopy {
     // The value of a number box; none for an empty box or anything numberBoxAccepts refuses.
     static std::optional<std::uint32_t> numberBoxValue(const QString& text, std::uint32_t largest);
 
+    // Whether a time-out box's value may be stored: an empty box (which stores nothing) or a value within the
+    // link's sane range.
+    static bool timeOutAccepted(const std::optional<std::uint32_t>& value);
+
     // The port entry the stored name selects, letter case ignored; the first entry when none matches,
     // -1 when there is none.
     static int portPosition(const QStringList& ports, const QString& stored);

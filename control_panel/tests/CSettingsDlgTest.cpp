@@ -15,6 +15,7 @@
 #include "SettingsDlgControls.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
+#include "WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -317,6 +319,55 @@ TEST_F(CSettingsDlgTest, NumberBoxesRefuseAnythingButDigitsAndAnEmptyBoxStoresNo
     EXPECT_EQ(record.nDevAddress, 2147483647);
     EXPECT_EQ(record.nTimeRead, 77u);
     EXPECT_EQ(record.nPollInterval, 0u);
+}
+
+// A time-out the link would refuse is marked in its box as it is typed; "Сохранить и выйти" then stores
+// nothing and leaves the window open in that box, until the value is put right.
+TEST_F(CSettingsDlgTest, TimeOutsOutsideTheLinksRangeAreMarkedAndNotStored) {
+    struct Case {
+        int id;
+        const char* typed;
+    };
+    for (const Case& c : {Case{Control::timeRead, "4294967295"}, Case{Control::timeRead, "0"},
+                          Case{Control::timeWrite, "5001"}, Case{Control::timeWrite, "9"}}) {
+        SCOPED_TRACE(c.typed);
+        clearStore();
+        record = PanelSettings::defaults();
+        openWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QLineEdit* field = box(c.id);
+        const QColor normal = field->palette().color(QPalette::Base);
+        const auto retype = [&](const QString& text) {
+            windowInput::typeInto(field, text);
+            ASSERT_EQ(field->text(), text);
+        };
+        const auto saveAndExit = [&] { windowInput::click(control<QAbstractButton>(Control::saveAndExit)); };
+
+        retype(QString::fromLatin1(c.typed));
+        EXPECT_NE(field->palette().color(QPalette::Base), normal);
+        saveAndExit();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(storedRecord());
+        EXPECT_EQ(record.toBytes(), PanelSettings::defaults().toBytes());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+
+        retype(QStringLiteral("200"));
+        EXPECT_EQ(field->palette().color(QPalette::Base), normal);
+        saveAndExit();
+        EXPECT_FALSE(dialog->isVisible());
+        const auto stored = storedRecord();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(c.id == Control::timeRead ? stored->nTimeRead : stored->nTimeWrite, 200u);
+    }
+}
+
+// A value stored outside the range (by an older program) shows marked when the window opens.
+TEST_F(CSettingsDlgTest, StoredTimeOutOutsideTheRangeShowsMarked) {
+    record.nTimeRead = 4294967295u;
+    openWindow();
+    EXPECT_EQ(box(Control::timeRead)->text(), QStringLiteral("4294967295"));
+    EXPECT_NE(box(Control::timeRead)->palette().color(QPalette::Base),
+              box(Control::timeWrite)->palette().color(QPalette::Base));
 }
 
 TEST_F(CSettingsDlgTest, EnterSavesAndEscapeDoesNothing) {

@@ -1,9 +1,12 @@
 #include "PanelSettingsStore.h"
+#include "FileSizeLimit.h"
 #include "PasswordVerifier.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +22,22 @@ QVariant readRaw(const QString& name) {
     QSettings store(QStringLiteral("Tarvesk"), QStringLiteral("CPL_VKP417_Lift"));
     store.beginGroup(QStringLiteral("settings"));
     return store.value(name);
+}
+
+// A value as the store file on disk holds it, read from a copy so that no cache of the store can answer.
+QVariant onDisk(const QString& name) {
+    QTemporaryDir folder;
+    const QString copy = folder.filePath("copy.conf");
+    QFile::copy(testenv::configHome() + "/Tarvesk/CPL_VKP417_Lift.conf", copy);
+    QSettings store(copy, QSettings::IniFormat);
+    store.beginGroup(QStringLiteral("settings"));
+    return store.value(name);
+}
+
+PanelSettings withAddress(std::int32_t address) {
+    PanelSettings s = PanelSettings::defaults();
+    s.nDevAddress = address;
+    return s;
 }
 
 void clearStore() {
@@ -95,6 +114,45 @@ TEST_F(PanelSettingsStoreTest, PowerChoicesDefaultToZeroAndKeepTheirValues) {
     EXPECT_EQ(PanelSettingsStore::power(2), 0);
     EXPECT_EQ(PanelSettingsStore::power(3), 14);
     EXPECT_EQ(readRaw("pow3").toInt(), 14);
+}
+
+// A store refused for want of disk space is not written by the next store that succeeds, and leaves the
+// values that were stored before as they were.
+TEST_F(PanelSettingsStoreTest, RefusedStoreLeavesNothingForTheNextStoreToWrite) {
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+        std::function<bool()> next;
+        std::int32_t address; // of the stored record afterwards
+        QVariant pow1, pow3;
+    };
+    const Case cases[] = {
+        {"record refused, then a power choice", [] { return PanelSettingsStore::save(withAddress(20)); },
+         [] { return PanelSettingsStore::setPower(3, 7); }, 10, 1, 7},
+        {"power choice refused, then the record", [] { return PanelSettingsStore::setPower(1, 5); },
+         [] { return PanelSettingsStore::save(withAddress(30)); }, 30, 1, QVariant()},
+        {"new power choice refused, then another", [] { return PanelSettingsStore::setPower(3, 9); },
+         [] { return PanelSettingsStore::setPower(1, 2); }, 10, 2, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearStore();
+        ASSERT_TRUE(PanelSettingsStore::save(withAddress(10)));
+        ASSERT_TRUE(PanelSettingsStore::setPower(1, 1));
+        {
+            const FileSizeLimit full(16);
+            ASSERT_TRUE(full.applied());
+            EXPECT_FALSE(c.refused());
+        }
+        EXPECT_TRUE(c.next());
+        const auto stored = PanelSettings::fromBytes(onDisk("system").toByteArray());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->nDevAddress, c.address);
+        EXPECT_EQ(onDisk("pow1").toInt(), c.pow1.toInt());
+        EXPECT_EQ(onDisk("pow3").isValid(), c.pow3.isValid());
+        EXPECT_EQ(onDisk("pow3").toInt(), c.pow3.toInt());
+        EXPECT_EQ(PanelSettingsStore::load().nDevAddress, c.address);
+    }
 }
 
 } // namespace

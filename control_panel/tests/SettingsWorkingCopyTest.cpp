@@ -1,4 +1,5 @@
 #include "SettingsWorkingCopy.h"
+#include "LinkTimeOut.h"
 #include "PasswordVerifier.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,24 @@ TEST(SettingsWorkingCopy, StoredPortSelectsItsEntryIgnoringCaseElseTheFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         EXPECT_EQ(SettingsWorkingCopy::portPosition(c.ports, c.stored), c.position);
+    }
+}
+
+TEST(SettingsWorkingCopy, TimeOutsOutsideTheLinksRangeAreRefusedAndStoredOnesUsedAsTheNearestEnd) {
+    struct Case {
+        std::optional<std::uint32_t> value;
+        bool accepted;
+        std::uint32_t used; // what the link is given for it as a stored value
+    };
+    const std::uint32_t largest = std::numeric_limits<std::uint32_t>::max();
+    for (const Case& c : {Case{std::nullopt, true, 0}, Case{0, false, 10}, Case{9, false, 10}, Case{10, true, 10},
+                          Case{50, true, 50}, Case{5000, true, 5000}, Case{5001, false, 5000},
+                          Case{largest, false, 5000}}) {
+        SCOPED_TRACE(c.value ? std::to_string(*c.value) : "empty");
+        EXPECT_EQ(SettingsWorkingCopy::timeOutAccepted(c.value), c.accepted);
+        if (c.value) {
+            EXPECT_EQ(LinkTimeOut::nearestSane(*c.value), c.used);
+        }
     }
 }
 

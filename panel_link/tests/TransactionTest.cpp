@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <fcntl.h>
 #include <unistd.h>
@@ -449,6 +450,33 @@ TEST_F(TransactionTest, HooksMayChangeWhileAnotherThreadCalls) {
     poller.join();
     EXPECT_EQ(succeeded, kReads);
     EXPECT_LE(firstHookCalls + secondHookCalls, kReads);
+}
+
+// A program that ends cuts the link short whatever its budgets: the call in progress on another thread ends
+// at once with code 0, later calls fail before they send anything, and the next open works as before.
+TEST_F(TransactionTest, AbortEndsTheCallInProgressAndLaterOnesUntilThePortIsOpenedAgain) {
+    for (const Call kind : {Call::ReadOne, Call::ReadMany, Call::Write}) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_EQ(open(line), 1);
+        const std::size_t before = line.requests().size();
+        answerWith({});
+        dll_SetTimeOuts(4294967295u, 4294967295u);
+        auto inProgress = std::async(std::launch::async, [&] { return call(kind, 3); });
+        ASSERT_TRUE(line.waitForRequests(before + 1, 10s));
+        dll_comAbort();
+        ASSERT_EQ(inProgress.wait_for(10s), std::future_status::ready) << "does it end at all";
+        const Outcome cut = inProgress.get();
+        EXPECT_EQ(cut.result, 0);
+        EXPECT_EQ(cut.param, PanelLinkResult::portOrLine);
+        EXPECT_EQ(call(kind, 3).param, PanelLinkResult::portOrLine);
+        EXPECT_EQ(requestCount(before + 1), before + 1) << "nothing sent after the cut";
+
+        ASSERT_EQ(open(line), 1);
+        dll_SetTimeOuts(kGenerousBudget, kGenerousBudget);
+        answerWith({{frames::readReply(1, {7})}});
+        EXPECT_EQ(call(Call::ReadOne).result, 1);
+        line.stopResponder();
+    }
 }
 
 } // namespace

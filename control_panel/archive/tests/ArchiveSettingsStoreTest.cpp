@@ -7,7 +7,7 @@ namespace {
 
 void storeRaw(const QVariant& value) {
     PanelSettingsGroup group;
-    group->setValue("pdb", value);
+    group.setValue("pdb", value);
     group.commit();
 }
 
@@ -15,7 +15,7 @@ class ArchiveSettingsStoreTest : public testing::Test {
 protected:
     void SetUp() override {
         PanelSettingsGroup group;
-        group->remove("pdb");
+        group.remove("pdb");
         group.commit();
     }
 };
@@ -39,7 +39,7 @@ TEST_F(ArchiveSettingsStoreTest, SavedSettingsAreTheTwentyEightLittleEndianBytes
     settings.crGraph[4] = 0x00112233;
     ASSERT_TRUE(ArchiveSettingsStore::save(settings));
     PanelSettingsGroup group;
-    EXPECT_EQ(group->value("pdb").toByteArray().toHex(),
+    EXPECT_EQ(group.value("pdb").toByteArray().toHex(),
               QByteArray("010000008051010051b24300dc343000e3af300043e7eb0033221100"));
     const ArchiveSettings loaded = ArchiveSettingsStore::load();
     EXPECT_EQ(loaded.toBytes(), settings.toBytes());

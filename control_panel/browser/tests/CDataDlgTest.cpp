@@ -43,7 +43,7 @@ class CDataDlgTest : public archivefiles::ArchiveFolderTest {
 protected:
     CDataDlgTest() {
         PanelSettingsGroup group;
-        group->remove("pdb");
+        group.remove("pdb");
         group.commit();
     }
 

@@ -1,6 +1,8 @@
 #include "CGraphMix.h"
 #include "GraphEvents.h"
 
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,28 @@ TEST_F(CGraphMixTest, SelectionToolZoomsToTheDraggedColumns) {
     EXPECT_TRUE(graph.selection().isNull());
     mouse(graph, QEvent::MouseButtonRelease, {200, 100}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(graph.window().start(), 6 * 1440);
+}
+
+TEST_F(CGraphMixTest, SelectionInTheLeftMarginNeverReversesTheWindow) {
+    graph.setTool(CGraphMix::zoomSelection);
+    struct Case {
+        QPoint from, to;
+        double start, end;
+    };
+    // A selection within the margin shrinks to the grid's left edge and is widened to 60 s from there.
+    for (const Case& c : {Case{{3, 100}, {15, 150}, 0, 30}, Case{{2, 60}, {80, 150}, 0, 6 * 1440}}) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << " to " << c.to.x());
+        graph.wholeDay();
+        QWindow* window = graph.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, c.from);
+        QTest::mouseMove(window, c.from + QPoint(1, 0));
+        QTest::mouseMove(window, c.to);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, c.to);
+        EXPECT_EQ(graph.window().start(), c.start);
+        EXPECT_EQ(graph.window().end(), c.end);
+        for (int column = 0; column <= TimeWindow::kColumns; ++column)
+            EXPECT_FALSE(graph.window().columnLabel(column).contains(u'-')) << column;
+    }
 }
 
 TEST_F(CGraphMixTest, ToolsPutTheCursorBackAndPickTheirShape) {

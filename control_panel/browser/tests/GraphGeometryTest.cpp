@@ -86,6 +86,21 @@ TEST(GraphGeometryTest, SelectionColumnsBecomeSecondsWithinTheDay) {
     EXPECT_EQ(kGeometry.selectionEnd(320, window), 43200);
 }
 
+TEST(GraphGeometryTest, SelectionEdgesInTheMarginsAreTakenIntoTheGridFirst) {
+    TimeWindow hour;
+    hour.zoomTo(36000, 39600); // 60 s per column
+    struct Case {
+        int x, start, end;
+    };
+    for (const Case& c : {Case{5, 36000, 36000}, Case{0, 36000, 36000}, Case{20, 36000, 36000},
+                          Case{30, 36060, 36060}, Case{620, 39600, 39600}, Case{625, 39600, 39600},
+                          Case{629, 39600, 39600}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(kGeometry.selectionStart(c.x, hour), c.start);
+        EXPECT_EQ(kGeometry.selectionEnd(c.x, hour), c.end);
+    }
+}
+
 TEST(GraphGeometryTest, LabelBoxesStayInsideTheControl) {
     EXPECT_EQ(kGeometry.labelBox(320, 8), QRect(280, 212, 80, 18));
     EXPECT_EQ(kGeometry.labelBox(20, 8), QRect(0, 212, 80, 18));

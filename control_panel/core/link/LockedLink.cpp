@@ -55,6 +55,11 @@ void LockedLink::close() {
     locked([] { return dll_comClose(); });
 }
 
+void LockedLink::cutShort() {
+    qCDebug(lcLink) << "cut short";
+    dll_comAbort();
+}
+
 void LockedLink::setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
     locked([&] { return dll_SetTimeOuts(readTimeout, writeTimeout); });
 }

@@ -36,6 +36,10 @@ public:
     bool open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
               std::int32_t stopBits);
     void close();
+    // Ends the request in progress on another thread within one wait step, and fails later ones at once, until
+    // the port is closed or opened again; whatever the budgets. The one call made without linkLock, which
+    // that request holds.
+    void cutShort();
     void setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
     void setTraceHook(dll_TraceHook hook);
 

@@ -2,6 +2,7 @@
 
 #include "AlarmTracker.h"
 #include "DeviceIdentification.h"
+#include "LinkTimeOut.h"
 #include "LogCategories.h"
 #include "MainWindowControls.h"
 #include "MeasurePresenter.h"
@@ -85,7 +86,7 @@ bool PanelSession::connect() {
 }
 
 bool PanelSession::openPort() {
-    link_.setTimeOuts(settings_.nTimeRead, settings_.nTimeWrite);
+    link_.setTimeOuts(LinkTimeOut::nearestSane(settings_.nTimeRead), LinkTimeOut::nearestSane(settings_.nTimeWrite));
     return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
                       settings_.nStopBits);
 }
@@ -127,6 +128,8 @@ void PanelSession::disconnect() {
 void PanelSession::shutdown() {
     state_.pollActive = 0;
     state_.pollPauseRequest = 0;
+    // A request in progress would hold linkLock for its whole budget, however long the stored one is.
+    link_.cutShort();
     link_.close();
     stopPolling();
 }

@@ -43,7 +43,7 @@ public:
     void disconnect();
     // Reads the relay's firmware version; the title names the relay when it is accepted.
     bool identify();
-    // The window's close: ends the polling thread and closes the port.
+    // The window's close: cuts the request in progress short, closes the port and ends the polling thread.
     void shutdown();
 
     // The window's 1 s timer, while connected: connection clock, link supervision, activity picture.

@@ -407,4 +407,20 @@ TEST_F(SessionTest, ClosingWhileTheRelayIsSilentEndsWithinOneRequest) {
     EXPECT_EQ(dll_IsComOpen(), 0);
 }
 
+// Whatever the stored budgets, the request in progress is cut short: the close does not wait for it.
+TEST_F(SessionTest, ClosingWithTheLongestBudgetsWhileTheRelayIsSilentEndsAtOnce) {
+    settings.nTimeRead = 4294967295u;
+    settings.nTimeWrite = 4294967295u;
+    startRelay();
+    ASSERT_TRUE(connectedAndPolled());
+    ASSERT_EQ(command("silence"), "ok");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the poller waits inside a request now
+    QElapsedTimer closing;
+    closing.start();
+    session->shutdown();
+    EXPECT_LT(closing.elapsed(), 2000);
+    EXPECT_EQ(session->state().pollActive, 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+}
+
 } // namespace
