@@ -85,13 +85,15 @@ public:
             thread_.join();
     }
     std::string firstFault() const { return fault_; }
-    bool sawEveryValue() const { return std::all_of(seen_.begin(), seen_.end(), [](bool s) { return s; }); }
+    bool sawEveryValue() const {
+        return std::all_of(seen_.begin(), seen_.end(), [](const std::atomic<bool>& s) { return s.load(); });
+    }
 
 private:
     PanelArchiveSource source_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
-    std::array<bool, kCheckedElements> seen_{};
+    std::array<std::atomic<bool>, kCheckedElements> seen_{};
     std::string fault_; // written by the watch thread until it is joined
 
     void watch() {
