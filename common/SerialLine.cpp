@@ -173,6 +173,22 @@ std::size_t SerialLine::write(const std::uint8_t* data, std::size_t length) {
 
 bool SerialLine::discardQueues() { return ::tcflush(fd_, TCIOFLUSH) == 0; }
 
+void SerialLine::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                                const std::atomic<bool>& stop) {
+    const Clock::time_point end = Clock::now() + limit;
+    Clock::time_point quietUntil = std::min(Clock::now() + quiet, end);
+    while (Clock::now() < quietUntil && !stop.load()) {
+        waitStep(quietUntil);
+        if (bytesWaiting() <= 0)
+            continue;
+        std::uint8_t dropped[256];
+        if (readAvailable(dropped, sizeof dropped) < 0)
+            break;
+        quietUntil = std::min(Clock::now() + quiet, end);
+    }
+    discardQueues();
+}
+
 int SerialLine::drainOutput() { return ::tcdrain(fd_) == 0 ? 0 : errno; }
 
 int SerialLine::readLineState() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,11 @@ public:
     // Writes all bytes; returns the count written (less on failure).
     std::size_t write(const std::uint8_t* data, std::size_t length);
     bool discardQueues();
+    // Reads and drops input until the line has been quiet for `quiet`, or `limit` has passed, then
+    // discards both queues: a reply still on its way to an earlier request cannot meet the next one. Ends
+    // within one wait step once `stop` is set from another thread.
+    void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                        const std::atomic<bool>& stop);
     // Waits until the output has left. Returns 0 or errno.
     int drainOutput();
     // True when the driver counted a framing, overrun, parity or break error since the last query.

@@ -10,6 +10,7 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
                               std::uint32_t stopBitsCode) {
     line_.close();
     aborted_ = false;
+    unansweredTimeout_.reset();
     const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
     if (!path || line_.open(*path) != 0)
         return DeviceIoResult::cannotOpen;
@@ -45,9 +46,27 @@ std::int32_t DeviceLink::writeRegisters(std::uint32_t address, std::uint32_t reg
     return transact(RegisterRequest::write(address, reg, values[0]), writeTimeout_, 0);
 }
 
+std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity) {
+    settleAfterUnansweredTransaction();
+    const std::int32_t result = exchange(request, timeout, dataCapacity);
+    if (result == DeviceIoResult::noReply)
+        unansweredTimeout_ = timeout;
+    return result;
+}
+
+// A device that answered late is still sending, or is about to, while the next request goes out; its reply
+// would pass every check of a request for the same slave and function.
+void DeviceLink::settleAfterUnansweredTransaction() {
+    if (!unansweredTimeout_)
+        return;
+    const std::chrono::milliseconds budget(*unansweredTimeout_);
+    line_.dropUntilQuiet(kSettleQuietBudgets * budget, kSettleLimitBudgets * budget, aborted_);
+    unansweredTimeout_.reset();
+}
+
 // Polls for the reply until the time-out's milliseconds have passed since the request left the line; a wait
 // step that ends early because bytes came costs only the time it took.
-std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity) {
+std::int32_t DeviceLink::exchange(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity) {
     deviceError_ = 0;
     reply_.fill(0);
     replyCount_ = 0;

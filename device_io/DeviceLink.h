@@ -45,7 +45,15 @@ private:
     std::size_t replyCount_ = 0;
     std::uint32_t deviceError_ = 0;
     std::atomic<bool> aborted_ = false;
+    // The time-out of the last transaction that timed out: its reply may still be on the way.
+    std::optional<std::uint32_t> unansweredTimeout_;
+    // After a time-out, the next transaction waits until the line has been quiet for two time-outs (a reply
+    // up to that late is dropped), but never longer than eight on a line that keeps talking.
+    static constexpr int kSettleQuietBudgets = 2;
+    static constexpr int kSettleLimitBudgets = 8;
 
     std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
+    std::int32_t exchange(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
+    void settleAfterUnansweredTransaction();
     std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);
 };

@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint8_t kExceptionFlag = 0x80;
 constexpr std::size_t kExceptionReplyLength = 5;
 constexpr std::size_t kHeaderLength = 3; // address, function, data byte count or exception code
+constexpr std::uint8_t kRegisterBytes = 2; // the one register a read asks for
 
 std::uint8_t highByte(std::uint32_t word) { return static_cast<std::uint8_t>((word >> 8) & 0xFF); }
 std::uint8_t lowByte(std::uint32_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
@@ -60,8 +61,10 @@ RegisterRequest::Verdict RegisterRequest::judgeComplete(std::span<const std::uin
         return {DeviceIoResult::crcError};
     if (reply[1] & kExceptionFlag)
         return {DeviceIoResult::exceptionReply, reply[2]};
+    if (function() == kReadFunction && reply[2] > dataCapacity)
+        return {DeviceIoResult::bufferTooSmall};
     if (function() == kReadFunction)
-        return {reply[2] > dataCapacity ? DeviceIoResult::bufferTooSmall : reply[2]};
+        return {reply[2] == kRegisterBytes ? reply[2] : DeviceIoResult::foreignReply};
     const std::uint32_t echoedRegister = (std::uint32_t{reply[2]} << 8) | reply[3];
     const bool echoed = echoedRegister == reg_ && reply[4] == frame_[4] && reply[5] == frame_[5];
     return {echoed ? DeviceIoResult::success : DeviceIoResult::echoMismatch};

@@ -2,7 +2,7 @@
 // bytes come in. Input: the case's head (ReplyCase.h; its bit 6 makes the register 65536 higher), register,
 // value, data capacity, then the reply bytes.
 // Oracles: once a verdict is reached, more bytes do not change it; a successful read has the request's
-// address and function, a sound CRC and a byte count within the capacity; a successful write is the exact
+// address and function, a sound CRC and exactly one register within the capacity; a successful write is the exact
 // echo of its request.
 
 #include "FuzzInput.h"
@@ -20,6 +20,7 @@ void checkSuccess(std::uint32_t address, const RegisterRequest& request, std::sp
     fuzzCheck(reply[0] == address && reply[1] == request.frame()[1], "accepted reply of another slave or function");
     if (request.frame()[1] == RegisterRequest::kReadFunction) {
         fuzzCheck(result == reply[2] && std::size_t(result) <= capacity, "data byte count");
+        fuzzCheck(result == 2, "accepted read reply that does not carry exactly the one register");
         fuzzCheck(crcSound(reply.first(3 + reply[2] + 2)), "accepted read reply with a bad CRC");
         return;
     }

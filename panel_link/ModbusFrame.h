@@ -33,6 +33,8 @@ public:
     // how long it will be at least: an exception's 5 bytes until its header says more.
     static Verdict judge(std::uint32_t address, const Request& request, const Reply& reply, std::size_t received);
 
+    // Whether a complete function 03 reply carries exactly `count` registers (a byte count of 2 × count).
+    static bool carriesRegisters(const Reply& reply, std::size_t count) { return reply[2] == 2 * count; }
     // Registers a complete function 03 reply carries (a final odd byte counts as a register).
     static std::size_t registerCount(const Reply& reply);
     // Register `index` of a complete function 03 reply, high byte first; bytes beyond the byte count read as 0.

@@ -23,7 +23,7 @@ std::int32_t PanelMaster::readMany(std::uint32_t address, std::uint32_t reg, std
     }
     const auto asked = static_cast<std::uint16_t>(*count & 0xFF);
     Call call{Kind::ReadMany, address, ModbusFrame::request(address, ModbusFrame::kReadHolding, reg, asked), values,
-              capacity};
+              capacity, asked};
     const std::int32_t outcome = run(call, port_.readBudget(), tries);
     *count = outcome == kSucceeded ? call.delivered : outcome;
     return outcome == kSucceeded;
@@ -43,11 +43,23 @@ std::int32_t PanelMaster::write(std::uint32_t address, std::uint32_t reg, std::i
 std::int32_t PanelMaster::run(Call& call, std::uint32_t budget, std::int32_t tries) {
     if (!port_.isOpen() || cutShort_.load())
         return PanelLinkResult::portOrLine;
+    settleAfterUnansweredAttempt();
     const std::int32_t attempts = std::max(tries, 1);
     std::int32_t outcome = PanelLinkResult::noReply;
     for (std::int32_t i = 0; i < attempts && outcome == PanelLinkResult::noReply; ++i)
         outcome = attempt(call, budget);
     return outcome;
+}
+
+// A relay that answered late is still sending, or is about to, while a new request goes out; it misses
+// that request (half duplex) and its reply would pass every check of the new one when the two read as many
+// registers. Another attempt of the same request may take such a reply: it answers the same question.
+void PanelMaster::settleAfterUnansweredAttempt() {
+    if (!unansweredBudget_)
+        return;
+    const std::chrono::milliseconds budget(*unansweredBudget_);
+    port_.line().dropUntilQuiet(kSettleQuietBudgets * budget, kSettleLimitBudgets * budget, cutShort_);
+    unansweredBudget_.reset();
 }
 
 std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
@@ -59,6 +71,8 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
     line.discardQueues();
     const bool written = line.write(call.request.data(), call.request.size()) == call.request.size();
     const std::int32_t outcome = written ? collect(call, budget) : lineFault(call);
+    if (outcome == PanelLinkResult::noReply)
+        unansweredBudget_ = budget;
     if (const TraceHook trace = trace_.load())
         trace(call.request.data(), static_cast<std::int32_t>(call.request.size()), reply_.data(),
                static_cast<std::int32_t>(received_), outcome);
@@ -117,11 +131,14 @@ std::int32_t PanelMaster::lineFault(const Call& call) {
 std::int32_t PanelMaster::deliver(Call& call) const {
     switch (call.kind) {
     case Kind::ReadOne:
+        if (!ModbusFrame::carriesRegisters(reply_, call.asked))
+            return PanelLinkResult::portOrLine;
         call.value = ModbusFrame::registerAt(reply_, 0);
         return kSucceeded;
     case Kind::ReadMany: {
         const std::size_t count = ModbusFrame::registerCount(reply_);
-        if (call.capacity < 0 || count > static_cast<std::size_t>(call.capacity))
+        if (call.capacity < 0 || count > static_cast<std::size_t>(call.capacity) ||
+            !ModbusFrame::carriesRegisters(reply_, call.asked))
             return PanelLinkResult::portOrLine;
         for (std::size_t i = 0; i < count; ++i)
             call.values[i] = ModbusFrame::registerAt(reply_, i);

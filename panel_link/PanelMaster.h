@@ -4,7 +4,9 @@
 #include "PanelPort.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 // The Modbus master of the panel link: one request at a time on the panel port, a given number of
 // attempts, each waiting for the reply in wait steps until its budget is spent. Calls return 1, or 0 with
@@ -32,6 +34,10 @@ public:
 
 private:
     static constexpr std::int32_t kSucceeded = 1;
+    // After an attempt timed out, the next call waits until the line has been quiet for two budgets (a reply
+    // up to that late is dropped), but never longer than eight budgets on a line that keeps talking.
+    static constexpr int kSettleQuietBudgets = 2;
+    static constexpr int kSettleLimitBudgets = 8;
 
     enum class Kind { ReadOne, ReadMany, Write };
     struct Call {
@@ -40,6 +46,7 @@ private:
         ModbusFrame::Request request;
         std::int32_t* values = nullptr; // several registers: the caller's array
         std::int32_t capacity = 0;
+        std::size_t asked = 1;          // registers a read asks for
         std::int32_t delivered = 0;     // several registers: how many came
         std::uint16_t value = 0;        // one register: its value
     };
@@ -49,9 +56,12 @@ private:
     std::atomic<bool> cutShort_{false};
     ModbusFrame::Reply reply_{};
     std::size_t received_ = 0;
+    // The budget of the last attempt that timed out: its reply may still be on the way.
+    std::optional<std::uint32_t> unansweredBudget_;
 
     // 1 or the result code of the call.
     std::int32_t run(Call& call, std::uint32_t budget, std::int32_t tries);
+    void settleAfterUnansweredAttempt();
     std::int32_t attempt(Call& call, std::uint32_t budget);
     std::int32_t collect(Call& call, std::uint32_t budget);
     std::int32_t deliver(Call& call) const;

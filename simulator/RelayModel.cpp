@@ -57,10 +57,8 @@ RelayModel::RelayModel(const SettingsTable& table, bool liftMotor, std::uint32_t
         const std::array<std::array<int, 3>, 3> past{{{alarm_bit::kUnderVoltage, 311, 5210},
                                                       {alarm_bit::kThermalOverload, 100, 2900},
                                                       {alarm_bit::kOverheat1, 134, 75}}};
-        for (const auto& [code, value, age] : past) {
-            journalPosition_ = (journalPosition_ + 1) % kJournalEntries;
-            journal_[static_cast<std::size_t>(journalPosition_)] = {code, value, operatingMinutes() - age};
-        }
+        for (const auto& [code, value, age] : past)
+            addJournalEntry({code, value, operatingMinutes() - age});
     }
     stop(uniform(1, 2));
     scheduleDisturbance();
@@ -412,8 +410,7 @@ void RelayModel::trip(int bitNo, int value) {
     latched_ |= 1u << bitNo;
     if (bitNo < kAlarmsWithValue)
         put(kAlarmValue + bitNo, value);
-    journalPosition_ = (journalPosition_ + 1) % kJournalEntries;
-    journal_[static_cast<std::size_t>(journalPosition_)] = {bitNo, value, operatingMinutes()};
+    addJournalEntry({bitNo, value, operatingMinutes()});
     if (map_.row(kTripCount))
         map_.set(kTripCount, static_cast<std::uint16_t>(map_.get(kTripCount) + 1));
     if (motor_ != Motor::Stopped)
@@ -500,6 +497,13 @@ void RelayModel::writeState() {
     put(kOperatingHigh, static_cast<double>(minutes / 256));
     put(kOperatingLow, static_cast<double>(minutes % 256));
     writeJournal();
+}
+
+// The newest entry lies one past the position in register 147, the older ones after it: read from there on,
+// the journal comes newest first. Each new entry takes the position's own place and the position moves back.
+void RelayModel::addJournalEntry(const JournalEntry& entry) {
+    journal_[static_cast<std::size_t>(journalPosition_)] = entry;
+    journalPosition_ = (journalPosition_ + kJournalEntries - 1) % kJournalEntries;
 }
 
 void RelayModel::writeJournal() {

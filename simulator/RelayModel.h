@@ -139,6 +139,7 @@ private:
     void trip(int bit, int value);
     void updateAutoReclose();
     void writeState();
+    void addJournalEntry(const JournalEntry& entry);
     void writeJournal();
     void put(int reg, double value);
     // Seconds left of a running timer, else kNoTimer.

@@ -9,6 +9,7 @@
 #include "CXLabel.h"
 #include "CXListCtrl.h"
 #include "ControlName.h"
+#include "DeviceAddress.h"
 #include "DialogUnits.h"
 #include "HeatingTip.h"
 #include "MainWindowControls.h"
@@ -35,6 +36,7 @@ namespace {
 using namespace MainWindowControl;
 
 constexpr int kPowerSelectors[] = {powerSelector1, powerSelector2, powerSelector3};
+const QColor kRefusedAddressColour(0xFF, 0xC0, 0xC0);
 
 template <typename Widget> Widget* child(const QObject* window, int id) {
     return window->findChild<Widget*>(controlName(id));
@@ -146,7 +148,11 @@ void CCPL_VKP417Dlg::connectButtons() {
             [this] { session_.restartDevice(); });
     connect(child<QPushButton>(this, deviceParameters), &QPushButton::clicked, this,
             [this] { session_.startConfigurator(); });
-    connect(child<QPushButton>(this, journal), &QPushButton::clicked, this, [this] { journal_->start(); });
+    connect(child<QPushButton>(this, journal), &QPushButton::clicked, this, [this] {
+        holdLinkButtons(true);
+        journal_->start(); // a read-out that ends at once (no file chosen) has released them again
+    });
+    connect(journal_.get(), &JournalReadout::finished, this, [this] { holdLinkButtons(false); });
     connect(child<QPushButton>(this, MainWindowControl::settings), &QPushButton::clicked, this,
             &CCPL_VKP417Dlg::openSettings);
     connect(child<QPushButton>(this, database), &QPushButton::clicked, this,
@@ -156,8 +162,24 @@ void CCPL_VKP417Dlg::connectButtons() {
             &CCPL_VKP417Dlg::showAbout);
     connect(child<QPushButton>(this, MainWindowControl::exit), &QPushButton::clicked, this,
             &CCPL_VKP417Dlg::reject);
-    connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this,
-            [this](const QString& text) { session_.setAddress(text.toInt()); });
+    connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this, &CCPL_VKP417Dlg::takeAddress);
+}
+
+// A text that is no slave address (empty, 0, above 247) is refused: the field turns red and the address in
+// use stays until a good one is typed.
+void CCPL_VKP417Dlg::takeAddress(const QString& text) {
+    const std::optional<std::int32_t> address = DeviceAddress::parse(text);
+    const bool taken = address && session_.setAddress(*address);
+    auto* field = child<QLineEdit>(this, deviceAddress);
+    QPalette refused = field->palette();
+    refused.setColor(QPalette::Base, kRefusedAddressColour);
+    field->setPalette(taken ? QPalette() : refused);
+}
+
+// While a journal read-out holds the link, connecting, disconnecting and the alarm reset wait for it.
+void CCPL_VKP417Dlg::holdLinkButtons(bool held) {
+    for (int button : {MainWindowControl::connect, alarmReset})
+        child<QPushButton>(this, button)->setEnabled(!held);
 }
 
 void CCPL_VKP417Dlg::showClock() {

@@ -69,6 +69,8 @@ private:
     void applyStyle();
     void connectButtons();
     void showClock();
+    void takeAddress(const QString& text);
+    void holdLinkButtons(bool held);
     void startArchive();
     void openSettings();
     void openArchiveBrowser();

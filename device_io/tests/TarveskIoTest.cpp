@@ -103,24 +103,17 @@ TEST_F(TarveskIo, ReadValuesAreSignOrZeroExtended) {
     }
 }
 
-TEST_F(TarveskIo, ReplyWithoutDataLeavesTheValue) {
-    answerAlways(line, frames::withCrc({1, 0x03, 0}));
-    std::int32_t value = 4711;
-    std::uint32_t uvalue = 4711;
-    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
-    EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::success);
-    EXPECT_EQ(value, 4711);
-    EXPECT_EQ(uvalue, 4711u);
-}
-
-TEST_F(TarveskIo, SingleDataByteIsTheHighByte) {
-    answerAlways(line, frames::withCrc({1, 0x03, 1, 0xAB}));
-    std::int32_t value = 0;
-    std::uint32_t uvalue = 0;
-    EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::success);
-    EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::success);
-    EXPECT_EQ(value, static_cast<std::int16_t>(0xAB00));
-    EXPECT_EQ(uvalue, 0xAB00u);
+TEST_F(TarveskIo, ReplyWithoutTheOneRegisterIsAForeignReplyAndLeavesTheValue) {
+    for (const Bytes& reply : {frames::withCrc({1, 0x03, 0}), frames::withCrc({1, 0x03, 1, 0xAB})}) {
+        SCOPED_TRACE(static_cast<int>(reply[2]));
+        answerAlways(line, reply);
+        std::int32_t value = 4711;
+        std::uint32_t uvalue = 4711;
+        EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::foreignReply);
+        EXPECT_EQ(ReadUInt(1, 100, &uvalue), DeviceIoResult::foreignReply);
+        EXPECT_EQ(value, 4711);
+        EXPECT_EQ(uvalue, 4711u);
+    }
 }
 
 TEST_F(TarveskIo, ReplyCollectedAcrossPiecesAndBytesBeyondItIgnored) {

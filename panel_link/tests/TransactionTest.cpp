@@ -127,6 +127,16 @@ TEST_F(TransactionTest, FailuresGiveTheirResultCode) {
         {"echo of another register", Call::Write, {{frames::writeRequest(1, 238, 0x1234)}},
          PanelLinkResult::echoMismatch, 1},
         {"more registers than room", Call::ReadMany, {{frames::readReply(1, sixteen)}}, PanelLinkResult::portOrLine, 1},
+        {"fewer registers than asked", Call::ReadMany, {{frames::readReply(1, {1, 2, 3, 4})}},
+         PanelLinkResult::portOrLine, 1},
+        {"more registers than asked, within the room", Call::ReadMany,
+         {{frames::readReply(1, std::vector<std::uint16_t>(11, 7))}}, PanelLinkResult::portOrLine, 1},
+        {"two registers to a one-register read", Call::ReadOne, {{frames::readReply(1, {1, 2})}},
+         PanelLinkResult::portOrLine, 1},
+        {"no register to a one-register read", Call::ReadOne, {{frames::withCrc({0x01, 0x03, 0x00})}},
+         PanelLinkResult::portOrLine, 1},
+        {"odd byte count", Call::ReadMany, {{frames::withCrc({0x01, 0x03, 0x03, 0xAA, 0xBB, 0xCC})}},
+         PanelLinkResult::portOrLine, 1},
         {"byte count beyond the reply buffer", Call::ReadOne, {{Bytes{0x01, 0x03, 0xFC}}}, PanelLinkResult::portOrLine, 1},
         {"byte count beyond the reply buffer, several registers", Call::ReadMany, {{Bytes{0x01, 0x03, 0xFF}}},
          PanelLinkResult::portOrLine, 1},
@@ -160,32 +170,21 @@ TEST_F(TransactionTest, ReadsDeliverUnsignedRegisters) {
     EXPECT_EQ(one.param, 32768);
 
     answerWith({{frames::readReply(1, {0xFFFF, 0, 0x8000, 7})}});
-    Outcome many = call(Call::ReadMany, 3, 10);
+    Outcome many = call(Call::ReadMany, 3, 4);
     EXPECT_EQ(many.result, 1);
-    EXPECT_EQ(many.param, 4) << "fewer registers than asked for";
+    EXPECT_EQ(many.param, 4);
     EXPECT_EQ((std::vector<std::int32_t>(values.begin(), values.begin() + 6)),
               (std::vector<std::int32_t>{65535, 0, 32768, 7, 0, 0}));
     EXPECT_EQ(values[kCapacity], kUntouched);
 }
 
-TEST_F(TransactionTest, OddOrEmptyByteCountsStayInsideTheRoom) {
+TEST_F(TransactionTest, OddByteCountBeyondTheRoomTouchesNothingPastIt) {
     answerWith({{frames::withCrc({0x01, 0x03, 0x03, 0xAA, 0xBB, 0xCC})}});
     std::int32_t count = 2;
     EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 1, 1), 0);
     EXPECT_EQ(count, 0) << "the odd last byte is a register that does not fit";
     EXPECT_EQ(values[0], 0);
     EXPECT_EQ(values[1], kUntouched);
-
-    count = 2;
-    EXPECT_EQ(dll_Function03_mult(1, 100, &count, values.data(), 2, 1), 1);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(values[0], 0xAABB);
-    EXPECT_EQ(values[1], 0xCC00);
-
-    answerWith({{frames::withCrc({0x01, 0x03, 0x00})}});
-    std::int32_t value = kUntouched;
-    EXPECT_EQ(dll_Function03(1, 203, &value, 1), 1);
-    EXPECT_EQ(value, 0);
 }
 
 TEST_F(TransactionTest, ReplyInPiecesAndTrailingBytes) {
@@ -357,7 +356,9 @@ TEST_F(TransactionTest, ClosedPortGivesCodeZeroAndSendsNothing) {
 // A line error is simulated by putting a directory where the port's descriptor was: querying the bytes
 // waiting then fails, as it does on a broken adapter.
 TEST_F(TransactionTest, LineErrorEndsTheCallAndOnlyTheOneRegisterReadReOpens) {
-    line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{{frames::readReply(1, {3, 4})}}; });
+    line.startResponder([](const Bytes& request) {
+        return VirtualSerialLine::Reply{{frames::readReply(1, std::vector<std::uint16_t>(request[5], 3))}};
+    });
     auto breakLine = [this] {
         const int fd = portFd(line);
         const int directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -135,8 +135,8 @@ TEST_F(PanelLinkOnInstrument, RegisterFaultsReachTheLibraryWithItsCodes) {
 
     ASSERT_EQ(sim.command("fault 105-109 fewer 3"), "ok");
     std::int32_t count = 10, values[15];
-    EXPECT_EQ(dll_Function03_mult(1, 100, &count, values, 15, 1), 1);
-    EXPECT_EQ(count, 7);
+    EXPECT_EQ(dll_Function03_mult(1, 100, &count, values, 15, 1), 0);
+    EXPECT_EQ(count, 0) << "fewer registers than asked: a failed read, not a shorter one";
     ASSERT_EQ(sim.command("fault 184 clamp 30"), "ok");
     std::int32_t value = 60;
     EXPECT_EQ(dll_Function06(1, 184, &value, 1), 1) << "echoed as asked";

@@ -17,6 +17,12 @@ struct Fault {
     std::int32_t code;
 };
 
+// Holds the measurement registers 100 to 129 each at its own value, ten times its number.
+void holdDistinctMeasurements(SimulatorProcess& sim) {
+    for (int reg = 100; reg < 130; ++reg)
+        ASSERT_EQ(sim.command("set " + std::to_string(reg) + " " + std::to_string(reg * 10)), "ok");
+}
+
 SettingRow settingRow(int reg) {
     SettingsTable table;
     std::string why;
@@ -69,6 +75,38 @@ TEST_F(PanelLinkOnSimulator, ReportsLineFaultsWithItsCodes) {
     EXPECT_EQ(dll_Function03(1, 203, &value, 3), 1);
 }
 
+// The relay answers later than the budget (and, half duplex, misses what comes meanwhile) or with fewer
+// registers than asked: a read either gets its own registers or fails, never another request's.
+TEST_F(PanelLinkOnSimulator, ALateOrShortReplyNeverAnswersAnotherRequest) {
+    holdDistinctMeasurements(sim);
+    struct Case {
+        const char* fault;
+        std::int32_t tries;
+    };
+    const Case cases[] = {{"late 300", 1}, {"late 300", 3}, {"late 700", 3}, {"fault 110-119 fewer 1", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fault << ", tries " << c.tries);
+        ASSERT_EQ(sim.command(c.fault), "ok");
+        for (int round = 0; round < 2; ++round) {
+            for (std::uint32_t first : {100u, 110u, 120u}) {
+                std::int32_t values[15] = {};
+                std::int32_t count = 10;
+                if (dll_Function03_mult(1, first, &count, values, 15, c.tries) != 1)
+                    continue;
+                EXPECT_EQ(count, 10);
+                for (std::uint32_t i = 0; i < 10; ++i)
+                    EXPECT_EQ(values[i], static_cast<std::int32_t>((first + i) * 10)) << "register " << first + i;
+            }
+        }
+        ASSERT_EQ(sim.command("normal"), "ok");
+    }
+    std::int32_t values[15] = {};
+    std::int32_t count = 10;
+    ASSERT_EQ(sim.command("fault 110-119 fewer 1"), "ok");
+    EXPECT_EQ(dll_Function03_mult(1, 110, &count, values, 15, 3), 0);
+    EXPECT_EQ(count, PanelLinkResult::portOrLine) << "a short reply is a failed read";
+}
+
 class DeviceIoOnSimulator : public testing::Test {
 protected:
     // A short link name: the configurator's library takes device paths of at most 49 characters.
@@ -101,6 +139,19 @@ TEST_F(DeviceIoOnSimulator, WritesSettingsAndExplainsTheRelaysRefusals) {
     EXPECT_EQ(GetDeviceErr(), 2u);
     EXPECT_EQ(ReadSInt(1, 150, &value), 0);
     EXPECT_EQ(GetDeviceErr(), 0u);
+}
+
+TEST_F(DeviceIoOnSimulator, ALateReplyNeverAnswersAnotherRequest) {
+    holdDistinctMeasurements(sim);
+    ASSERT_EQ(sim.command("late 300"), "ok");
+    for (std::uint32_t reg : {100u, 101u, 102u, 103u}) {
+        std::uint32_t value = 0;
+        const std::int32_t result = ReadUInt(1, reg, &value);
+        if (result == 0)
+            EXPECT_EQ(value, reg * 10) << "register " << reg;
+        else
+            EXPECT_EQ(result, -102) << "register " << reg;
+    }
 }
 
 TEST_F(DeviceIoOnSimulator, ReportsLineFaultsWithItsCodes) {

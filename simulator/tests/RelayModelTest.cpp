@@ -144,22 +144,23 @@ TEST(RelayModel, AlarmLatchesWithItsValueAndJournalEntry) {
     relay->advance(125 * 60);
     journal = readJournal(*relay);
     ASSERT_EQ(journal.size(), 2u);
-    EXPECT_EQ(journal[1].code, 24);
-    EXPECT_EQ(journal[0].minutes, at); // the stamp keeps the moment while the clock runs on
+    EXPECT_EQ(journal[0].code, 24) << "newest first";
+    EXPECT_EQ(journal[1].code, 0);
+    EXPECT_EQ(journal[1].minutes, at); // the stamp keeps the moment while the clock runs on
     EXPECT_EQ(operatingMinutes(*relay) - at, 125);
 }
 
-TEST(RelayModel, JournalKeepsTheLastFiveOldestFirst) {
+TEST(RelayModel, JournalKeepsTheLastFiveNewestFirst) {
     auto relay = test_relay::relay();
     for (int code = 0; code < 7; ++code)
         relay->raiseAlarm(code, 10 + code);
     auto journal = readJournal(*relay);
     ASSERT_EQ(journal.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(journal[static_cast<std::size_t>(i)].code, i + 2);
-        EXPECT_EQ(journal[static_cast<std::size_t>(i)].value, 12 + i);
+        EXPECT_EQ(journal[static_cast<std::size_t>(i)].code, 6 - i);
+        EXPECT_EQ(journal[static_cast<std::size_t>(i)].value, 16 - i);
     }
-    EXPECT_EQ(relay->value(kJournalPosition), 1);
+    EXPECT_EQ(relay->value(kJournalPosition), 2) << "from 4 one step back for each of the seven entries";
 }
 
 TEST(RelayModel, ResetCommandClearsAndAutoRecloseCountsDown) {

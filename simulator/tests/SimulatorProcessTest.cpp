@@ -152,8 +152,9 @@ TEST(SimulatorProcess, AlarmsFromTheCommandLineReachTheMasterAndResetClearsThem)
     auto journal = master.read(243, 20);
     auto position = master.read(147, 1);
     ASSERT_EQ(position.size(), 1u);
-    EXPECT_EQ(journal[4 * position[0]], 2);
-    EXPECT_EQ(journal[4 * position[0] + 1], 57);
+    const std::size_t newest = (position[0] + 1u) % 5u;
+    EXPECT_EQ(journal[4 * newest], 2);
+    EXPECT_EQ(journal[4 * newest + 1], 57);
     EXPECT_EQ(master.write(237, 55), 0);
     EXPECT_EQ(master.read(240, 3), (std::vector<std::uint16_t>{0, 0, 0}));
     EXPECT_EQ(sim.command("sensor 2 open"), "ok");

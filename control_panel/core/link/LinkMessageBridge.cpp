@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<IMessageBoxes*> installedBoxes{nullptr};
+std::atomic<int> quietCalls{0};
 // Made by the first install(), on the GUI thread, and kept for the rest of the run.
 std::atomic<GuiTaskQueue*> guiTasks{nullptr};
 
@@ -69,6 +70,8 @@ void LinkMessageBridge::uninstall() {
 }
 
 void LinkMessageBridge::deliver(const char16_t* caption, const char16_t* text) {
+    if (quietCalls > 0)
+        return;
     const QString boxCaption = fromLink(caption);
     const QString boxText = fromLink(text);
     if (installedBoxes == nullptr || QCoreApplication::instance() == nullptr) {
@@ -80,6 +83,10 @@ void LinkMessageBridge::deliver(const char16_t* caption, const char16_t* text) {
     else
         showFromWorker(boxCaption, boxText);
 }
+
+LinkMessageBridge::QuietBoxes::QuietBoxes() { ++quietCalls; }
+
+LinkMessageBridge::QuietBoxes::~QuietBoxes() { --quietCalls; }
 
 LinkMessageBridge::GuiLinkUse::GuiLinkUse() : onGuiThread_(onGuiThread()) {
     if (!onGuiThread_)

@@ -15,6 +15,16 @@ public:
     // The hook itself (as the library calls it).
     static void deliver(const char16_t* caption, const char16_t* text);
 
+    // While one lives, the link's boxes are dropped (a re-open the panel repeats by itself tells of a lost
+    // port once, not at every try). Only around a call made under linkLock, so no other call meets it.
+    class QuietBoxes {
+    public:
+        QuietBoxes();
+        ~QuietBoxes();
+        QuietBoxes(const QuietBoxes&) = delete;
+        QuietBoxes& operator=(const QuietBoxes&) = delete;
+    };
+
     // While one lives on the GUI thread, workers stop waiting for their boxes (the boxes still show).
     class GuiLinkUse {
     public:

@@ -3,6 +3,8 @@
 #include "LinkMessageBridge.h"
 #include "LogCategories.h"
 
+#include <optional>
+
 template <typename Call>
 auto LockedLink::locked(Call&& call) {
     const LinkMessageBridge::GuiLinkUse guiUse;
@@ -20,8 +22,10 @@ LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, st
 LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count,
                                         std::span<std::int32_t> values, std::int32_t tries) {
     const auto capacity = static_cast<std::int32_t>(values.size());
+    const std::int32_t asked = count;
     const bool ok =
-        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, tries) == 1; });
+        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, tries) == 1; }) &&
+        count == asked;
     qCDebug(lcLink) << "read" << address << reg << "many" << (ok ? "ok" : "failed") << count;
     return {ok, count};
 }
@@ -35,8 +39,7 @@ bool LockedLink::readRegister(std::uint32_t address, std::uint32_t reg, std::int
 bool LockedLink::readRegisters(std::uint32_t address, std::uint32_t first, std::span<std::int32_t> values,
                                std::int32_t tries) {
     const auto count = static_cast<std::int32_t>(values.size());
-    const Result result = readMany(address, first, count, values, tries);
-    return result.ok && result.value == count;
+    return readMany(address, first, count, values, tries).ok;
 }
 
 LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, std::int32_t value) {
@@ -47,8 +50,17 @@ LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, s
 }
 
 bool LockedLink::open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
-                      std::int32_t stopBits) {
-    return locked([&] { return dll_comOpen(port, speed, dataBits, parity, stopBits) == 1; });
+                      std::int32_t stopBits, Boxes boxes) {
+    return locked([&] {
+        std::optional<LinkMessageBridge::QuietBoxes> quiet;
+        if (boxes == Boxes::Quiet)
+            quiet.emplace();
+        return dll_comOpen(port, speed, dataBits, parity, stopBits) == 1;
+    });
+}
+
+bool LockedLink::isOpen() {
+    return locked([] { return dll_IsComOpen() == 1; });
 }
 
 void LockedLink::close() {

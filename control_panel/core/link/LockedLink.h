@@ -23,7 +23,8 @@ public:
     };
 
     Result read(std::uint32_t address, std::uint32_t reg, std::int32_t tries = kTries);
-    // Several registers into `values` (whose size is the capacity); `value` is the count delivered.
+    // `count` registers into `values` (whose size is the capacity); `value` is the count delivered. A reply
+    // with another count than asked is a failed read: its values would belong to other registers.
     Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values,
                     std::int32_t tries = kTries);
     Result write(std::uint32_t address, std::uint32_t reg, std::int32_t value);
@@ -33,13 +34,17 @@ public:
     bool readRegisters(std::uint32_t address, std::uint32_t first, std::span<std::int32_t> values,
                        std::int32_t tries) override;
 
+    // Whether the library's "Ошибка COM" box of a failed open is shown or dropped.
+    enum class Boxes { Shown, Quiet };
+    // Closes any open port first.
     bool open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
-              std::int32_t stopBits);
+              std::int32_t stopBits, Boxes boxes = Boxes::Shown);
     void close();
     // Ends the request in progress on another thread within one wait step, and fails later ones at once, until
     // the port is closed or opened again; whatever the budgets. The one call made without linkLock, which
     // that request holds.
     void cutShort();
+    bool isOpen();
     void setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
     void setTraceHook(dll_TraceHook hook);
 

@@ -1,6 +1,7 @@
 #include "PanelSession.h"
 
 #include "AlarmTracker.h"
+#include "DeviceAddress.h"
 #include "DeviceIdentification.h"
 #include "LinkTimeOut.h"
 #include "LogCategories.h"
@@ -25,7 +26,12 @@ constexpr std::chrono::milliseconds kPollStartWait{1000};
 PanelSession::PanelSession(PanelSettings& settings, IPanelView& view, IMessageBoxes& boxes,
                            PasswordGuard::Prompt prompt, QString configurator)
     : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), pollerView_(view),
-      configurator_(std::move(configurator)) {}
+      configurator_(std::move(configurator)) {
+    // A stored address no relay answers at is never used: polls, identification and commands all go to the
+    // one address in the record, and only a good one gets there.
+    if (!DeviceAddress::valid(settings_.nDevAddress))
+        settings_.nDevAddress = DeviceAddress::kDefault;
+}
 
 PanelSession::~PanelSession() { shutdown(); }
 
@@ -78,17 +84,28 @@ bool PanelSession::connect() {
     view_.setEnabled(MainWindowControl::settings, false);
     view_.setEnabled(deviceParameters, false);
     view_.setHeatingScroll(true);
-    MeasurePresenter::resetDisplay(view_);
+    resetDisplay();
     state_.alarmMask = 0;
     activity_ = LinkActivity::Disconnected;
     view_.setActivity(activity_);
     return true;
 }
 
-bool PanelSession::openPort() {
+bool PanelSession::openPort(LockedLink::Boxes boxes) {
     link_.setTimeOuts(LinkTimeOut::nearestSane(settings_.nTimeRead), LinkTimeOut::nearestSane(settings_.nTimeWrite));
     return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
-                      settings_.nStopBits);
+                      settings_.nStopBits, boxes);
+}
+
+// A port that went away (an adapter unplugged, the simulator ended) does not come back by itself: while
+// the poller's requests fail, the port is opened again once a tick. The first failed open of a loss shows
+// the "Ошибка COM" box; a port found closed was closed by a failed open that showed it already.
+void PanelSession::reopenFailingPort() {
+    if (state_.linkOk != 0 || state_.pollActive == 0)
+        return;
+    const bool lossShown = !link_.isOpen();
+    if (openPort(lossShown ? LockedLink::Boxes::Quiet : LockedLink::Boxes::Shown))
+        qCDebug(lcPoll) << "port opened again";
 }
 
 bool PanelSession::startPolling() {
@@ -140,7 +157,7 @@ void PanelSession::showDisconnected() {
     view_.setEnabled(MainWindowControl::settings, true);
     view_.setEnabled(deviceParameters, true);
     view_.setHeatingScroll(false);
-    MeasurePresenter::resetDisplay(view_);
+    resetDisplay();
     state_.alarmMask = 0;
     setTitle({});
     activity_ = LinkActivity::Disconnected;
@@ -161,6 +178,13 @@ bool PanelSession::identify() {
     return false;
 }
 
+// The poller shows what it remembers only when it changes; after a reset it shows everything again.
+void PanelSession::resetDisplay() {
+    MeasurePresenter::resetDisplay(view_);
+    if (poller_)
+        poller_->forgetShown();
+}
+
 void PanelSession::setTitle(const QString& device) {
     view_.setTitle(device.isEmpty() ? PanelText::mainCaption
                                     : PanelText::mainCaption + PanelText::titleSeparator + device);
@@ -171,6 +195,7 @@ void PanelSession::tick() {
         return;
     connectionClock_ = connectionClock_.addSecs(1);
     view_.setText(connectionTime, connectionClock_.toString(PanelText::connectionClockFormat));
+    reopenFailingPort();
     superviseLink();
     const LinkActivity now = state_.linkOk != 0 ? LinkActivity::Working : LinkActivity::Failing;
     if (now != activity_) {
@@ -190,16 +215,19 @@ void PanelSession::superviseLink() {
 
 void PanelSession::reportLostLink() {
     qCDebug(lcPoll) << "link lost";
-    MeasurePresenter::resetDisplay(view_);
+    resetDisplay();
     view_.setLamp(alarmLamp, true);
     view_.insertAlarmRow(AlarmTracker::row(AlarmTracker::kLostLinkRow, QString()));
     state_.alarmMask = 1u << AlarmTracker::kLostLinkRow;
 }
 
-void PanelSession::setAddress(std::int32_t address) {
+bool PanelSession::setAddress(std::int32_t address) {
+    if (!DeviceAddress::valid(address))
+        return false;
     settings_.nDevAddress = address;
     if (poller_)
         poller_->setSettings(pollSettings());
+    return true;
 }
 
 void PanelSession::showLineSpeed() {

@@ -48,8 +48,9 @@ public:
 
     // The window's 1 s timer, while connected: connection clock, link supervision, activity picture.
     void tick();
-    // Every change of the address field (control 1048).
-    void setAddress(std::int32_t address);
+    // Every good address of the address field (control 1048); anything outside 1 to 247 is refused (false)
+    // and the address in use stays.
+    bool setAddress(std::int32_t address);
     // Label 1080 from the stored speed.
     void showLineSpeed();
 
@@ -74,11 +75,13 @@ private:
     LinkActivity activity_ = LinkActivity::Disconnected;
 
     PollSettings pollSettings() const;
-    bool openPort();
+    bool openPort(LockedLink::Boxes boxes = LockedLink::Boxes::Shown);
+    void reopenFailingPort();
     bool startPolling();
     void stopPolling();
     void setTitle(const QString& device);
     void showDisconnected();
+    void resetDisplay();
     void superviseLink();
     void reportLostLink();
 };

@@ -20,6 +20,7 @@ constexpr int kBlockCapacity = 15;
 constexpr int kGroupBEvery = 3;
 constexpr int kGroupCEvery = 5;
 constexpr std::int32_t kPowerFirmware = 25;
+constexpr std::uint32_t kClosedPortWait = 100; // ms
 
 // State-word bits shown by a lamp of their own.
 constexpr std::array<std::pair<int, int>, 4> kStateLamps{{
@@ -37,7 +38,7 @@ PollingThread::PollingThread(PanelLinkState& state, IPanelView& view, const Poll
     : state_(state), view_(view), link_(state),
       alarms_(view, state.alarmMask,
               [this](std::uint32_t reg) { return readOne(reg, false); }),
-      settings_(settings), autoRecloseScale_(MeasurePresenter::kAutoRecloseResetScale) {}
+      settings_(settings) {}
 
 PollingThread::~PollingThread() { stop(); }
 
@@ -81,6 +82,11 @@ void PollingThread::run() {
         address_ = static_cast<std::uint32_t>(settings().address) & 0xFF;
         if (!pauseWhileRequested())
             break;
+        if (!link_.isOpen()) {
+            // The port went away; the session opens it again. Until then there is nothing to ask.
+            sleep(kClosedPortWait);
+            continue;
+        }
         sleep(interval);
         cycle();
         if (!ending())
@@ -112,7 +118,16 @@ void PollingThread::sleep(std::uint32_t milliseconds) {
     wake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stop_.load(); });
 }
 
+void PollingThread::forgetShownIfAsked() {
+    if (!forgetShown_.exchange(false))
+        return;
+    stateWord_.reset();
+    lineVoltageMarks_.reset();
+    autoRecloseScale_.reset();
+}
+
 void PollingThread::cycle() {
+    forgetShownIfAsked();
     readMeasurements(100, 0);
     readMeasurements(110, 10);
     readMeasurements(120, 20, {123, 124});

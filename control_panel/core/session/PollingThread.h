@@ -35,6 +35,9 @@ public:
     void stop();
     // Takes effect with the next cycle (the address) or the next thread (the poll interval).
     void setSettings(const PollSettings& settings);
+    // The window's values were reset: from the next cycle on, every lamp, radio, mark and scale is shown
+    // again as the relay holds it, changed or not. Any thread.
+    void forgetShown() { forgetShown_ = true; }
 
 private:
     PanelLinkState& state_;
@@ -49,8 +52,10 @@ private:
     std::mutex wakeLock_; // guards stop_ for the interval sleep
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> forgetShown_{false};
 
-    // State of the thread itself, from its start.
+    // State of the thread itself, from its start. The last shown state word, marks and scale only save
+    // redraws of what is already on screen.
     PanelLinkState::Measure measure_{};
     std::uint32_t address_ = 1;
     int groupBCountDown_ = 0;
@@ -59,7 +64,7 @@ private:
     bool noStart_ = false;
     std::optional<std::uint32_t> stateWord_;
     std::optional<std::pair<int, int>> lineVoltageMarks_;
-    int autoRecloseScale_ = 0;
+    std::optional<int> autoRecloseScale_;
 
     void run();
     bool ending() const;
@@ -68,6 +73,7 @@ private:
     bool pauseWhileRequested();
     void sleep(std::uint32_t milliseconds);
     void cycle();
+    void forgetShownIfAsked();
 
     // One request of the cycle; false when it failed (linkOk follows either way).
     bool readBlock(std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values);

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     bool windowEnabled = true;
     int closed = 0;
     int updates = 0;
+    // Sees every text as it is set, before it replaces the one shown.
+    std::function<void(int control, const QString& text)> onText;
 
     QString text(int control) const { return texts.count(control) ? texts.at(control) : QString(); }
     QStringList rowNumbers() const {
@@ -40,7 +43,12 @@ public:
         return numbers;
     }
 
-    void setText(int control, const QString& text) override { ++updates, texts[control] = text; }
+    void setText(int control, const QString& text) override {
+        ++updates;
+        if (onText)
+            onText(control, text);
+        texts[control] = text;
+    }
     void setBarPos(int control, int position) override { ++updates, barPos[control] = position; }
     void setBarRange(int control, int fullScale) override { ++updates, barRange[control] = fullScale; }
     void setBarMarks(int control, int upper, int lower) override { ++updates, barMarks[control] = {upper, lower}; }

@@ -12,8 +12,11 @@
 #include "SimulatorProcess.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -57,6 +60,32 @@ protected:
     }
 
     void press(int id) { control<QPushButton>(id)->click(); }
+
+    // A left click in the middle of `widget`, as the window system hands it to the window.
+    void clickOnWindow(const QWidget* widget) {
+        QWindow* handle = window->windowHandle();
+        const QPointF at = widget->mapTo(window.get(), widget->rect().center());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, at, handle->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &event);
+        }
+    }
+    // A key as the window system hands it to the window, which gives it to its focus widget.
+    void keyOnWindow(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, text);
+            QCoreApplication::sendEvent(window->windowHandle(), &event);
+        }
+    }
+    // Clicks into a line edit, selects all it holds and types `text` over it.
+    void typeOnWindow(const QWidget* field, const QString& text) {
+        clickOnWindow(field);
+        keyOnWindow(Qt::Key_A, {}, Qt::ControlModifier);
+        keyOnWindow(Qt::Key_Backspace);
+        for (QChar c : text)
+            keyOnWindow(0, QString(c));
+    }
 
     static bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
         return waitForEvents(condition, milliseconds);

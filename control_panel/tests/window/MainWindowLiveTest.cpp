@@ -235,15 +235,23 @@ TEST_F(MainWindowTest, JournalButtonBorrowsThePollersLinkAndWritesTheReport) {
     desktop.answers.push_back(report);
     boxes.answerNext(QMessageBox::No); // do not open it
     bool sawWaiting = false;
-    press(journal);
+    auto* connectButton = control<QPushButton>(MainWindowControl::connect);
+    auto* reset = control<QPushButton>(alarmReset);
+    ASSERT_FALSE(reset->isHidden()) << "a relay that takes commands";
+    clickOnWindow(control<QPushButton>(journal));
     EXPECT_EQ(window->session().state().journalBusy, 1);
-    press(MainWindowControl::connect); // ignored: the read-out owns the link until it ends
+    EXPECT_FALSE(connectButton->isEnabled()) << "the read-out owns the link until it ends";
+    EXPECT_FALSE(reset->isEnabled());
+    clickOnWindow(connectButton);
     EXPECT_EQ(window->session().state().isConnected, 1);
     ASSERT_TRUE(waitFor([&] {
         sawWaiting |= text(connectionState) == PanelText::stateWaiting;
         return window->session().state().journalBusy == 0;
     }));
     EXPECT_TRUE(sawWaiting) << "the poller shows its pause";
+    EXPECT_TRUE(connectButton->isEnabled());
+    EXPECT_TRUE(reset->isEnabled());
+    EXPECT_FALSE(reset->isHidden()) << "the alarm reset keeps its state";
     EXPECT_TRUE(QFile::exists(report));
     EXPECT_TRUE(waitFor([&] { return text(connectionState) == PanelText::stateConnected; }));
     EXPECT_EQ(window->session().state().pollPauseRequest, 0);
@@ -259,6 +267,38 @@ TEST_F(MainWindowTest, ConnectWaitsWhileAJournalReadOutHoldsThePortItself) {
     EXPECT_EQ(text(MainWindowControl::connect), PanelText::connectButton);
     state.portLent = 0;
     ASSERT_TRUE(connectAndWaitFor(connectionState, PanelText::stateConnected));
+}
+
+TEST_F(MainWindowTest, AddressFieldTakes1To247AndPollsIdentificationAndCommandsUseTheAddressInUse) {
+    startRelay({"--address", "12"});
+    openWindow();
+    auto* field = control<QLineEdit>(deviceAddress);
+    const QColor normal = field->palette().color(QPalette::Base);
+    // Each case selects what the field holds and types over it, key by key: every good address on the way
+    // is taken at once, anything else leaves the one in use.
+    struct Case {
+        const char* typed;
+        const char* shown; // the field takes digits only
+        bool refused;
+        int inUse;
+    };
+    const Case cases[] = {{"12", "12", false, 12},  {"", "", true, 12},       {"0", "0", true, 12},
+                          {"248", "248", true, 24}, {"257", "257", true, 25}, {"abc", "", true, 25},
+                          {"999", "999", true, 99}, {"1", "1", false, 1},     {"247", "247", false, 247},
+                          {"12", "12", false, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeOnWindow(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(field->palette().color(QPalette::Base) != normal, c.refused) << "refused visibly";
+        EXPECT_EQ(settings.nDevAddress, c.inUse);
+    }
+    ASSERT_TRUE(connectAndWaitFor(connectionState, PanelText::stateConnected)) << "identified at 12";
+    typeOnWindow(field, QStringLiteral("0")); // the broadcast address: refused, 12 stays in use
+    ASSERT_EQ(command("set 114 231"), "ok");
+    EXPECT_TRUE(waitFor([&] { return window->session().state().measure()[14] == 231; })) << "polls still go to 12";
+    clickOnWindow(control<QPushButton>(alarmReset));
+    EXPECT_TRUE(boxes.boxes.empty()) << "the reset command goes to 12 as well";
 }
 
 } // namespace
