@@ -9,12 +9,15 @@
 #include "PanelFolders.h"
 #include "PanelStrings.h"
 #include "RealInput.h"
+#include "ScreenFit.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -27,14 +30,17 @@ CDataDlg* archiveBrowser() {
     return nullptr;
 }
 
-TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
+TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSizeWithinTheScreen) {
     PanelSettings settings = PanelSettings::defaults();
     ScriptedMessageBoxes boxes;
     CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Панель Управления ВКП-417-01"));
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.size(), QSize(1028, 712));
+    // The designed size, cut to the screen where that is smaller; the contents keep it and scroll.
+    const QSize room = window.screen()->availableGeometry().size().shrunkBy(ScreenFit::kFrameAllowance);
+    EXPECT_EQ(window.size(), QSize(1028, 712).boundedTo(room));
+    EXPECT_EQ(window.content()->size(), QSize(1028, 712));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     auto* about = window.findChild<QPushButton*>(controlName(MainWindowControl::about));
     ASSERT_NE(about, nullptr);
@@ -68,12 +74,12 @@ TEST(MainWindow, AboutButtonOpensTheAboutBox) {
     CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     window.findChild<QPushButton*>(controlName(MainWindowControl::about))->click();
-    auto* about = window.findChild<CAboutDlg*>();
+    QPointer<CAboutDlg> about = window.findChild<CAboutDlg*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal());
-    about->findChild<QPushButton*>(controlName(StandardControl::ok))->click();
-    EXPECT_FALSE(about->isVisible());
+    RealInput::click(*about->findChild<QPushButton*>(controlName(StandardControl::ok)));
+    EXPECT_TRUE(about.isNull() || !about->isVisible()); // closed, and deleted once closed
     EXPECT_TRUE(window.isVisible());
 }
 
