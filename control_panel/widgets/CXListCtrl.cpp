@@ -1,5 +1,7 @@
 #include "CXListCtrl.h"
 
+#include "ColorRef.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -32,10 +34,16 @@ QString CXListCtrl::cutTextAt(const QPoint& point) const {
     return fontMetrics().horizontalAdvance(text) > room ? text : QString();
 }
 
+// A third of the way from the background to the text: a light grey line on white, and one that still shows
+// on the panel's own colours.
+QColor CXListCtrl::gridColour() const {
+    return mixed(palette().color(QPalette::Base), palette().color(QPalette::Text), kGridShare);
+}
+
 void CXListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeWidget::drawRow(painter, option, index);
     painter->save();
-    painter->setPen(palette().color(QPalette::Mid));
+    painter->setPen(gridColour());
     const QRect row = option.rect;
     painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
     for (int column = 0; column < header()->count(); ++column) {

@@ -14,6 +14,9 @@ public:
 
     // The tooltip of the cell at a point of the list's viewport: its whole text when cut, else empty.
     QString cutTextAt(const QPoint& point) const;
+    QColor gridColour() const;
+
+    static constexpr double kGridShare = 1.0 / 3;
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,5 +1,7 @@
 #include "DisabledText.h"
 
+#include "ColorRef.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,11 +12,6 @@ double luminance(const QColor& colour) {
         return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-QColor mixed(const QColor& from, const QColor& to, double share) {
-    const auto channel = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
-    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CXListCtrl.h"
+#include "DisabledText.h"
 #include "QStringPrinter.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ TEST(CXListCtrl, DeleteItemsByText) {
     }
 }
 
-// Two columns of 40 and 120 pixels with the grid in a colour of its own.
+// Two columns of 40 and 120 pixels, black text on white: the grid is a third of the way to black.
 struct GridList {
     GridList() {
         list.setColumnCount(2);
@@ -48,7 +49,7 @@ struct GridList {
         list.setColumnWidth(1, 120);
         QPalette colours = list.palette();
         colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Mid, kGrid);
+        colours.setColor(QPalette::Text, Qt::black);
         list.setPalette(colours);
         list.addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "Минимальное линейное напряжение"}));
         list.addTopLevelItem(new QTreeWidgetItem(QStringList{"Минимальное линейное напряжение", "Перегрев"}));
@@ -57,12 +58,13 @@ struct GridList {
     }
     QRect cell(int row, int column) const { return list.visualRect(list.model()->index(row, column)); }
 
-    static constexpr QRgb kGrid = 0xffff0000;
+    static constexpr QRgb kGrid = 0xffaaaaaa;
     CXListCtrl list;
 };
 
 TEST(CXListCtrl, DrawsGridLinesBetweenRowsAndColumns) {
     GridList g;
+    ASSERT_EQ(g.list.gridColour().rgb(), GridList::kGrid);
     const QImage image = g.list.viewport()->grab().toImage();
     const QRect first = g.cell(0, 0);
     const QRect second = g.cell(1, 1);
@@ -81,6 +83,20 @@ TEST(CXListCtrl, DrawsGridLinesBetweenRowsAndColumns) {
     for (const Point& p : points) {
         SCOPED_TRACE(p.where);
         EXPECT_EQ(image.pixel(p.at) == GridList::kGrid, p.grid) << p.at.x() << "," << p.at.y();
+    }
+}
+
+// The grid shows on the panel's own colours too (the graphic style's background, blue values).
+TEST(CXListCtrl, GridLinesStandOutFromTheBackgroundInEitherStyle) {
+    const std::pair<QColor, QColor> looks[] = {{Qt::white, Qt::black}, {QColor(0xaf, 0xc6, 0xae), Qt::blue}};
+    for (const auto& [background, text] : looks) {
+        SCOPED_TRACE(background.name().toStdString());
+        CXListCtrl list;
+        QPalette colours = list.palette();
+        colours.setColor(QPalette::Base, background);
+        colours.setColor(QPalette::Text, text);
+        list.setPalette(colours);
+        EXPECT_GE(DisabledText::contrast(list.gridColour(), background), 1.5);
     }
 }
 
