@@ -25,5 +25,7 @@ public:
     }
 
     // True when element `index` is a timer and `raw` stands for no timer.
-    static constexpr bool isNone(int index, std::int32_t raw) { return largest(index) != 0 && raw > largest(index); }
+    static constexpr bool isNone(int index, std::int32_t raw) {
+        return largest(index) != 0 && raw > largest(index);
+    }
 };

@@ -40,7 +40,8 @@ QColor CXListCtrl::gridColour() const {
     return mixed(palette().color(QPalette::Base), palette().color(QPalette::Text), kGridShare);
 }
 
-void CXListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CXListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QTreeWidget::drawRow(painter, option, index);
     painter->save();
     painter->setPen(gridColour());

@@ -19,6 +19,7 @@ public:
     static constexpr double kGridShare = 1.0 / 3;
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     bool viewportEvent(QEvent* event) override;
 };

@@ -11,8 +11,8 @@ TEST(DisabledText, ContrastRatioOfKnownPairs) {
     EXPECT_DOUBLE_EQ(DisabledText::contrast(QColor(0xaf, 0xc6, 0xae), QColor(0xaf, 0xc6, 0xae)), 1.0);
 }
 
-// Readable (3:1 at least) and yet dimmer than the enabled text, on light, dark and the graphic style's default
-// background (0x00AEC6AF) with its default texts.
+// Readable (3:1 at least) and yet dimmer than the enabled text, on light, dark and the graphic style's
+// default background (0x00AEC6AF) with its default texts.
 TEST(DisabledText, StaysReadableAndDimmerThanTheEnabledText) {
     struct Case {
         const char* name;
@@ -30,7 +30,8 @@ TEST(DisabledText, StaysReadableAndDimmerThanTheEnabledText) {
         SCOPED_TRACE(c.name);
         const QColor disabled = DisabledText::on(c.background, c.text);
         EXPECT_GE(DisabledText::contrast(disabled, c.background), DisabledText::kMinimumContrast);
-        EXPECT_LT(DisabledText::contrast(disabled, c.background), DisabledText::contrast(c.text, c.background));
+        EXPECT_LT(DisabledText::contrast(disabled, c.background),
+                  DisabledText::contrast(c.text, c.background));
     }
 }
 
