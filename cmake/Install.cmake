@@ -80,6 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VKP_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Qt's own Russian texts for the standard dialogs; without them those dialogs stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_PRE_BUILD_SCRIPTS ${vkp_packaging_dir}/Shlibdeps.cmake)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -8,11 +8,13 @@
 #include "LogCategories.h"
 #include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
+#include "QtOwnTranslation.h"
 
 #include <QProcess>
 
 CconfiguratorApp::CconfiguratorApp(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(ConfiguratorResources::icon(ConfiguratorResources::kProgramIcon));
+    QtOwnTranslation::install(*this);
 }
 
 QString CconfiguratorApp::pluginFolder() {

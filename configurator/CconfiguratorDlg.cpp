@@ -15,6 +15,7 @@
 #include "IMessageBoxes.h"
 #include "ParameterEditor.h"
 #include "ParameterModel.h"
+#include "ScreenFit.h"
 #include "TransferRunner.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, De
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
-    resize(scroll_->widget()->minimumSize());
+    ScreenFit::apply(*this, scroll_->widget()->minimumSize());
     connectCommands();
     showEditor();
 
@@ -195,6 +196,7 @@ QWidget* CconfiguratorDlg::buildContent() {
     progress_ = numbered(new QProgressBar, Control::progress);
     progress_->setRange(0, 100);
     progress_->setValue(0);
+    progress_->setTextVisible(false); // a percentage beside "завершено" would read as if nothing happened
     messagesLayout->addWidget(progress_);
 
     auto* right = new QVBoxLayout;

@@ -9,6 +9,9 @@
 namespace ConfiguratorText {
 
 inline const QString programCaption = QStringLiteral("Конфигуратор");
+// Standard error, when the program starts without a display.
+inline const QString noDisplay = QStringLiteral(
+    "configurator: нет доступа к графическому экрану (DISPLAY); конфигуратор работает только на рабочем столе.");
 
 // Device libraries (binding and version choice); each box ends the program.
 inline const QString libraryNotLoaded =

@@ -1,7 +1,11 @@
 // configurator: edits the settings table of a ВКП-417 relay. It takes no arguments.
 #include "CconfiguratorApp.h"
+#include "ConfiguratorStrings.h"
+#include "DisplayGuard.h"
 
 int main(int argc, char** argv) {
+    DisplayGuard display(ConfiguratorText::noDisplay);
     CconfiguratorApp app(argc, argv);
+    display.release();
     return app.run();
 }

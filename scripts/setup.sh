@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
           libsodium-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libmodbus-dev mbpoll
           xvfb xauth locales fonts-dejavu-core ccache desktop-file-utils groff-base clang libclang-rt-14-dev)
 missing=()

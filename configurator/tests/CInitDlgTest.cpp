@@ -5,6 +5,7 @@
 #include "DeviceLibraryReader.h"
 #include "InitDlgControls.h"
 #include "PluginFolder.h"
+#include "RealInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,9 @@ protected:
         store.setValue(QStringLiteral("device_version"), version);
     }
     std::unique_ptr<CInitDlg> open() {
-        return std::make_unique<CInitDlg>(boxes, DeviceLibraryReader::scan(plugins.folder()));
+        auto dialog = std::make_unique<CInitDlg>(boxes, DeviceLibraryReader::scan(plugins.folder()));
+        dialog->show();
+        return dialog;
     }
     static QComboBox* devices(CInitDlg& d) { return control<QComboBox>(d, Control::device); }
     static QComboBox* versions(CInitDlg& d) { return control<QComboBox>(d, Control::version); }
@@ -98,10 +101,10 @@ TEST_F(CInitDlgTest, ChoosingAVersionOfflineAllowsOk) {
     versions(*dialog)->setCurrentIndex(0);
     EXPECT_TRUE(ok(*dialog)->isEnabled());
     // Switching online and back keeps the rules.
-    control<QCheckBox>(*dialog, Control::online)->click();
+    RealInput::click(*control<QCheckBox>(*dialog, Control::online));
     EXPECT_TRUE(control<QCheckBox>(*dialog, Control::online)->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*dialog, Control::offline)->isChecked());
-    control<QCheckBox>(*dialog, Control::online)->click(); // a second click leaves it checked
+    RealInput::click(*control<QCheckBox>(*dialog, Control::online)); // a second click leaves it checked
     EXPECT_TRUE(control<QCheckBox>(*dialog, Control::online)->isChecked());
     EXPECT_FALSE(versions(*dialog)->isEnabled());
 }
@@ -122,8 +125,8 @@ TEST_F(CInitDlgTest, ExitWritesNothing) {
     auto dialog = open();
     devices(*dialog)->setCurrentIndex(3);
     emit devices(*dialog)->activated(3);
-    control<QCheckBox>(*dialog, Control::offline)->click();
-    control<QPushButton>(*dialog, Control::exit)->click();
+    RealInput::click(*control<QCheckBox>(*dialog, Control::offline));
+    RealInput::click(*control<QPushButton>(*dialog, Control::exit));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(storedNames().isEmpty());
 }
@@ -132,16 +135,16 @@ TEST_F(CInitDlgTest, OkWritesOnlyWhatChanged) {
     store(1, kLift, QStringLiteral("25"));
     ConfiguratorStore().remove(QStringLiteral("device_connect")); // online by default
     auto dialog = open();
-    ok(*dialog)->click();
+    RealInput::click(*ok(*dialog));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(storedNames().contains(QStringLiteral("device_connect"))) << "online equals the default";
     EXPECT_EQ(dialog->libraryIndex(), 3);
     EXPECT_TRUE(dialog->online());
 
     auto second = open();
-    control<QCheckBox>(*second, Control::offline)->click();
+    RealInput::click(*control<QCheckBox>(*second, Control::offline));
     versions(*second)->setCurrentIndex(0);
-    ok(*second)->click();
+    RealInput::click(*ok(*second));
     const DeviceChoice stored = DeviceChoice::load();
     EXPECT_FALSE(stored.online);
     EXPECT_EQ(stored.device, kLift);

@@ -3,6 +3,7 @@
 #include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "ParameterModel.h"
+#include "RealInput.h"
 #include "SettingsDldControls.h"
 #include "SimulatorProcess.h"
 #include "VersionRegister.h"
@@ -24,7 +25,10 @@ protected:
         clearStore();
         ASSERT_FALSE(sim.link().isEmpty());
     }
-    void clickOk(CSettingsDld& dialog) { control<QPushButton>(dialog, Control::ok)->click(); }
+    void clickOk(CSettingsDld& dialog) {
+        dialog.show();
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+    }
 
     // A short link name: tarvesk_io takes device paths of up to 49 characters.
     SimulatorProcess sim{{"--link", "s", "--firmware", "25"}};
@@ -178,7 +182,8 @@ TEST_F(CSettingsDldTest, CancelStoresNothing) {
     CSettingsDld dialog(boxes, nullptr);
     control<QComboBox>(dialog, Control::speed)->setCurrentIndex(0);
     control<QLineEdit>(dialog, Control::readTimeout)->setText(QStringLiteral("500"));
-    control<QPushButton>(dialog, Control::cancel)->click();
+    dialog.show();
+    RealInput::click(*control<QPushButton>(dialog, Control::cancel));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(storedNames().isEmpty());
 }

@@ -1,11 +1,13 @@
 // The main window's frame: caption, numbered controls and their first state, command buttons, clock, ends.
 #include "CconfiguratorDlg.h"
+#include "CAboutDlg.h"
 #include "CButtonST.h"
 #include "CconfiguratorApp.h"
 #include "ConfiguratorDlgControls.h"
 #include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "DeviceLibraryReader.h"
+#include "RealInput.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -13,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +108,8 @@ TEST_F(CconfiguratorDlgTest, ClockShowsTheTimeEverySecond) {
 TEST_F(CconfiguratorDlgTest, EnterAndEscapeDoNotEndTheWindow) {
     CconfiguratorDlg window(boxes, files, library, 0, false);
     window.show();
-    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &press);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        RealInput::key(window, key);
         EXPECT_TRUE(window.isVisible()) << key;
     }
     EXPECT_TRUE(library.isBound());
@@ -124,13 +127,42 @@ TEST_F(CconfiguratorDlgTest, EndingPaths) {
         CconfiguratorDlg window(boxes, files, library, 0, false);
         window.show();
         if (c.button)
-            control<CButtonST>(window, c.button)->click();
+            RealInput::click(*control<CButtonST>(window, c.button));
         else
             window.close();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.restartRequested(), c.restart);
         EXPECT_FALSE(library.isBound()) << "the device library is unloaded when the window ends";
     }
+}
+
+// The program runs the main window modally: a user's clicks reach it, and those of the modal about box it
+// opens; "Выход" ends the run.
+TEST_F(CconfiguratorDlgTest, RunModallyItTakesAUsersClicksAndSoDoesItsAboutBox) {
+    CconfiguratorDlg window(boxes, files, library, 0, false);
+    bool aboutShown = false;
+    bool aboutClosed = false;
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
+            auto* about = window.findChild<CAboutDlg*>();
+            aboutShown = about != nullptr && about->isVisible();
+            if (!about)
+                return;
+            RealInput::click(*about->findChild<QPushButton*>());
+            aboutClosed = !about->isVisible();
+            if (!aboutClosed)
+                about->reject(); // ends its run when the click did not
+        });
+        RealInput::click(*control<CButtonST>(window, Control::about));
+        RealInput::click(*control<CButtonST>(window, Control::exit));
+        if (window.isVisible())
+            window.reject(); // ends the run when the click did not
+    });
+    window.exec();
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(aboutClosed);
+    EXPECT_EQ(window.result(), QDialog::Accepted) << "\"Выход\" did not end the window";
+    EXPECT_FALSE(library.isBound());
 }
 
 TEST_F(CconfiguratorDlgTest, WriteCheckIsStoredWhenClicked) {

@@ -11,6 +11,7 @@
 #include "EventWait.h"
 #include "ParameterEditor.h"
 #include "ParameterModel.h"
+#include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "WindowInput.h"
@@ -75,7 +76,7 @@ protected:
         window->show();
         return window;
     }
-    void click(CconfiguratorDlg& window, int id) { control<QPushButton>(window, id)->click(); }
+    void click(CconfiguratorDlg& window, int id) { RealInput::click(*control<QPushButton>(window, id)); }
     void clickRow(CconfiguratorDlg& window, int row) {
         auto* table = control<QTableView>(window, Control::parameterTable);
         table->scrollTo(table->model()->index(row, 1));

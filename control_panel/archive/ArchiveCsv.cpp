@@ -1,6 +1,7 @@
 #include "ArchiveCsv.h"
 
 #include "PanelStrings.h"
+#include "RelayTimers.h"
 #include "VKP417DLL.h"
 
 #include <QStringList>
@@ -57,6 +58,8 @@ QString ArchiveCsv::field(const QString& text) {
 }
 
 QString ArchiveCsv::value(int index, std::int32_t raw) {
+    if (RelayTimers::isNone(index, raw))
+        return {};
     for (const SensorMarkers& sensor : kSensors) {
         if (sensor.index != index)
             continue;

@@ -15,6 +15,7 @@
 #include "PanelStrings.h"
 #include "RecordInterval.h"
 #include "RecordingButtons.h"
+#include "ScreenFit.h"
 #include "VKP417DLL.h"
 
 #include <QCheckBox>
@@ -311,7 +312,7 @@ void CDataDlg::showEvent(QShowEvent* event) {
     // its contents instead of squeezing them.
     if (content_->minimumSize().isNull()) {
         content_->setMinimumSize(content_->sizeHint());
-        resize(content_->sizeHint());
+        ScreenFit::apply(*this, content_->sizeHint());
     }
     QDialog::showEvent(event);
 }

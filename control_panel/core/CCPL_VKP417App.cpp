@@ -8,12 +8,14 @@
 #include "PanelResources.h"
 #include "PanelStartup.h"
 #include "PanelStrings.h"
+#include "QtOwnTranslation.h"
 #include "QtMessageBoxes.h"
 #include "TerminationSignals.h"
 
 CCPL_VKP417App::CCPL_VKP417App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(PanelText::programTitle);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
+    QtOwnTranslation::install(*this);
     // The start-up windows come and go one after another; the program ends when run() returns.
     setQuitOnLastWindowClosed(false);
 }

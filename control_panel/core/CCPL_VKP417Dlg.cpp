@@ -19,6 +19,7 @@
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "QtReportDesktop.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -72,7 +74,7 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
     showClock();
     session_.showLineSpeed();
     child<QLineEdit>(this, deviceAddress)->setText(QString::number(settings_.nDevAddress));
-    resize(DialogUnits::toPixels(kDesignedUnits));
+    ScreenFit::apply(*this, DialogUnits::toPixels(kDesignedUnits));
     loadPowerChoices(); // before anything can close the window, which stores them
 
     if (settings_.bAutoConnect == 1)
@@ -220,7 +222,16 @@ void CCPL_VKP417Dlg::openSettings() {
 void CCPL_VKP417Dlg::openArchiveBrowser() {
     if (browser_->isHidden() && !PasswordGuard::allows(settings_, PasswordPlace::Archive, passwordPrompt()))
         return;
+    ownBrowser();
     browser_->showBrowser();
+}
+
+// The browser's window is owned by this one at the window system, as a modeless dialog is by its owner: it
+// stays in front of this window and takes input while this window runs modally. Its widgets stay out of
+// this window's tree, so that the numbers of its controls never mix with this window's.
+void CCPL_VKP417Dlg::ownBrowser() {
+    browser_->winId(); // makes its window
+    browser_->windowHandle()->setTransientParent(windowHandle());
 }
 
 void CCPL_VKP417Dlg::addTrayIcon() {

@@ -74,6 +74,7 @@ private:
     void startArchive();
     void openSettings();
     void openArchiveBrowser();
+    void ownBrowser();
     PasswordGuard::Prompt passwordPrompt();
     void addTrayIcon();
     void showTray(const TrayStatus::Shown& shown);
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<IReportDesktop> ownDesktop_;
     std::unique_ptr<JournalReadout> journal_;
     // Created hidden with the window and shown by button 1117; a window of its own (not a child), so that the
-    // numbers of its controls never mix with this window's.
+    // numbers of its controls never mix with this window's, owned by this one through its native window.
     std::unique_ptr<CDataDlg> browser_;
 
     QSystemTrayIcon* tray_ = nullptr;

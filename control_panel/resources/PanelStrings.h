@@ -10,6 +10,9 @@ namespace PanelText {
 
 // Program title (string 57344): caption of the start-up boxes.
 inline const QString programTitle = QStringLiteral("CPL_VKP417_Lift");
+// Standard error, when the program starts without a display.
+inline const QString noDisplay =
+    QStringLiteral("CPL_VKP417_Lift: нет доступа к графическому экрану (DISPLAY); панель работает только на рабочем столе.");
 
 // Command line.
 inline const QString switchCopy = QStringLiteral("-copy");

@@ -2,6 +2,7 @@
 
 #include "CPasswordDlg.h"
 #include "CXLed.h"
+#include "DisabledText.h"
 #include "ControlName.h"
 #include "IMessageBoxes.h"
 #include "PanelSettingsStore.h"
@@ -391,11 +392,15 @@ void CSettingsDlg::showColors() {
     swatches_[1]->SetColor(colors.text);
     swatches_[2]->SetColor(colors.value);
 
+    const QColor background = toQColor(colors.background);
     QPalette window = QApplication::palette(this);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        window.setColor(group, QPalette::Window, toQColor(colors.background));
+        window.setColor(group, QPalette::Window, background);
         window.setColor(group, QPalette::WindowText, toQColor(colors.text));
     }
+    // Disabled captions (the password check boxes without a password) stay readable on the background.
+    window.setColor(QPalette::Disabled, QPalette::Window, background);
+    window.setColor(QPalette::Disabled, QPalette::WindowText, DisabledText::on(background, toQColor(colors.text)));
     setPalette(window);
 
     QPalette values = window;

@@ -2,6 +2,7 @@
 #include "ControlName.h"
 #include "PanelStrings.h"
 #include "PasswordDlgControls.h"
+#include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QCheckBox>
@@ -31,8 +32,8 @@ struct OpenDialog {
     QLineEdit* password() const { return control<QLineEdit>(PasswordDlgControl::password); }
     QLineEdit* repetition() const { return control<QLineEdit>(PasswordDlgControl::repetition); }
     QCheckBox* showPlain() const { return control<QCheckBox>(PasswordDlgControl::showPlain); }
-    void enter() const { control<QPushButton>(StandardControl::ok)->click(); }
-    void cancel() const { control<QPushButton>(StandardControl::cancel)->click(); }
+    void enter() const { RealInput::click(*control<QPushButton>(StandardControl::ok)); }
+    void cancel() const { RealInput::click(*control<QPushButton>(StandardControl::cancel)); }
 };
 
 TEST(CPasswordDlg, EntryModeAsksForThePasswordOnly) {

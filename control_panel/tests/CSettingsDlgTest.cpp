@@ -4,12 +4,14 @@
 #include "AutostartEntry.h"
 #include "CPasswordDlg.h"
 #include "CXLed.h"
+#include "DisabledText.h"
 #include "ControlName.h"
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "PasswordDlgControls.h"
 #include "PasswordVerifier.h"
 #include "PortScan.h"
+#include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SerialLine.h"
 #include "SettingsDlgControls.h"
@@ -235,6 +237,29 @@ TEST_F(CSettingsDlgTest, PasswordBoxEnablesTheGroupAndShowsOnlyAFiller) {
     check(Control::password)->setChecked(true);
     EXPECT_TRUE(control<QWidget>(Control::askAtArchive)->isEnabled());
     EXPECT_EQ(control<CXLed>(Control::passwordIcon)->getState(), 1);
+}
+
+// A user's click on "Пароль" switches the questions of "Запрашивать пароль при:" on and off. In the graphic
+// style the switched-off ones stay readable on the window's background.
+TEST_F(CSettingsDlgTest, ClickOnThePasswordBoxSwitchesTheQuestionsAndTheirCaptionsStayReadable) {
+    ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));
+    record.bPassword = 1;
+    record.nStyle = 1;
+    openWindow();
+    const int questions[] = {Control::askAtStart, Control::askAtSettings, Control::askAtParameters,
+                             Control::askAtConnect, Control::askAtArchive};
+    RealInput::click(*check(Control::password));
+    EXPECT_FALSE(check(Control::password)->isChecked());
+    const QColor background = windowColor();
+    for (const int id : questions) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(check(id)->isEnabled());
+        const QColor caption = check(id)->palette().color(QPalette::Disabled, QPalette::WindowText);
+        EXPECT_GE(DisabledText::contrast(caption, background), 3.0) << caption.name().toStdString();
+    }
+    RealInput::click(*check(Control::password));
+    for (const int id : questions)
+        EXPECT_TRUE(check(id)->isEnabled()) << id;
 }
 
 TEST_F(CSettingsDlgTest, ClearingThePasswordKeepsTheVerifierAndTheAskBits) {

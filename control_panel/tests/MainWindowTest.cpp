@@ -1,26 +1,46 @@
 #include "AboutDlgControls.h"
 #include "CAboutDlg.h"
 #include "CCPL_VKP417Dlg.h"
+#include "CDataDlg.h"
 #include "ControlName.h"
+#include "DataDlgControls.h"
 #include "DialogUnits.h"
 #include "MainWindowControls.h"
+#include "PanelFolders.h"
 #include "PanelStrings.h"
+#include "RealInput.h"
+#include "ScreenFit.h"
 #include "ScriptedMessageBoxes.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSize) {
+CDataDlg* archiveBrowser() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<CDataDlg*>(top))
+            return browser;
+    return nullptr;
+}
+
+TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSizeWithinTheScreen) {
     PanelSettings settings = PanelSettings::defaults();
     ScriptedMessageBoxes boxes;
     CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Панель Управления ВКП-417-01"));
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.size(), QSize(1028, 712));
+    // The designed size, cut to the screen where that is smaller; the contents keep it and scroll.
+    const QSize room = window.screen()->availableGeometry().size().shrunkBy(ScreenFit::kFrameAllowance);
+    EXPECT_EQ(window.size(), QSize(1028, 712).boundedTo(room));
+    EXPECT_EQ(window.content()->size(), QSize(1028, 712));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     auto* about = window.findChild<QPushButton*>(controlName(MainWindowControl::about));
     ASSERT_NE(about, nullptr);
@@ -54,13 +74,52 @@ TEST(MainWindow, AboutButtonOpensTheAboutBox) {
     CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     window.findChild<QPushButton*>(controlName(MainWindowControl::about))->click();
-    auto* about = window.findChild<CAboutDlg*>();
+    QPointer<CAboutDlg> about = window.findChild<CAboutDlg*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal());
-    about->findChild<QPushButton*>(controlName(StandardControl::ok))->click();
-    EXPECT_FALSE(about->isVisible());
+    RealInput::click(*about->findChild<QPushButton*>(controlName(StandardControl::ok)));
+    EXPECT_TRUE(about.isNull() || !about->isVisible()); // closed, and deleted once closed
     EXPECT_TRUE(window.isVisible());
+}
+
+// The program runs the main window modally; the archive browser beside it is modeless and takes a user's
+// clicks and keys all the same: "База данных" shows it, its interval field takes typing, "Закрыть" hides it,
+// and "Выход" of the main window ends the run.
+TEST(MainWindow, ArchiveBrowserTakesRealInputBesideTheModalMainWindow) {
+    ASSERT_TRUE(PanelFolders::create(PanelFolders::settingsFolder()));
+    ASSERT_TRUE(PanelFolders::create(PanelFolders::archiveFolder()));
+    PanelSettings settings = PanelSettings::defaults();
+    ScriptedMessageBoxes boxes;
+    CCPL_VKP417Dlg window(settings, boxes);
+    CDataDlg* browser = archiveBrowser();
+    ASSERT_NE(browser, nullptr);
+    bool shown = false;
+    QString before;
+    QString typed;
+    bool hidden = false;
+    QTimer::singleShot(0, &window, [&] {
+        RealInput::click(*window.findChild<QPushButton*>(controlName(MainWindowControl::database)));
+        shown = browser->isVisible();
+        if (shown) {
+            auto* interval = browser->findChild<QLineEdit*>(controlName(DataDlgControl::interval));
+            before = interval->text();
+            RealInput::click(*interval);
+            RealInput::key(*browser, Qt::Key_End);
+            RealInput::type(*browser, QStringLiteral("5"));
+            typed = interval->text();
+            RealInput::click(*browser->findChild<QPushButton*>(controlName(DataDlgControl::close)));
+            hidden = browser->isHidden();
+        }
+        RealInput::click(*window.findChild<QPushButton*>(controlName(MainWindowControl::exit)));
+        if (window.isVisible())
+            window.reject(); // ends the run when the click did not
+    });
+    window.exec();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(typed, before + QStringLiteral("5"));
+    EXPECT_TRUE(hidden) << "a click on \"Закрыть\" did not reach the browser";
+    EXPECT_TRUE(window.isClosed()) << "a click on \"Выход\" did not reach the main window";
 }
 
 TEST(AboutBox, ShowsProductVersionFirmwareRangeAndSite) {

@@ -13,3 +13,6 @@ constexpr ColorRef makeColorRef(int red, int green, int blue) {
 
 QColor toQColor(ColorRef color);
 ColorRef toColorRef(const QColor& color);
+
+// The colour `share` (0 to 1) of the way from `from` to `to`, channel by channel.
+QColor mixed(const QColor& from, const QColor& to, double share);

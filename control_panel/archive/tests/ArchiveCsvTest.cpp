@@ -32,6 +32,24 @@ TEST(ArchiveCsv, SensorMarkersAreWrittenAsTheirTexts) {
     EXPECT_EQ(ArchiveCsv::value(27, -80), "-8.0");
 }
 
+// The three timers are empty cells exactly where the panel shows "Нет" (the relay sends 65535 then).
+TEST(ArchiveCsv, TimerThatStandsForNoTimerIsAnEmptyCell) {
+    struct Case {
+        int index;
+        std::int32_t raw;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {24, 600, "600"}, {24, 601, ""}, {24, 65535, ""}, {25, 899, "899"}, {25, 900, ""},
+        {25, 65535, ""},  {26, 900, "900"}, {26, 901, ""}, {26, 65535, ""}, {24, 0, "0"},
+        {12, 65535, "65535"}, {27, 901, "90.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.raw));
+        EXPECT_EQ(ArchiveCsv::value(c.index, c.raw), c.shown);
+    }
+}
+
 TEST(ArchiveCsv, FieldsAreQuotedAsRfc4180Asks) {
     const std::pair<QString, QString> cases[] = {
         {"abc", "abc"}, {"a, b", "\"a, b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\nb", "\"a\nb\""},

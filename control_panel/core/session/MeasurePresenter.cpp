@@ -2,6 +2,7 @@
 
 #include "MainWindowControls.h"
 #include "PanelStrings.h"
+#include "RelayTimers.h"
 
 #include <array>
 
@@ -55,8 +56,9 @@ QString tenths(const QString& format, std::int32_t value) {
     return QString::asprintf(format.toUtf8().constData(), static_cast<double>(static_cast<float>(value) / 10.0f));
 }
 
-QString secondsOrNone(std::int32_t value, std::int32_t largest) {
-    return value > largest ? PanelText::noValue : PanelText::format(PanelText::secondsFormat, value);
+QString secondsOrNone(int element, std::int32_t value) {
+    return RelayTimers::isNone(element, value) ? PanelText::noValue
+                                                : PanelText::format(PanelText::secondsFormat, value);
 }
 
 QString text(Format format, std::int32_t value) {
@@ -72,11 +74,11 @@ QString text(Format format, std::int32_t value) {
     case Format::Insulation:
         return tenths(PanelText::insulationFormat, value);
     case Format::AutoReclose:
-        return secondsOrNone(value, 899);
+        return secondsOrNone(RelayTimers::kAutoReclose, value);
     case Format::OverloadTrip:
-        return secondsOrNone(value, 600);
+        return secondsOrNone(RelayTimers::kOverloadTrip, value);
     case Format::OverloadWait:
-        return secondsOrNone(value, 900);
+        return secondsOrNone(RelayTimers::kOverloadWait, value);
     }
     return {};
 }
@@ -122,7 +124,7 @@ void show(IPanelView& view, int element, std::int32_t value) {
     view.setText(shown.label, text(shown.format, value));
     if (shown.bar == 0)
         return;
-    const bool autoRecloseOff = shown.format == Format::AutoReclose && value > 899;
+    const bool autoRecloseOff = shown.format == Format::AutoReclose && RelayTimers::isNone(element, value);
     view.setBarPos(shown.bar, autoRecloseOff ? 0 : value);
 }
 

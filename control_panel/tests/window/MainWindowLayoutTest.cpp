@@ -153,6 +153,7 @@ TEST_F(MainWindowTest, ScrollBarsAppearOnlyWhenTheWindowIsSmaller) {
     openWindow();
     auto* area = window->findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
+    window->resize(DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)); // it opens smaller on a small screen
     QCoreApplication::processEvents();
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());

@@ -1,0 +1,31 @@
+#include "ScreenFit.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+QRect ScreenFit::placed(QSize wanted, QMargins frame, QRect available) {
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize size = wanted.boundedTo(room).expandedTo({1, 1});
+    const QSize outer = size.grownBy(frame);
+    const QPoint corner(available.x() + std::max(0, (available.width() - outer.width()) / 2),
+                        available.y() + std::max(0, (available.height() - outer.height()) / 2));
+    return {corner + QPoint(frame.left(), frame.top()), size};
+}
+
+namespace {
+
+QMargins frameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    return known.isNull() ? ScreenFit::kFrameAllowance : known;
+}
+
+} // namespace
+
+void ScreenFit::apply(QWidget& window, QSize wanted) {
+    const QMargins frame = frameOf(window);
+    const QRect client = placed(wanted, frame, window.screen()->availableGeometry());
+    window.resize(client.size());
+    window.move(client.topLeft() - QPoint(frame.left(), frame.top())); // a window's position is its frame's
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Top-level windows open inside the available area of their screen (without panels and docks), whatever the
+// scale factor: a window designed larger than that area opens at the area's size, its contents scroll, and
+// its frame with the title bar and the bottom button row stays on the screen.
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+class ScreenFit {
+public:
+    // Room left for the window manager's frame while the real frame is not known yet (before the first show).
+    static constexpr QMargins kFrameAllowance{8, 40, 8, 8};
+
+    // Client geometry for a window of client size `wanted` with `frame` around it on `available`: the size
+    // cut to what fits, the frame centred on the area (at its top left corner when it fills the area).
+    static QRect placed(QSize wanted, QMargins frame, QRect available);
+
+    // Resizes and moves the window `window` so (client size `wanted`, or less) on its screen.
+    static void apply(QWidget& window, QSize wanted);
+};

@@ -1,0 +1,55 @@
+#include "RealInput.h"
+
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Scrolls every scroll area around `control` so that it shows, as a user would before clicking it.
+void scrollIntoView(const QWidget& control) {
+    for (QWidget* parent = control.parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(parent))
+            area->ensureWidgetVisible(const_cast<QWidget*>(&control));
+}
+
+// The top-level window of `control` and the point in it; null when the window has not been shown.
+QWindow* windowOf(const QWidget& control, QPoint at, QPoint& inWindow) {
+    const QWidget* top = control.window();
+    inWindow = control.mapTo(top, at.isNull() ? control.rect().center() : at);
+    QWindow* handle = top->windowHandle();
+    if (!handle || !top->isVisible())
+        ADD_FAILURE() << "the window of " << control.objectName().toStdString() << " is not shown";
+    return handle && top->isVisible() ? handle : nullptr;
+}
+
+} // namespace
+
+void RealInput::click(const QWidget& control, QPoint at) {
+    scrollIntoView(control);
+    QPoint point;
+    if (QWindow* window = windowOf(control, at, point))
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void RealInput::doubleClick(const QWidget& control, QPoint at) {
+    scrollIntoView(control);
+    QPoint point;
+    if (QWindow* window = windowOf(control, at, point))
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void RealInput::key(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QPoint point;
+    if (QWindow* handle = windowOf(window, {}, point))
+        QTest::keyClick(handle, key, modifiers);
+}
+
+void RealInput::type(const QWidget& window, const QString& text) {
+    QPoint point;
+    if (QWindow* handle = windowOf(window, {}, point))
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, c, Qt::NoModifier);
+}
