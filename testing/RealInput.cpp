@@ -53,3 +53,9 @@ void RealInput::type(const QWidget& window, const QString& text) {
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, c, Qt::NoModifier);
 }
+
+void RealInput::typeOver(const QWidget& box, const QString& text) {
+    click(box);
+    key(box, Qt::Key_A, Qt::ControlModifier);
+    type(box, text);
+}

@@ -19,4 +19,6 @@ public:
     static void key(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Text typed key by key into the focus of `window`'s top-level window.
     static void type(const QWidget& window, const QString& text);
+    // Clicks `box` (a line edit) for the focus, selects all it holds and types `text` over it.
+    static void typeOver(const QWidget& box, const QString& text);
 };

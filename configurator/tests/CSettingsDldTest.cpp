@@ -7,7 +7,6 @@
 #include "SettingsDldControls.h"
 #include "SimulatorProcess.h"
 #include "VersionRegister.h"
-#include "WindowInput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -143,18 +142,18 @@ TEST_F(CSettingsDldTest, TimeOutsOutsideTheirRangeAreMarkedAndRefused) {
         CSettingsDld dialog(boxes, nullptr);
         dialog.show();
         auto* box = control<QLineEdit>(dialog, c.box);
-        windowInput::typeInto(box, QString::fromLatin1(c.text));
+        RealInput::typeOver(*box, QString::fromLatin1(c.text));
         ASSERT_EQ(box->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(box->palette().color(QPalette::Base) == ParameterModel::kOutsideLimitsBackground, !c.allowed);
-        windowInput::click(control<QPushButton>(dialog, Control::ok));
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.allowed);
         EXPECT_EQ(storedNames().isEmpty(), !c.allowed);
         ASSERT_EQ(boxes.shown.size(), c.allowed ? 0u : 1u);
         if (!c.allowed) {
             EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
-            windowInput::typeInto(box, QStringLiteral("250"));
+            RealInput::typeOver(*box, QStringLiteral("250"));
             EXPECT_NE(box->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
-            windowInput::click(control<QPushButton>(dialog, Control::ok));
+            RealInput::click(*control<QPushButton>(dialog, Control::ok));
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         }
     }

@@ -14,7 +14,6 @@
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
-#include "WindowInput.h"
 #include "tarvesk_io.h"
 
 #include <QApplication>
@@ -29,6 +28,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -351,10 +351,10 @@ TEST_F(WindowTest, ClosingCutsAWaitingReadShort) {
         const char* name;
         std::function<void(CconfiguratorDlg&)> close;
     } cases[] = {
-        {"Выход", [](CconfiguratorDlg& window) { windowInput::click(control<QWidget>(window, Control::exit)); }},
+        {"Выход", [](CconfiguratorDlg& window) { RealInput::click(*control<QWidget>(window, Control::exit)); }},
         {"window close", [](CconfiguratorDlg& window) { window.windowHandle()->close(); }},
         {"Выбрать устройство",
-         [](CconfiguratorDlg& window) { windowInput::click(control<QWidget>(window, Control::selectDevice)); }},
+         [](CconfiguratorDlg& window) { RealInput::click(*control<QWidget>(window, Control::selectDevice)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,7 +363,7 @@ TEST_F(WindowTest, ClosingCutsAWaitingReadShort) {
         LinkSettings link;
         link.readTimeout = LinkSettings::kLongestTimeout;
         auto window = open(sim.link(), link);
-        windowInput::click(control<QWidget>(*window, Control::readAll));
+        RealInput::click(*control<QWidget>(*window, Control::readAll));
         ASSERT_TRUE(waitForEvents([&] { return window->logText().endsWith(Text::deviceCheck); }))
             << "the worker waits for the version register";
         QElapsedTimer clock;
@@ -382,11 +382,11 @@ TEST_F(WindowTest, ClosingDuringAWriteAsksFirst) {
     auto window = open(sim.link());
     auto* progress = control<QProgressBar>(*window, Control::progress);
     boxes.answerNext(QMessageBox::Yes); // the write warning
-    windowInput::click(control<QWidget>(*window, Control::writeAll));
+    RealInput::click(*control<QWidget>(*window, Control::writeAll));
     ASSERT_TRUE(waitForEvents([&] { return progress->value() > 10; }));
 
     boxes.answerNext(QMessageBox::No); // go on writing
-    windowInput::click(control<QWidget>(*window, Control::exit));
+    RealInput::click(*control<QWidget>(*window, Control::exit));
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, Text::stopWritingQuestion);
     EXPECT_EQ(boxes.boxes[1].defaultButton, QMessageBox::No);
@@ -397,7 +397,7 @@ TEST_F(WindowTest, ClosingDuringAWriteAsksFirst) {
     window->model().setUnsaved(true);
     boxes.answerNext(QMessageBox::Yes);
     boxes.answerNext(QMessageBox::Cancel);
-    windowInput::click(control<QWidget>(*window, Control::exit));
+    RealInput::click(*control<QWidget>(*window, Control::exit));
     ASSERT_EQ(boxes.boxes.size(), 4u);
     EXPECT_EQ(boxes.boxes[3].text, Text::unsavedQuestion);
     EXPECT_TRUE(window->isVisible());
@@ -417,11 +417,11 @@ TEST_F(WindowTest, SavingDuringAReadWaitsForIt) {
     const int relayValue = lastRow.defaultValue == lastRow.max ? lastRow.min : lastRow.max;
     ASSERT_EQ(sim.command("set " + std::to_string(lastRow.address) + " " + std::to_string(relayValue)), "ok");
     auto* progress = control<QProgressBar>(*window, Control::progress);
-    windowInput::click(control<QWidget>(*window, Control::readAll));
+    RealInput::click(*control<QWidget>(*window, Control::readAll));
     ASSERT_TRUE(waitForEvents([&] { return progress->value() > 10 && window->model().unsaved(); }));
     files.savePath = dir.filePath("during-read.tcf");
     boxes.answerNext(QMessageBox::Yes);
-    windowInput::click(control<QWidget>(*window, Control::exit));
+    RealInput::click(*control<QWidget>(*window, Control::exit));
     ASSERT_TRUE(waitForEvents([&] { return !window->isVisible(); }));
     const auto saved = ConfigurationFile::readValues(files.savePath, window->model().parameters().size());
     ASSERT_TRUE(saved.has_value());
@@ -440,7 +440,7 @@ TEST_F(WindowTest, OnlyRegularFilesAreOpened) {
     for (const QString& path : {fifo, folder}) {
         SCOPED_TRACE(path.toStdString());
         files.openPath = path;
-        windowInput::click(control<QWidget>(*window, Control::open));
+        RealInput::click(*control<QWidget>(*window, Control::open));
         EXPECT_EQ(window->logText(), QStringLiteral("Открытие файла... ОШИБКА\r\n"));
         EXPECT_EQ(boxes.boxes.back().text, Text::loadFailed.arg(path));
     }
@@ -457,7 +457,7 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     ASSERT_TRUE(window->saveFile());
     window->model().resetToDefaults();
     files.openPath = files.savePath;
-    windowInput::click(control<QWidget>(*window, Control::open));
+    RealInput::click(*control<QWidget>(*window, Control::open));
     ASSERT_EQ(window->model().value(row).nValue, 9999);
     const QModelIndex cell = window->model().index(row, ParameterModel::valueColumn);
     EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), ParameterModel::kOutsideLimitsBackground);
@@ -469,7 +469,7 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     for (int command : {Control::writeAll, Control::writeValue}) {
         SCOPED_TRACE(command);
         const std::size_t before = boxes.boxes.size();
-        windowInput::click(control<QWidget>(*window, command));
+        RealInput::click(*control<QWidget>(*window, command));
         ASSERT_EQ(boxes.boxes.size(), before + 1);
         EXPECT_EQ(boxes.boxes.back().text, Text::outsideLimitsRefused);
         EXPECT_FALSE(window->transferRunning());
@@ -477,11 +477,11 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     sim.command("log off");
     EXPECT_TRUE(sim.requestLog().empty()) << "no port was opened";
 
-    windowInput::typeInto(control<QWidget>(*window, Control::valueEditor), QStringLiteral("300"));
+    RealInput::typeOver(*control<QWidget>(*window, Control::valueEditor), QStringLiteral("300"));
     EXPECT_EQ(window->model().value(row).nValue, 300);
     EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), ParameterModel::kBackground);
     boxes.answerNext(QMessageBox::No);
-    windowInput::click(control<QWidget>(*window, Control::writeAll));
+    RealInput::click(*control<QWidget>(*window, Control::writeAll));
     EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning) << "corrected: the write goes ahead to its warning";
 }
 

@@ -17,7 +17,6 @@
 #include "SettingsDlgControls.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
-#include "WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -363,10 +362,10 @@ TEST_F(CSettingsDlgTest, TimeOutsOutsideTheLinksRangeAreMarkedAndNotStored) {
         QLineEdit* field = box(c.id);
         const QColor normal = field->palette().color(QPalette::Base);
         const auto retype = [&](const QString& text) {
-            windowInput::typeInto(field, text);
+            RealInput::typeOver(*field, text);
             ASSERT_EQ(field->text(), text);
         };
-        const auto saveAndExit = [&] { windowInput::click(control<QAbstractButton>(Control::saveAndExit)); };
+        const auto saveAndExit = [&] { RealInput::click(*control<QAbstractButton>(Control::saveAndExit)); };
 
         retype(QString::fromLatin1(c.typed));
         EXPECT_NE(field->palette().color(QPalette::Base), normal);
