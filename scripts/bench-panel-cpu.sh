@@ -31,11 +31,12 @@ if [ "${1:-}" = "--inside" ]; then
     # Qt joins the AT-SPI bus once org.a11y.Bus is on the session bus; asking for its address starts it.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     # A listener for the events a screen reader follows, so that Qt really sends them (python3-pyatspi).
-    python3 -c '
+    /usr/bin/python3 -c '
 import pyatspi
 pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change", "object:text-changed",
                                        "object:state-changed", "object:children-changed", "object:visible-data-changed")
-pyatspi.Registry.start()' &
+pyatspi.Registry.start()' >/dev/null 2>&1 &
+    listener=$!
   fi
   "$bin/CPL_VKP417_Lift" >/dev/null 2>&1 &
   panel=$!
@@ -47,6 +48,7 @@ pyatspi.Registry.start()' &
   cpu_percent "$panel" "$2"
   kill "$panel"
   wait "$panel" 2>/dev/null || true
+  [ -n "${listener:-}" ] && kill "$listener" 2>/dev/null
   exit 0
 fi
 

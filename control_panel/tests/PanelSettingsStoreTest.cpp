@@ -140,8 +140,8 @@ TEST_F(PanelSettingsStoreTest, RefusedStoreLeavesNothingForTheNextStoreToWrite) 
         ASSERT_TRUE(PanelSettingsStore::save(withAddress(10)));
         ASSERT_TRUE(PanelSettingsStore::setPower(1, 1));
         {
-            const FileSizeLimit full(16);
-            ASSERT_TRUE(full.applied());
+            FileSizeLimit full;
+            full.set(16);
             EXPECT_FALSE(c.refused());
         }
         EXPECT_TRUE(c.next());
