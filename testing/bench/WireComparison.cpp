@@ -1,6 +1,19 @@
 #include "WireComparison.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// A decimal point whatever the locale: the benchmarks' QCoreApplication takes the desktop's.
+std::string fixed(double value, int digits) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits).ptr;
+    return std::string(text, end);
+}
+
+} // namespace
 
 void WireComparison::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -10,8 +23,8 @@ void WireComparison::ReportRuns(const std::vector<Run>& runs) {
             continue;
         const double measured = run.GetAdjustedRealTime();
         const double ratio = measured / wire->second;
-        std::printf(
-            "%s: %.1f ms; wire time of its frames both ways %.1f ms; ratio %.3f (goal under %.2f: %s)\n",
-            what_.c_str(), measured, wire->second.value, ratio, goal_, ratio < goal_ ? "met" : "missed");
+        std::printf("%s: %s ms; wire time of its frames both ways %s ms; ratio %s (goal under %s: %s)\n",
+                    what_.c_str(), fixed(measured, 1).c_str(), fixed(wire->second.value, 1).c_str(),
+                    fixed(ratio, 3).c_str(), fixed(goal_, 2).c_str(), ratio < goal_ ? "met" : "missed");
     }
 }
