@@ -34,13 +34,6 @@ void RealInput::click(const QWidget& control, QPoint at) {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
 }
 
-void RealInput::doubleClick(const QWidget& control, QPoint at) {
-    scrollIntoView(control);
-    QPoint point;
-    if (QWindow* window = windowOf(control, at, point))
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, point);
-}
-
 void RealInput::key(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QPoint point;
     if (QWindow* handle = windowOf(window, {}, point))

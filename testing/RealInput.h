@@ -14,7 +14,6 @@ public:
     // A left click on `control`, at `at` in its own coordinates (its centre by default), after scrolling it
     // into view. The control's window must be shown.
     static void click(const QWidget& control, QPoint at = {});
-    static void doubleClick(const QWidget& control, QPoint at = {});
     // A key press and release, delivered to the focus of `window`'s top-level window.
     static void key(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Text typed key by key into the focus of `window`'s top-level window.
