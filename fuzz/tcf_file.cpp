@@ -4,11 +4,11 @@
 // own digits; saving over the file keeps every other line where it stood and reading the saved file gives
 // exactly what was saved (load(save(x)) == x).
 
-#include "ConfigurationFile.h"
 #include "Cp1251.h"
 #include "FuzzInput.h"
-#include "IniDocument.h"
-#include "ValueBlock.h"
+#include "files/ConfigurationFile.h"
+#include "files/IniDocument.h"
+#include "files/ValueBlock.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,11 +1,11 @@
 // "Прочитать все" of the lift relay's newest table against the relay simulator pacing its line both ways at
 // 9600 bit/s, beside the wire time of the command's frames: the version read and one read per row, each an
 // 8-byte request and a 7-byte reply of 11 bits a character.
-#include "CconfiguratorApp.h"
 #include "DeviceLibraryReader.h"
-#include "DeviceTransfer.h"
 #include "SimulatorProcess.h"
 #include "WireComparison.h"
+#include "app/CconfiguratorApp.h"
+#include "transfer/DeviceTransfer.h"
 
 #include <benchmark/benchmark.h>
 

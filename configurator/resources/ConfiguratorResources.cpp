@@ -1,4 +1,4 @@
-#include "ConfiguratorResources.h"
+#include "resources/ConfiguratorResources.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 // The device selection dialog over a temporary plug-in folder: its list, the stored choice, the OK rules.
-#include "CInitDlg.h"
 #include "ConfiguratorTestSupport.h"
-#include "DeviceChoice.h"
 #include "DeviceLibraryReader.h"
-#include "InitDlgControls.h"
 #include "PluginFolder.h"
 #include "RealInput.h"
+#include "settings/DeviceChoice.h"
+#include "window/CInitDlg.h"
+#include "window/InitDlgControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The communication settings dialog with a running relay simulator as the port that is present.
-#include "CSettingsDld.h"
-#include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
-#include "ParameterModel.h"
 #include "RealInput.h"
-#include "SettingsDldControls.h"
 #include "SimulatorProcess.h"
-#include "VersionRegister.h"
+#include "app/VersionRegister.h"
+#include "resources/ConfiguratorStrings.h"
+#include "table/ParameterModel.h"
+#include "window/CSettingsDld.h"
+#include "window/SettingsDldControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The main window's frame: caption, numbered controls and their first state, command buttons, clock, ends.
-#include "CconfiguratorDlg.h"
-#include "CAboutDlg.h"
-#include "CButtonST.h"
-#include "CconfiguratorApp.h"
-#include "ConfiguratorDlgControls.h"
-#include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "DeviceLibraryReader.h"
 #include "RealInput.h"
+#include "app/CconfiguratorApp.h"
+#include "resources/ConfiguratorStrings.h"
+#include "window/CAboutDlg.h"
+#include "window/CButtonST.h"
+#include "window/CconfiguratorDlg.h"
+#include "window/ConfiguratorDlgControls.h"
 
 #include <QCheckBox>
 #include <QDateTime>

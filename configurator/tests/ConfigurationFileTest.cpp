@@ -1,8 +1,8 @@
 // Configuration files: the value block, the four keys in code page 1251 with CR LF, saving over a file,
 // and every way a file is refused.
-#include "ConfigurationFile.h"
-#include "IniDocument.h"
-#include "ValueBlock.h"
+#include "files/ConfigurationFile.h"
+#include "files/IniDocument.h"
+#include "files/ValueBlock.h"
 
 #include "Iconv.h"
 

@@ -2,11 +2,11 @@
 // What the configurator's tests share: message boxes that record and answer, an emptied settings group,
 // controls found by number.
 
-#include "ConfiguratorStore.h"
 #include "ControlName.h"
-#include "IFileDialogs.h"
 #include "IMessageBoxes.h"
 #include "QStringPrinter.h"
+#include "files/IFileDialogs.h"
+#include "settings/ConfiguratorStore.h"
 
 #include <QWidget>
 

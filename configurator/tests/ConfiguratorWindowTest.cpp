@@ -1,20 +1,20 @@
 // The main window with its table, editor, transfers and files: transfers run on a worker while the window
 // stays responsive, closing stops them, questions appear on the GUI thread, files round-trip, refused files
 // leave the table alone, "Новый".
-#include "CconfiguratorApp.h"
-#include "CconfiguratorDlg.h"
-#include "ConfigurationFile.h"
-#include "ConfiguratorDlgControls.h"
-#include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "DeviceLibraryReader.h"
 #include "EventWait.h"
-#include "ParameterEditor.h"
-#include "ParameterModel.h"
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "app/CconfiguratorApp.h"
+#include "files/ConfigurationFile.h"
+#include "resources/ConfiguratorStrings.h"
+#include "table/ParameterEditor.h"
+#include "table/ParameterModel.h"
 #include "tarvesk_io.h"
+#include "window/CconfiguratorDlg.h"
+#include "window/ConfiguratorDlgControls.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Binding the chosen device library and choosing its version, offline and online against the simulator.
-#include "DeviceStart.h"
-#include "ConfiguratorStrings.h"
 #include "PluginFolder.h"
 #include "SerialLine.h"
 #include "SimulatorProcess.h"
-#include "VersionRegister.h"
+#include "app/DeviceStart.h"
+#include "app/VersionRegister.h"
+#include "resources/ConfiguratorStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The device transfers against the relay simulator with the real lift device library: every log text,
 // code and question, the check read, faults on chosen registers, another firmware, the closed port.
-#include "CconfiguratorApp.h"
-#include "ConfiguratorStrings.h"
 #include "ConfiguratorTestSupport.h"
 #include "DeviceLibraryReader.h"
-#include "DeviceTransfer.h"
 #include "SimulatorProcess.h"
+#include "app/CconfiguratorApp.h"
+#include "resources/ConfiguratorStrings.h"
 #include "tarvesk_io.h"
+#include "transfer/DeviceTransfer.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // The stored link settings, their defaults and their mapping to the arguments of OpenPort.
-#include "LinkSettings.h"
 #include "ConfiguratorTestSupport.h"
+#include "settings/LinkSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ConfiguratorStrings.h"
 #include "ProgramWithoutDisplay.h"
+#include "resources/ConfiguratorStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The value texts, the value entry's check, and the editor over the table model: selection, verdicts and
 // their colours, the step, "Умолчание", previous and next with the scrolling rule.
-#include "ParameterEditor.h"
-#include "ParameterModel.h"
 #include "TestEnvironment.h"
-#include "ValueEntry.h"
-#include "ValueText.h"
+#include "table/ParameterEditor.h"
+#include "table/ParameterModel.h"
+#include "table/ValueEntry.h"
+#include "table/ValueText.h"
 
 #include <QIcon>
 

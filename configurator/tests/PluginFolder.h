@@ -1,7 +1,7 @@
 #pragma once
 // A temporary plug-in folder: the real device libraries, the test libraries, a text file and a dot file.
 
-#include "CconfiguratorApp.h"
+#include "app/CconfiguratorApp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,55 @@
+#include "settings/LinkSettings.h"
+
+#include "settings/ConfiguratorStore.h"
+#include "tarvesk_io.h"
+
+LinkSettings LinkSettings::load() {
+    ConfiguratorStore store;
+    const LinkSettings defaults;
+    LinkSettings link;
+    link.port = store.value(QStringLiteral("com_port"), defaults.port).toString();
+    link.speed = store.value(QStringLiteral("com_speed"), defaults.speed).toInt();
+    link.dataBits = store.value(QStringLiteral("com_bites"), defaults.dataBits).toInt();
+    link.parity = store.value(QStringLiteral("com_parity"), defaults.parity).toInt();
+    link.stopBits = store.value(QStringLiteral("com_stop"), defaults.stopBits).toInt();
+    link.writeTimeout = store.value(QStringLiteral("com_timeWr"), defaults.writeTimeout).toInt();
+    link.readTimeout = store.value(QStringLiteral("com_timeRd"), defaults.readTimeout).toInt();
+    link.address = store.value(QStringLiteral("com_adress"), defaults.address).toInt();
+    link.control = store.value(QStringLiteral("com_control"), defaults.control).toInt();
+    return link;
+}
+
+void LinkSettings::store() const {
+    ConfiguratorStore store;
+    store.setValue(QStringLiteral("com_port"), port);
+    store.setValue(QStringLiteral("com_speed"), speed);
+    store.setValue(QStringLiteral("com_bites"), dataBits);
+    store.setValue(QStringLiteral("com_parity"), parity);
+    store.setValue(QStringLiteral("com_stop"), stopBits);
+    store.setValue(QStringLiteral("com_timeWr"), writeTimeout);
+    store.setValue(QStringLiteral("com_timeRd"), readTimeout);
+    store.setValue(QStringLiteral("com_adress"), address);
+}
+
+std::uint32_t LinkSettings::speedCode() const {
+    return speed == 3 ? 4u : static_cast<std::uint32_t>(speed);
+}
+
+bool LinkSettings::timeoutAllowed(int milliseconds) {
+    return milliseconds >= kShortestTimeout && milliseconds <= kLongestTimeout;
+}
+
+namespace {
+
+std::uint32_t usableTimeout(int milliseconds) {
+    return static_cast<std::uint32_t>(LinkSettings::timeoutAllowed(milliseconds) ? milliseconds
+                                                                                 : LinkSettings::kDefaultTimeout);
+}
+
+} // namespace
+
+std::int32_t LinkSettings::openPort() const {
+    SetupTimeoutRW(usableTimeout(writeTimeout), usableTimeout(readTimeout));
+    return OpenPort(port.toStdU16String().c_str(), speedCode(), static_cast<std::uint32_t>(dataBits),
+                    static_cast<std::uint32_t>(parity), static_cast<std::uint32_t>(stopBits));
+}

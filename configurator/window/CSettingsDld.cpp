@@ -1,0 +1,166 @@
+#include "window/CSettingsDld.h"
+
+#include "ControlName.h"
+#include "IMessageBoxes.h"
+#include "LogCategories.h"
+#include "PortScan.h"
+#include "resources/ConfiguratorStrings.h"
+#include "table/ParameterModel.h"
+#include "window/CSplashDlg.h"
+#include "window/SettingsDldControls.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+std::optional<int> parsed(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Boxes 1031 and 1032 take time-outs in their range, box 1033 any address but 0.
+bool numberAllowed(int box, const std::optional<int>& number) {
+    if (!number)
+        return false;
+    return box < 2 ? LinkSettings::timeoutAllowed(*number) : *number != 0;
+}
+
+} // namespace
+
+CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
+    : QDialog(owner), boxes_(boxes), working_(LinkSettings::load()) {
+    setWindowTitle(ConfiguratorText::linkSettings);
+    grid_ = new QGridLayout;
+
+    ports_ = addList(SettingsDldControl::port, ConfiguratorText::portLabel, {}, -1);
+    fillPorts();
+    connect(ports_, &QComboBox::currentTextChanged, this,
+            [this](const QString& name) { working_.port = name; });
+
+    using namespace ConfiguratorText;
+    const auto bind = [this](QComboBox* list, int LinkSettings::*field) {
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, field](int index) { working_.*field = index; });
+    };
+    bind(addList(SettingsDldControl::speed, speedLabel, {speeds[0], speeds[1], speeds[2], speeds[3]},
+                 working_.speed),
+         &LinkSettings::speed);
+    bind(addList(SettingsDldControl::dataBits, dataBitsLabel, {dataBits[0]}, working_.dataBits),
+         &LinkSettings::dataBits);
+    bind(addList(SettingsDldControl::parity, parityLabel, {parities[0], parities[1], parities[2]},
+                 working_.parity),
+         &LinkSettings::parity);
+    bind(addList(SettingsDldControl::stopBits, stopBitsLabel, {stopBits[0], stopBits[1], stopBits[2]},
+                 working_.stopBits),
+         &LinkSettings::stopBits);
+
+    const int values[] = {working_.writeTimeout, working_.readTimeout, working_.address};
+    const int ids[] = {SettingsDldControl::writeTimeout, SettingsDldControl::readTimeout,
+                       SettingsDldControl::address};
+    const QString labels[] = {writeTimeoutLabel, readTimeoutLabel, addressLabel};
+    for (int i = 0; i < 3; ++i) {
+        numbers_[i] = values[i];
+        numberBoxes_[i] = addNumber(ids[i], labels[i], values[i]);
+        markNumber(i);
+        connect(numberBoxes_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            numbers_[i] = parsed(text);
+            markNumber(i);
+        });
+    }
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(settingsOk, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(controlName(SettingsDldControl::ok));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(settingsCancel, QDialogButtonBox::RejectRole);
+    cancel->setObjectName(controlName(SettingsDldControl::cancel));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSettingsDld::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CSettingsDld::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid_);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CSettingsDld::fillPorts() {
+    CSplashDlg splash(this);
+    splash.showText(ConfiguratorText::scanningPorts);
+    for (const std::string& port : PortScan::presentPorts()) {
+        ports_->addItem(QString::fromStdString(port));
+        splash.showText(ConfiguratorText::scanningPorts + QString::fromStdString(port));
+    }
+    // The default "COM1" names no port here: a stored port that is not present selects the first one found.
+    const int stored = ports_->findText(working_.port, Qt::MatchFixedString);
+    ports_->setCurrentIndex(stored >= 0 ? stored : (ports_->count() > 0 ? 0 : -1));
+    working_.port = ports_->currentText();
+    qCDebug(lcConfigurator) << "ports found:" << ports_->count() << "chosen:" << working_.port;
+}
+
+QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_list<QString> entries,
+                                 int position) {
+    auto* list = new QComboBox;
+    list->setObjectName(controlName(id));
+    for (const QString& entry : entries)
+        list->addItem(entry);
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+    const int row = grid_->rowCount();
+    grid_->addWidget(new QLabel(label), row, 0);
+    grid_->addWidget(list, row, 1);
+    lists_.append(list);
+    return list;
+}
+
+QLineEdit* CSettingsDld::addNumber(int id, const QString& label, int value) {
+    auto* box = new QLineEdit(QString::number(value));
+    box->setObjectName(controlName(id));
+    auto* digits = new QIntValidator(INT_MIN, INT_MAX, box);
+    digits->setLocale(QLocale::c()); // no group separators of the desktop's language: what toInt reads
+    box->setValidator(digits);
+    box->setAutoFillBackground(true);
+    const int row = grid_->rowCount();
+    grid_->addWidget(new QLabel(label), row, 0);
+    grid_->addWidget(box, row, 1);
+    return box;
+}
+
+bool CSettingsDld::complete() const {
+    for (const QComboBox* list : lists_)
+        if (list->currentIndex() < 0)
+            return false;
+    for (int i = 0; i < 3; ++i)
+        if (!numberAllowed(i, numbers_[i]))
+            return false;
+    return true;
+}
+
+void CSettingsDld::markNumber(int box) {
+    QPalette colours = numberBoxes_[box]->palette();
+    colours.setColor(QPalette::Base, numberAllowed(box, numbers_[box]) ? palette().color(QPalette::Base)
+                                                                        : ParameterModel::kOutsideLimitsBackground);
+    numberBoxes_[box]->setPalette(colours);
+}
+
+void CSettingsDld::accept() {
+    if (!complete()) {
+        boxes_.tell(ConfiguratorText::programCaption, ConfiguratorText::settingsRefused,
+                    QMessageBox::Warning);
+        return;
+    }
+    working_.writeTimeout = *numbers_[0];
+    working_.readTimeout = *numbers_[1];
+    working_.address = *numbers_[2];
+    working_.store();
+    QDialog::accept();
+}
