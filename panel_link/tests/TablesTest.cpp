@@ -1,26 +1,86 @@
 // The relay's tables and constants as the panel sees them: through the library loaded by name.
 #include "VKP417DLL.h"
 
+#include <cstddef>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 std::u16string text(const char16_t* value) { return value ? std::u16string(value) : u"<null>"; }
 
+// The library's documented exports (VKP417DLL.h), all of them and nothing else.
+const std::set<std::string> kDocumentedExports = {
+    "dll_comOpen",    "dll_comReOpen",       "dll_comClose",   "dll_IsComOpen",      "dll_SetTimeOuts",
+    "dll_Function03", "dll_Function03_mult", "dll_Function06", "dll_SetMessageHook", "dll_SetTraceHook",
+    "dll_comAbort",   "dll_nMeasureInfo",    "dll_nErrInfo",   "dll_nVerDll",        "dll_nVerMinor",
+    "dll_nVerMajor",  "dll_nVerDevAdr",      "dll_hWnd"};
+
+// The type information of a function type ("_ZTIF…", its name "_ZTSF…"): UndefinedBehaviorSanitizer's
+// function check emits it, visible, for the exports' own signatures in a sanitizer build. It names no class
+// of ours; a leaked internal shows as "_ZN…" or as the type information of its class ("_ZTI9PanelPort").
+bool functionTypeInfo(const std::string& name) {
+    return name.starts_with("_ZTIF") || name.starts_with("_ZTSF");
+}
+
+// Every symbol the dynamic linker can find in the 64-bit ELF file at `path`: the defined global and weak
+// entries of its dynamic symbol table with default or protected visibility. Empty when the file is no such
+// ELF file, which the caller's check against the documented list then reports.
+std::set<std::string> exportedSymbols(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::set<std::string> names;
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return names;
+    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
+    if (std::string_view(image.data(), SELFMAG) != ELFMAG || header->e_ident[EI_CLASS] != ELFCLASS64 ||
+        header->e_shoff + std::size_t{header->e_shnum} * sizeof(Elf64_Shdr) > image.size())
+        return names;
+    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
+    for (int i = 0; i < header->e_shnum; ++i) {
+        const Elf64_Shdr& table = sections[i];
+        if (table.sh_type != SHT_DYNSYM || table.sh_link >= header->e_shnum)
+            continue;
+        const Elf64_Shdr& strings = sections[table.sh_link];
+        if (table.sh_offset + table.sh_size > image.size() ||
+            strings.sh_offset + strings.sh_size > image.size())
+            continue;
+        const auto* symbols = reinterpret_cast<const Elf64_Sym*>(image.data() + table.sh_offset);
+        for (std::size_t k = 1; k < table.sh_size / sizeof(Elf64_Sym); ++k) {
+            const Elf64_Sym& symbol = symbols[k];
+            const unsigned binding = ELF64_ST_BIND(symbol.st_info);
+            const unsigned visibility = ELF64_ST_VISIBILITY(symbol.st_other);
+            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size ||
+                (binding != STB_GLOBAL && binding != STB_WEAK && binding != STB_GNU_UNIQUE) ||
+                (visibility != STV_DEFAULT && visibility != STV_PROTECTED))
+                continue;
+            const std::string name(image.data() + strings.sh_offset + symbol.st_name);
+            if (!functionTypeInfo(name))
+                names.insert(name);
+        }
+    }
+    return names;
+}
+
 TEST(DeviceTables, EveryExportIsFoundByItsName) {
     void* library = ::dlopen(VKP417DLL_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << ::dlerror();
-    for (const char* name : {"dll_comOpen", "dll_comReOpen", "dll_comClose", "dll_IsComOpen", "dll_SetTimeOuts",
-                             "dll_Function03", "dll_Function03_mult", "dll_Function06", "dll_SetMessageHook",
-                             "dll_SetTraceHook", "dll_comAbort", "dll_nMeasureInfo", "dll_nErrInfo", "dll_nVerDll", "dll_nVerMinor",
-                             "dll_nVerMajor", "dll_nVerDevAdr", "dll_hWnd"})
-        EXPECT_NE(::dlsym(library, name), nullptr) << name;
-    EXPECT_EQ(::dlsym(library, "_ZN9PanelPort4openESt17basic_string_viewIDsSt11char_traitsIDsEERK11LineIndexes"),
-              nullptr)
-        << "internals stay hidden";
+    for (const std::string& name : kDocumentedExports)
+        EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
     ::dlclose(library);
+}
+
+// Internals (the port, the master, the frames, the shared serial code) stay hidden: the dynamic symbol table
+// holds the documented exports and nothing else.
+TEST(DeviceTables, OnlyTheDocumentedExportsAreVisible) {
+    EXPECT_EQ(exportedSymbols(VKP417DLL_PATH), kDocumentedExports);
 }
 
 TEST(DeviceTables, VersionConstants) {
