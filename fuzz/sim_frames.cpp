@@ -31,7 +31,7 @@ void checkReply(RelayModel& relay, const RtuFrameHandler::Bytes& frame, const Rt
     const int count = RtuFrameHandler::wordAt(frame, 4);
     fuzzCheck(reply[2] == 2 * count && reply.size() == std::size_t(5 + 2 * count), "read reply's length");
     std::vector<std::uint16_t> held;
-    fuzzCheck(relay.read(start, count, held) == modbus_exception::kNone, "registers read twice differ");
+    fuzzCheck(relay.read(start, count, held) == ModbusException::kNone, "registers read twice differ");
     for (int i = 0; i < count; ++i)
         fuzzCheck(RtuFrameHandler::wordAt(reply, std::size_t(3 + 2 * i)) == held[std::size_t(i)], "register value");
 }

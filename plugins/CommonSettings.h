@@ -4,12 +4,12 @@
 
 #include "ParamTable.h"
 
-namespace common_settings {
+namespace CommonSettings {
 
-using param_table::operator+;
-using param_table::readOnly;
-using param_table::Row;
-using param_table::setting;
+using ParamTable::operator+;
+using ParamTable::readOnly;
+using ParamTable::Row;
+using ParamTable::setting;
 
 // Firmware 24: the protections, the thresholds and the relay's own counters.
 inline constexpr auto kBase = std::to_array<Row>({
@@ -90,4 +90,4 @@ inline constexpr auto kAddedIn26 = std::to_array<Row>({
     setting(194, 0, 0, 1, 1, u"Сброс аварии кнопкой", u"rSb"),
 });
 
-} // namespace common_settings
+} // namespace CommonSettings

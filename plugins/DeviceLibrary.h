@@ -31,11 +31,11 @@ struct _tagSTRUCT_DEVICE_VER {
 } // extern "C"
 
 // Symbol names the loaders look up.
-namespace device_library {
+namespace DeviceLibrarySymbol {
 inline constexpr const char* kLibNameLong = "wLibNameLong";     // const char16_t[]
 inline constexpr const char* kLibNameShort = "wLibNameShort";   // const char16_t[]
 inline constexpr const char* kVersionDll = "nVersionDll";       // std::int32_t
 inline constexpr const char* kVersionAddress = "nVersionAdress"; // std::int32_t
 inline constexpr const char* kVerCount = "nVerCount";           // std::uint32_t
 inline constexpr const char* kDeviceVer = "stDeviceVer";        // _tagSTRUCT_DEVICE_VER[nVerCount]
-} // namespace device_library
+} // namespace DeviceLibrarySymbol

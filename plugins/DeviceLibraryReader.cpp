@@ -68,7 +68,7 @@ std::vector<_tagSTRUCT_LIB> DeviceLibraryReader::scan(const std::string& folder)
         const LoadedLibrary library = load(entry.string());
         if (!library)
             continue;
-        if (const auto* name = datum<char16_t>(library.get(), device_library::kLibNameLong))
+        if (const auto* name = datum<char16_t>(library.get(), DeviceLibrarySymbol::kLibNameLong))
             found.push_back({fileName, entry.string(), name});
     }
     return found;
@@ -78,8 +78,8 @@ std::vector<int> DeviceLibraryReader::versionNumbers(const std::string& path) {
     const LoadedLibrary library = load(path);
     if (!library)
         return {};
-    const auto* count = datum<std::uint32_t>(library.get(), device_library::kVerCount);
-    const auto* records = datum<_tagSTRUCT_DEVICE_VER>(library.get(), device_library::kDeviceVer);
+    const auto* count = datum<std::uint32_t>(library.get(), DeviceLibrarySymbol::kVerCount);
+    const auto* records = datum<_tagSTRUCT_DEVICE_VER>(library.get(), DeviceLibrarySymbol::kDeviceVer);
     if (!count || !records)
         return {};
     std::vector<int> numbers;
@@ -94,12 +94,12 @@ DeviceLibraryReader::Outcome DeviceLibraryReader::bind(const std::string& path) 
     if (!library)
         return Outcome::cannotLoad;
     void* handle = library.get();
-    const auto* nameLong = datum<char16_t>(handle, device_library::kLibNameLong);
-    const auto* nameShort = datum<char16_t>(handle, device_library::kLibNameShort);
-    const auto* versionDll = datum<std::int32_t>(handle, device_library::kVersionDll);
-    const auto* versionAddress = datum<std::int32_t>(handle, device_library::kVersionAddress);
-    const auto* count = datum<std::uint32_t>(handle, device_library::kVerCount);
-    const auto* records = datum<_tagSTRUCT_DEVICE_VER>(handle, device_library::kDeviceVer);
+    const auto* nameLong = datum<char16_t>(handle, DeviceLibrarySymbol::kLibNameLong);
+    const auto* nameShort = datum<char16_t>(handle, DeviceLibrarySymbol::kLibNameShort);
+    const auto* versionDll = datum<std::int32_t>(handle, DeviceLibrarySymbol::kVersionDll);
+    const auto* versionAddress = datum<std::int32_t>(handle, DeviceLibrarySymbol::kVersionAddress);
+    const auto* count = datum<std::uint32_t>(handle, DeviceLibrarySymbol::kVerCount);
+    const auto* records = datum<_tagSTRUCT_DEVICE_VER>(handle, DeviceLibrarySymbol::kDeviceVer);
     if (!nameLong || !nameShort || !versionDll || !versionAddress || !count || !records)
         return Outcome::symbolMissing;
     contents_ = {nameLong, nameShort, *versionDll, *versionAddress, {}};

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-namespace param_table {
+namespace ParamTable {
 
 using Row = _tagSTRUCT_PARAM;
 
@@ -38,4 +38,4 @@ constexpr _tagSTRUCT_DEVICE_VER version(int number, const std::array<Row, N>& ro
     return _tagSTRUCT_DEVICE_VER{number, rows.data(), static_cast<std::int32_t>(N)};
 }
 
-} // namespace param_table
+} // namespace ParamTable

@@ -3,8 +3,8 @@
 
 namespace {
 
-using namespace common_settings;
-using param_table::version;
+using namespace CommonSettings;
+using ParamTable::version;
 
 const auto kGeneralRows = std::to_array<Row>({
     setting(188, 0, 0, 600, 0, u"Задержка пуска после подачи питания", u"tPn",

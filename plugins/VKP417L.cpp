@@ -3,8 +3,8 @@
 
 namespace {
 
-using namespace common_settings;
-using param_table::version;
+using namespace CommonSettings;
+using ParamTable::version;
 
 const auto kLiftRows = std::to_array<Row>({
     setting(188, 0, 0, 300, 30, u"Время блокировки повторного пуска", u"tbP",

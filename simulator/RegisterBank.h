@@ -4,12 +4,12 @@
 #include <vector>
 
 // Modbus exception codes the relay answers with.
-namespace modbus_exception {
+namespace ModbusException {
 inline constexpr std::uint8_t kNone = 0;
 inline constexpr std::uint8_t kIllegalFunction = 1;
 inline constexpr std::uint8_t kIllegalAddress = 2;
 inline constexpr std::uint8_t kIllegalValue = 3;
-} // namespace modbus_exception
+} // namespace ModbusException
 
 // What the Modbus slave reads and writes: the relay's holding registers.
 class RegisterBank {

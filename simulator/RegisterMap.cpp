@@ -1,6 +1,6 @@
 #include "RegisterMap.h"
 
-using namespace modbus_exception;
+using namespace ModbusException;
 
 void RegisterMap::add(int reg, std::uint16_t value) {
     present_.set(static_cast<std::size_t>(reg));

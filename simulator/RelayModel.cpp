@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-using namespace relay_registers;
-using namespace modbus_exception;
+using namespace RelayRegister;
+using namespace ModbusException;
 
 namespace {
 
@@ -54,9 +54,9 @@ RelayModel::RelayModel(const SettingsTable& table, bool liftMotor, std::uint32_t
     operatingSeconds_ = 60.0 * std::floor(uniform(20000, 90000));
     if (scenario_ != Scenario::Idle) {
         // A relay from the field: a few alarms of its past in the journal.
-        const std::array<std::array<int, 3>, 3> past{{{alarm_bit::kUnderVoltage, 311, 5210},
-                                                      {alarm_bit::kThermalOverload, 100, 2900},
-                                                      {alarm_bit::kOverheat1, 134, 75}}};
+        const std::array<std::array<int, 3>, 3> past{{{AlarmBit::kUnderVoltage, 311, 5210},
+                                                      {AlarmBit::kThermalOverload, 100, 2900},
+                                                      {AlarmBit::kOverheat1, 134, 75}}};
         for (const auto& [code, value, age] : past)
             addJournalEntry({code, value, operatingMinutes() - age});
     }
@@ -279,7 +279,7 @@ void RelayModel::updateSensors() {
     double winding = ambient_ + 75 * heat_;
     double bearing = ambient_ + 4 + 15 * heat_;
     if (disturbance_ == Disturbance::Overheat) // climbs 3 degrees a second to a little above the threshold
-        bearing = std::min(bearing + 3.0 * (45 - disturbanceLeft_), setting(relay_registers::kTemperatureLimit2) + 15.0);
+        bearing = std::min(bearing + 3.0 * (45 - disturbanceLeft_), setting(RelayRegister::kTemperatureLimit2) + 15.0);
     sensors_[0].temperature = sensors_[0].heldTemperature.value_or(winding);
     sensors_[1].temperature = sensors_[1].heldTemperature.value_or(bearing);
 }
@@ -358,7 +358,7 @@ void RelayModel::check(int bitNo, bool present, int value, double delay) {
 }
 
 void RelayModel::protect() {
-    using namespace alarm_bit;
+    using namespace AlarmBit;
     auto reg = [this](int r) { return static_cast<int>(value(r)); };
     auto temperature = [this](int r) { return static_cast<int>(static_cast<std::int16_t>(value(r))); };
     // Tenths of an ampere, as the currents; 64 bits, as settings at their register limit overflow 32-bit products.
@@ -415,7 +415,7 @@ void RelayModel::trip(int bitNo, int value) {
         map_.set(kTripCount, static_cast<std::uint16_t>(map_.get(kTripCount) + 1));
     if (motor_ != Motor::Stopped)
         stop(uniform(6, 15));
-    bool thermal = bitNo == alarm_bit::kThermalOverload;
+    bool thermal = bitNo == AlarmBit::kThermalOverload;
     if (thermal)
         coolingLeft_ = setting(kCoolingTime);
     int delay = setting(kAutoRecloseDelay);
@@ -480,15 +480,15 @@ void RelayModel::writeState() {
     default: break;
     }
     if (latched_ != 0)
-        state |= bit(state_bit::kAlarm);
+        state |= bit(StateBit::kAlarm);
     if (motor_ != Motor::Stopped)
-        state |= bit(state_bit::kMotorRelay) | bit(state_bit::kStartCommand);
+        state |= bit(StateBit::kMotorRelay) | bit(StateBit::kStartCommand);
     if (functional)
-        state |= bit(state_bit::kFunctionalRelay);
+        state |= bit(StateBit::kFunctionalRelay);
     if (autoReclose_)
-        state |= bit(state_bit::kAutoReclose);
+        state |= bit(StateBit::kAutoReclose);
     if (motor_ != Motor::Stopped && highSpeed_)
-        state |= bit(state_bit::kHighSpeed);
+        state |= bit(StateBit::kHighSpeed);
     map_.set(kStateWord, state);
     map_.set(kAlarmWordLow, static_cast<std::uint16_t>(latched_ & 0xFFFF));
     map_.set(kAlarmWordHigh, static_cast<std::uint16_t>(latched_ >> 16));

@@ -1,7 +1,7 @@
 #pragma once
 // Holding registers and alarm numbers of the ВКП-417 relay as the control panel reads them.
 
-namespace relay_registers {
+namespace RelayRegister {
 inline constexpr int kOperatingHigh = 98; // operating time in minutes = R98 * 256 + R99
 inline constexpr int kOperatingLow = 99;
 inline constexpr int kPhaseCurrent = 100;    // 100-102, tenths of an ampere
@@ -90,10 +90,10 @@ inline constexpr int kAutoRecloseAfterOverload = 186;
 inline constexpr int kNetworkCommands = 193; // 0: the command register refuses commands
 inline constexpr int kStartCount = 196;
 inline constexpr int kTripCount = 197;
-} // namespace relay_registers
+} // namespace RelayRegister
 
 // Bits of the alarm word: alarm number minus one.
-namespace alarm_bit {
+namespace AlarmBit {
 inline constexpr int kOvercurrent = 0;
 inline constexpr int kThermalOverload = 1;
 inline constexpr int kEarthFault = 2;
@@ -116,14 +116,14 @@ inline constexpr int kSensor2Shorted = 21;
 inline constexpr int kSensor2Open = 22;
 inline constexpr int kPhaseLoss = 23;
 inline constexpr int kCount = 32;
-} // namespace alarm_bit
+} // namespace AlarmBit
 
 // State word bits.
-namespace state_bit {
+namespace StateBit {
 inline constexpr int kAlarm = 0;
 inline constexpr int kMotorRelay = 1;
 inline constexpr int kFunctionalRelay = 2;
 inline constexpr int kAutoReclose = 3;
 inline constexpr int kHighSpeed = 4;
 inline constexpr int kStartCommand = 6;
-} // namespace state_bit
+} // namespace StateBit

@@ -2,7 +2,7 @@
 
 #include "ModbusCrc.h"
 
-using namespace modbus_exception;
+using namespace ModbusException;
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 namespace {
 
-using param_table::readOnly;
-using param_table::setting;
-using param_table::version;
+using ParamTable::readOnly;
+using ParamTable::setting;
+using ParamTable::version;
 
 const auto kRows = std::to_array<_tagSTRUCT_PARAM>({
     setting(150, 10, -50, 50, 5, u"Первый параметр", u"P01", u"Описание первого"),

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace relay_registers;
+using namespace RelayRegister;
 
 std::uint32_t heating(const RelayModel& r) { return (std::uint32_t(r.value(kHeatingHigh)) << 16) | r.value(kHeatingLow); }
 long operatingMinutes(const RelayModel& r) { return r.value(kOperatingHigh) * 256L + r.value(kOperatingLow); }
@@ -34,9 +34,9 @@ std::vector<JournalRead> readJournal(const RelayModel& r) {
 }
 
 TEST(RelayModel, SameSeedSameRegisters) {
-    auto a = test_relay::relay(Scenario::Alarms, 0, "VKP417L", 42);
-    auto b = test_relay::relay(Scenario::Alarms, 0, "VKP417L", 42);
-    auto c = test_relay::relay(Scenario::Alarms, 0, "VKP417L", 43);
+    auto a = TestRelay::relay(Scenario::Alarms, 0, "VKP417L", 42);
+    auto b = TestRelay::relay(Scenario::Alarms, 0, "VKP417L", 42);
+    auto c = TestRelay::relay(Scenario::Alarms, 0, "VKP417L", 43);
     bool differs = false;
     for (int step = 0; step < 600; ++step) {
         a->advance(1.0);
@@ -52,7 +52,7 @@ TEST(RelayModel, SameSeedSameRegisters) {
 
 // Two hours of ordinary lift work: every value stays where the panel can decode it and nothing trips.
 TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
-    auto relay = test_relay::relay(Scenario::Cycle, 30, "VKP417L", 7);
+    auto relay = TestRelay::relay(Scenario::Cycle, 30, "VKP417L", 7);
     long startMinutes = operatingMinutes(*relay);
     bool sawHigh = false, sawLow = false, sawStopped = false;
     for (int second = 0; second < 7200; ++second) {
@@ -60,8 +60,8 @@ TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
         const RelayModel& r = *relay;
         ASSERT_EQ(alarmWord(r), 0u) << "tripped at " << second << " s";
         ASSERT_LT(r.value(kOperatingLow), 256);
-        bool on = stateBit(r, state_bit::kMotorRelay);
-        int rated = r.value(stateBit(r, state_bit::kHighSpeed) ? kRatedCurrentHigh : kRatedCurrentLow); // amperes
+        bool on = stateBit(r, StateBit::kMotorRelay);
+        int rated = r.value(stateBit(r, StateBit::kHighSpeed) ? kRatedCurrentHigh : kRatedCurrentLow); // amperes
         for (int k = 0; k < 3; ++k) {
             if (!on) {
                 ASSERT_EQ(r.value(kPhaseCurrent + k), 0);
@@ -84,9 +84,9 @@ TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
             ASSERT_LT(t, r.value(reg == kTemperature1 ? kTemperatureLimit1 : kTemperatureLimit2));
         }
         ASSERT_LT(heating(r), 1100000u);
-        ASSERT_TRUE(on || !stateBit(r, state_bit::kHighSpeed));
-        sawHigh |= on && stateBit(r, state_bit::kHighSpeed);
-        sawLow |= on && !stateBit(r, state_bit::kHighSpeed);
+        ASSERT_TRUE(on || !stateBit(r, StateBit::kHighSpeed));
+        sawHigh |= on && stateBit(r, StateBit::kHighSpeed);
+        sawLow |= on && !stateBit(r, StateBit::kHighSpeed);
         sawStopped |= !on;
     }
     EXPECT_TRUE(sawHigh && sawLow && sawStopped);
@@ -97,7 +97,7 @@ TEST(RelayModel, OrdinaryWorkStaysDecodableAndTripsNothing) {
 }
 
 TEST(RelayModel, FaultScenarioTripsAndRecloses) {
-    auto relay = test_relay::relay(Scenario::Alarms, 30, "VKP417L", 3);
+    auto relay = TestRelay::relay(Scenario::Alarms, 30, "VKP417L", 3);
     std::set<int> tripped;
     bool sawReclose = false;
     for (int second = 0; second < 3600; ++second) {
@@ -105,8 +105,8 @@ TEST(RelayModel, FaultScenarioTripsAndRecloses) {
         for (int bit = 0; bit < 32; ++bit)
             if (alarmWord(*relay) >> bit & 1)
                 tripped.insert(bit);
-        ASSERT_EQ(stateBit(*relay, state_bit::kAlarm), alarmWord(*relay) != 0);
-        if (stateBit(*relay, state_bit::kAutoReclose)) {
+        ASSERT_EQ(stateBit(*relay, StateBit::kAlarm), alarmWord(*relay) != 0);
+        if (stateBit(*relay, StateBit::kAutoReclose)) {
             sawReclose = true;
             ASSERT_LE(relay->value(kAutoRecloseLeft), relay->value(kAutoRecloseDelay));
         }
@@ -120,16 +120,16 @@ TEST(RelayModel, FaultScenarioTripsAndRecloses) {
 }
 
 TEST(RelayModel, AlarmLatchesWithItsValueAndJournalEntry) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     EXPECT_TRUE(readJournal(*relay).empty());
     std::string why;
     ASSERT_TRUE(relay->startMotor(true, why)) << why;
     relay->advance(5);
-    ASSERT_TRUE(stateBit(*relay, state_bit::kMotorRelay));
-    relay->raiseAlarm(alarm_bit::kOvercurrent, 123);
+    ASSERT_TRUE(stateBit(*relay, StateBit::kMotorRelay));
+    relay->raiseAlarm(AlarmBit::kOvercurrent, 123);
     EXPECT_EQ(alarmWord(*relay), 1u);
-    EXPECT_TRUE(stateBit(*relay, state_bit::kAlarm));
-    EXPECT_FALSE(stateBit(*relay, state_bit::kMotorRelay)); // the relay opened the motor's circuit
+    EXPECT_TRUE(stateBit(*relay, StateBit::kAlarm));
+    EXPECT_FALSE(stateBit(*relay, StateBit::kMotorRelay)); // the relay opened the motor's circuit
     EXPECT_EQ(relay->value(kAlarmValue), 123);
     auto journal = readJournal(*relay);
     ASSERT_EQ(journal.size(), 1u);
@@ -151,7 +151,7 @@ TEST(RelayModel, AlarmLatchesWithItsValueAndJournalEntry) {
 }
 
 TEST(RelayModel, JournalKeepsTheLastFiveNewestFirst) {
-    auto relay = test_relay::relay();
+    auto relay = TestRelay::relay();
     for (int code = 0; code < 7; ++code)
         relay->raiseAlarm(code, 10 + code);
     auto journal = readJournal(*relay);
@@ -164,47 +164,47 @@ TEST(RelayModel, JournalKeepsTheLastFiveNewestFirst) {
 }
 
 TEST(RelayModel, ResetCommandClearsAndAutoRecloseCountsDown) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
-    relay->raiseAlarm(alarm_bit::kOvercurrent);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
+    relay->raiseAlarm(AlarmBit::kOvercurrent);
     EXPECT_EQ(relay->write(kCommand, kResetAlarms), 0);
     EXPECT_EQ(alarmWord(*relay), 0u);
-    EXPECT_FALSE(stateBit(*relay, state_bit::kAlarm));
+    EXPECT_FALSE(stateBit(*relay, StateBit::kAlarm));
 
     ASSERT_TRUE(relay->setRegister(kAutoRecloseDelay, 5));
-    relay->raiseAlarm(alarm_bit::kEarthFault, 40);
+    relay->raiseAlarm(AlarmBit::kEarthFault, 40);
     relay->advance(0.1);
-    EXPECT_TRUE(stateBit(*relay, state_bit::kAutoReclose));
+    EXPECT_TRUE(stateBit(*relay, StateBit::kAutoReclose));
     EXPECT_EQ(relay->value(kAutoRecloseLeft), 5);
     relay->advance(3);
     EXPECT_EQ(relay->value(kAutoRecloseLeft), 2);
     EXPECT_NE(alarmWord(*relay), 0u);
     relay->advance(2.5);
     EXPECT_EQ(alarmWord(*relay), 0u);
-    EXPECT_FALSE(stateBit(*relay, state_bit::kAutoReclose));
+    EXPECT_FALSE(stateBit(*relay, StateBit::kAutoReclose));
 }
 
 TEST(RelayModel, HeldLineVoltageTripsUnderVoltageAfterItsDelay) {
-    auto relay = test_relay::relay();
+    auto relay = TestRelay::relay();
     ASSERT_TRUE(relay->setRegister(kLineVoltage + 1, 300));
     relay->advance(2.5); // the voltage delay is 3.0 s
     EXPECT_EQ(relay->value(kLineVoltage + 1), 300);
     EXPECT_EQ(alarmWord(*relay), 0u);
     relay->advance(1);
-    EXPECT_EQ(alarmWord(*relay), 1u << alarm_bit::kUnderVoltage);
-    EXPECT_EQ(relay->value(kAlarmValue + alarm_bit::kUnderVoltage), 300);
+    EXPECT_EQ(alarmWord(*relay), 1u << AlarmBit::kUnderVoltage);
+    EXPECT_EQ(relay->value(kAlarmValue + AlarmBit::kUnderVoltage), 300);
     relay->release(kLineVoltage + 1);
     relay->advance(0.2);
     EXPECT_NEAR(relay->value(kLineVoltage + 1), 381, 14);
 }
 
 TEST(RelayModel, SensorsReportTheirCodes) {
-    auto relay = test_relay::relay();
+    auto relay = TestRelay::relay();
     relay->setSensor(0, RelayModel::Sensor::Shorted);
     relay->setSensor(1, RelayModel::Sensor::Open);
     EXPECT_EQ(relay->value(kTemperature1), kSensorShorted);
     EXPECT_EQ(relay->value(kTemperature2), kSensorOpen);
     relay->advance(1);
-    EXPECT_EQ(alarmWord(*relay), 1u << alarm_bit::kSensor1Shorted | 1u << alarm_bit::kSensor2Open);
+    EXPECT_EQ(alarmWord(*relay), 1u << AlarmBit::kSensor1Shorted | 1u << AlarmBit::kSensor2Open);
     relay->setSensor(0, RelayModel::Sensor::Normal, -50);
     relay->setSensor(1, RelayModel::Sensor::Off);
     relay->advance(1);
@@ -212,18 +212,18 @@ TEST(RelayModel, SensorsReportTheirCodes) {
     EXPECT_EQ(relay->value(kTemperature2), kSensorOff);
     relay->setSensor(0, RelayModel::Sensor::Normal, 150);
     relay->advance(1.5);
-    EXPECT_TRUE(alarmWord(*relay) & 1u << alarm_bit::kOverheat1);
+    EXPECT_TRUE(alarmWord(*relay) & 1u << AlarmBit::kOverheat1);
 }
 
 TEST(RelayModel, OverloadHeatsUpTripsAndCoolsDown) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     std::string why;
     ASSERT_TRUE(relay->startMotor(true, why)) << why;
     relay->advance(5);
     ASSERT_TRUE(relay->setRegister(kRatedCurrentHigh, relay->value(kRatedCurrentHigh) / 2)); // motor now overloaded
     std::uint32_t last = heating(*relay);
     int seconds = 0;
-    while (!(alarmWord(*relay) & 1u << alarm_bit::kThermalOverload) && seconds < 600) {
+    while (!(alarmWord(*relay) & 1u << AlarmBit::kThermalOverload) && seconds < 600) {
         relay->advance(1);
         ++seconds;
         if (alarmWord(*relay) == 0) {
@@ -234,7 +234,7 @@ TEST(RelayModel, OverloadHeatsUpTripsAndCoolsDown) {
         last = heating(*relay);
     }
     EXPECT_LT(seconds, 600);
-    EXPECT_EQ(relay->value(kAlarmValue + alarm_bit::kThermalOverload), 100); // heating in % at the trip
+    EXPECT_EQ(relay->value(kAlarmValue + AlarmBit::kThermalOverload), 100); // heating in % at the trip
     EXPECT_GT(last, 1050000u); // a second of cooling since
     EXPECT_GT(relay->value(kCoolingLeft), 0);
     EXPECT_FALSE(relay->startMotor(true, why));
@@ -243,7 +243,7 @@ TEST(RelayModel, OverloadHeatsUpTripsAndCoolsDown) {
 }
 
 TEST(RelayModel, RatedCurrentZeroRefusesTheStart) {
-    auto relay = test_relay::relay();
+    auto relay = TestRelay::relay();
     ASSERT_TRUE(relay->setRegister(kRatedCurrentLow, 0));
     std::string why;
     EXPECT_FALSE(relay->startMotor(false, why));
@@ -252,7 +252,7 @@ TEST(RelayModel, RatedCurrentZeroRefusesTheStart) {
 }
 
 TEST(RelayModel, RestartFallsSilentAndForgetsAlarms) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     relay->raiseAlarm(3, 300);
     EXPECT_EQ(relay->write(kCommand, kRestart), 0);
     EXPECT_FALSE(relay->responsive());
@@ -266,7 +266,7 @@ TEST(RelayModel, RestartFallsSilentAndForgetsAlarms) {
 
 TEST(RelayModel, SettingsStartAtTheDeviceLibraryDefaults) {
     for (const char* model : {"VKP417L", "VKP417"}) {
-        SettingsTable table = test_relay::table(model);
+        SettingsTable table = TestRelay::table(model);
         RelayModel relay(table, std::string(model) == "VKP417L", 1, Scenario::Idle);
         for (const auto& [reg, row] : table.rows()) {
             if (!row.readOnly) {
@@ -280,7 +280,7 @@ TEST(RelayModel, SettingsStartAtTheDeviceLibraryDefaults) {
 
 // Every register a master can read follows the relay again once released, also those the relay seldom writes.
 TEST(RelayModel, ReleasedRegistersFollowTheRelayAgain) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     relay->advance(0.5);
     const int registers[] = {kPhaseCurrent, 123, 124, kTimeToOverloadTrip, kCoolingLeft, 203, kCommand, kStateWord,
                              kJournalPosition, kJournal, kAlarmValue, kAlarmValue + 2, kAlarmValue + 13};
@@ -297,19 +297,19 @@ TEST(RelayModel, ReleasedRegistersFollowTheRelayAgain) {
     }
     // What the relay writes while a register is held shows once it is released.
     ASSERT_TRUE(relay->setRegister(kAlarmValue + 2, 19));
-    relay->raiseAlarm(alarm_bit::kEarthFault, 57);
+    relay->raiseAlarm(AlarmBit::kEarthFault, 57);
     EXPECT_EQ(relay->value(kAlarmValue + 2), 19);
     relay->releaseAll();
     EXPECT_EQ(relay->value(kAlarmValue + 2), 57);
 }
 
 TEST(RelayModel, NetworkCommandsSettingGatesTheCommandRegister) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
-    relay->raiseAlarm(alarm_bit::kOvercurrent);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
+    relay->raiseAlarm(AlarmBit::kOvercurrent);
     ASSERT_TRUE(relay->setRegister(kNetworkCommands, 0));
     for (int command : {kResetAlarms, kRestart, 12}) {
         SCOPED_TRACE(command);
-        EXPECT_EQ(relay->write(kCommand, static_cast<std::uint16_t>(command)), modbus_exception::kIllegalFunction);
+        EXPECT_EQ(relay->write(kCommand, static_cast<std::uint16_t>(command)), ModbusException::kIllegalFunction);
     }
     EXPECT_TRUE(relay->responsive());
     EXPECT_NE(alarmWord(*relay), 0u);
@@ -319,7 +319,7 @@ TEST(RelayModel, NetworkCommandsSettingGatesTheCommandRegister) {
 }
 
 TEST(RelayModel, TimersThatDoNotRunReadTheNoTimerValue) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     relay->advance(1);
     for (int reg : {kTimeToOverloadTrip, kAutoRecloseLeft, kCoolingLeft}) {
         SCOPED_TRACE(reg);
@@ -327,7 +327,7 @@ TEST(RelayModel, TimersThatDoNotRunReadTheNoTimerValue) {
     }
     // Above 600, at least 900 and above 900: what the panel shows as no timer.
     EXPECT_GT(kNoTimer, 900);
-    relay->raiseAlarm(alarm_bit::kThermalOverload);
+    relay->raiseAlarm(AlarmBit::kThermalOverload);
     relay->advance(0.1);
     EXPECT_EQ(relay->value(kAutoRecloseLeft), relay->value(kAutoRecloseDelay));
     EXPECT_EQ(relay->value(kCoolingLeft), relay->value(kCoolingTime));
@@ -337,12 +337,12 @@ TEST(RelayModel, TimersThatDoNotRunReadTheNoTimerValue) {
 }
 
 TEST(RelayModel, RatedCurrentsAreWholeAmperes) {
-    auto relay = test_relay::relay(Scenario::Idle, 30);
+    auto relay = TestRelay::relay(Scenario::Idle, 30);
     ASSERT_TRUE(relay->setRegister(kRatedCurrentHigh, 20));
     std::string why;
     ASSERT_TRUE(relay->startMotor(true, why)) << why;
     relay->advance(10);
-    ASSERT_TRUE(stateBit(*relay, state_bit::kHighSpeed));
+    ASSERT_TRUE(stateBit(*relay, StateBit::kHighSpeed));
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_GT(relay->value(kPhaseCurrent + k), 120); // tenths of an ampere: 60 % to 100 % of 20 A
@@ -355,7 +355,7 @@ TEST(RelayModel, RatedCurrentsAreWholeAmperes) {
 TEST(RelayModel, SettingsAtTheirRegisterLimitDoNotOverflow) {
     for (int ratio : {kCutoffRatio, kRunningRatio, kNegativeSequencePercent}) {
         SCOPED_TRACE(ratio);
-        auto relay = test_relay::relay(Scenario::Idle, 30);
+        auto relay = TestRelay::relay(Scenario::Idle, 30);
         ASSERT_TRUE(relay->setRegister(kRatedCurrentLow, 65535));
         ASSERT_TRUE(relay->setRegister(ratio, 65535));
         relay->advance(2);

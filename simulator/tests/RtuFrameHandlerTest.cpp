@@ -23,7 +23,7 @@ struct Case {
 
 class RtuFrameHandlerTest : public testing::Test {
 protected:
-    std::unique_ptr<RelayModel> relay_ = test_relay::relay(Scenario::Idle, 30);
+    std::unique_ptr<RelayModel> relay_ = TestRelay::relay(Scenario::Idle, 30);
     RtuFrameHandler handler_{*relay_, 1};
 };
 
@@ -86,7 +86,7 @@ TEST(RtuFrameHandlerFirmware, CommandsAndPowerFactorsComeWithTheirFirmware) {
         bool commands;
     } const versions[] = {{24, false, false}, {25, true, false}, {26, true, true}, {30, true, true}};
     for (auto v : versions) {
-        auto relay = test_relay::relay(Scenario::Idle, v.firmware);
+        auto relay = TestRelay::relay(Scenario::Idle, v.firmware);
         RtuFrameHandler handler(*relay, 1);
         auto pf = handler.handle(request(1, 3, 141, 6));
         auto reset = handler.handle(request(1, 6, 237, 55));
@@ -98,7 +98,7 @@ TEST(RtuFrameHandlerFirmware, CommandsAndPowerFactorsComeWithTheirFirmware) {
 }
 
 TEST(RtuFrameHandlerAddress, ServesItsOwnAddressOnly) {
-    auto relay = test_relay::relay();
+    auto relay = TestRelay::relay();
     RtuFrameHandler handler(*relay, 17);
     EXPECT_FALSE(handler.handle(request(1, 3, 203, 1)));
     auto reply = handler.handle(request(17, 3, 203, 1));

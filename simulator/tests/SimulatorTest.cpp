@@ -14,7 +14,7 @@ const Bytes kVersionReply = RtuFrameHandler::withCrc({1, 3, 2, 0, 30});
 class SimulatorTest : public testing::Test {
 protected:
     Simulator::Clock::time_point t0_ = Simulator::Clock::now();
-    Simulator sim_{test_relay::relay(Scenario::Idle, 30), 1, true, t0_};
+    Simulator sim_{TestRelay::relay(Scenario::Idle, 30), 1, true, t0_};
 
     Bytes ask(const Bytes& request, Simulator::Clock::duration at, std::uint32_t lineSpeed = 0) {
         sim_.receive(request.data(), request.size(), t0_ + at);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace test_relay {
+namespace TestRelay {
 
 inline SettingsTable table(const std::string& model = "VKP417L", int firmware = 0) {
     SettingsTable t;
@@ -21,4 +21,4 @@ inline std::unique_ptr<RelayModel> relay(Scenario scenario = Scenario::Idle, int
     return std::make_unique<RelayModel>(table(model, firmware), model == "VKP417L", seed, scenario);
 }
 
-} // namespace test_relay
+} // namespace TestRelay
