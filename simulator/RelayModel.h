@@ -54,7 +54,6 @@ public:
     // The register as a master reads it: the held value while one is held, else the relay's own.
     std::uint16_t value(int reg) const;
     std::uint32_t alarmWord() const { return latched_; }
-    bool motorRunning() const { return motor_ != Motor::Stopped; }
     const RegisterMap& registers() const { return map_; }
 
 private:

@@ -38,9 +38,6 @@ bool SettingsTable::load(const std::string& pluginDir, const std::string& shortN
     }
     firmware_ = chosen->number;
     versionRegister_ = library.versionAddress;
-    firmwares_.clear();
-    for (const DeviceVersion& version : library.versions)
-        firmwares_.push_back(version.number);
     rows_.clear();
     for (const ParameterRow& p : chosen->rows)
         rows_[p.address] =

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
 
 // The settings rows of one relay model and firmware version, taken at run time from the model's device
 // library plug-in, so the simulated relay and the configurator always agree on registers and limits.
@@ -27,12 +26,10 @@ public:
 
     int firmware() const { return firmware_; }
     int versionRegister() const { return versionRegister_; }
-    const std::vector<int>& firmwares() const { return firmwares_; }
     const std::map<int, SettingRow>& rows() const { return rows_; }
 
 private:
     int firmware_ = 0;
     int versionRegister_ = 0;
-    std::vector<int> firmwares_;
     std::map<int, SettingRow> rows_;
 };
