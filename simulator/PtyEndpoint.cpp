@@ -1,5 +1,7 @@
 #include "PtyEndpoint.h"
 
+#include "PortScan.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -75,19 +77,12 @@ bool PtyEndpoint::open(std::string& error) {
     return true;
 }
 
-std::string PtyEndpoint::linkFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/vkp417";
-    return "/tmp/vkp417-" + std::to_string(::getuid());
-}
-
 bool PtyEndpoint::publish(const std::string& name, std::string& error) {
     if (name.empty() || name.find('/') != std::string::npos || name.front() == '.') {
         error = "the link name must be a plain file name";
         return false;
     }
-    std::string folder = linkFolder();
+    std::string folder = PortScan::simulatorLinkFolder();
     if (!ownFolder(folder, error))
         return false;
     removeDeadLinks(folder);

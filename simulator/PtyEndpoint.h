@@ -14,7 +14,7 @@ public:
     ~PtyEndpoint();
 
     bool open(std::string& error);
-    // Creates the link `name` to the device side in linkFolder(), replacing an older link of that name and
+    // Creates the link `name` to the device side in the simulators' folder (PortScan::simulatorLinkFolder), replacing an older link of that name and
     // removing links whose device is gone.
     bool publish(const std::string& name, std::string& error);
     void removeLink();
@@ -26,9 +26,6 @@ public:
     std::uint32_t lineSpeed() const;
     // Drops what the relay sent that no client has read.
     void discardUnread();
-
-    // $XDG_RUNTIME_DIR/vkp417, or /tmp/vkp417-UID without a runtime folder.
-    static std::string linkFolder();
 
 private:
     int master_ = -1;
