@@ -144,9 +144,8 @@ bool TcpEndpoint::forwardRequests(Client& client, Simulator& simulator, Clock::t
         replyTo_ = client.fd;
         return true;
     }
-    // A master that sends again has given up on its request with the relay.
-    if (pending_ && pending_->fd == client.fd && !client.input.empty())
-        pending_.reset();
+    // A request that comes while another is with the relay waits: the relay's reply, however late, still
+    // goes out with the transaction id of the request it answers.
     return startNext(simulator, now);
 }
 

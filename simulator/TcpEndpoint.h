@@ -15,7 +15,7 @@
 // "rtu+tcp://…" (RTU frames as they are, a transparent serial server) or "tcp://…" (Modbus TCP). The Modbus
 // TCP side plays a protocol gateway: it hands one request at a time to the relay and answers with the
 // request's transaction id; a relay that stays silent gets exception 11 (no answer from the device) from
-// the gateway.
+// the gateway. Of the requests a client sent meanwhile, only the last is handed on.
 class TcpEndpoint {
 public:
     using Clock = Simulator::Clock;

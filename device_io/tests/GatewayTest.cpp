@@ -184,4 +184,20 @@ TEST_F(DeviceIoGateway, TheSimulatorServesTheSameRelayOnBothGateways) {
     }
 }
 
+TEST_F(DeviceIoGateway, ALateRelayReplyIsNotTakenForTheNextRequestThroughModbusTcp) {
+    SimulatorProcess sim({"--modbus-tcp", "0"});
+    ASSERT_EQ(sim.command("set 150 41"), "ok");
+    ASSERT_EQ(sim.command("set 153 42"), "ok");
+    ASSERT_EQ(open(sim.modbusTcp().toStdU16String()), DeviceIoResult::success);
+    ASSERT_EQ(sim.command("late 400"), "ok");
+    SetupTimeoutRW(kSilent, 100);
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(kAddress, 150, &value), DeviceIoResult::noReply);
+    ASSERT_EQ(sim.command("normal"), "ok");
+    // The reply to register 150 comes while the next read waits: same slave, function and length.
+    SetupTimeoutRW(kSilent, kGenerous);
+    EXPECT_EQ(ReadSInt(kAddress, 153, &value), DeviceIoResult::success);
+    EXPECT_EQ(value, 42);
+}
+
 } // namespace
