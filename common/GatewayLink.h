@@ -32,8 +32,6 @@ public:
     int open(const GatewayAddress& address);
     void close() override;
     bool isOpen() const override { return open_; }
-    bool connected() const { return fd_ >= 0; }
-    GatewayAddress::Framing framing() const { return address_.framing; }
     // The resolver's own description of a negative code from open().
     static std::string resolverText(int code);
 
