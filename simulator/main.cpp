@@ -6,6 +6,7 @@
 #include "SimulatorOptions.h"
 #include "SimulatorRunner.h"
 #include "SimulatorStrings.h"
+#include "TcpEndpoint.h"
 
 #include <cerrno>
 #include <chrono>
@@ -56,5 +57,18 @@ int main(int argc, char** argv) {
                         Simulator::Clock::now());
     simulator.setLogging(!options.log.empty());
     LineOutput answers(STDOUT_FILENO, false);
-    return SimulatorRunner(simulator, pty, options.lineSpeed, answers, logFile.get()).run();
+    SimulatorRunner runner(simulator, pty, options.lineSpeed, answers, logFile.get());
+    TcpEndpoint rtuGateway(GatewayAddress::Framing::Rtu);
+    TcpEndpoint modbusTcpGateway(GatewayAddress::Framing::ModbusTcp);
+    for (auto [port, gateway] :
+         {std::pair{options.tcpPort, &rtuGateway}, {options.modbusTcpPort, &modbusTcpGateway}}) {
+        if (!port)
+            continue;
+        if (!gateway->listen(*port, error)) {
+            std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
+            return 1;
+        }
+        runner.addGateway(*gateway);
+    }
+    return runner.run();
 }
