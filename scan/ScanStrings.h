@@ -48,4 +48,14 @@ inline const QString foundCount = QStringLiteral("найдено устройс�
 inline const QString interrupted = QStringLiteral("поиск прерван");
 inline const QString portLost = QStringLiteral("порт %1 потерян");
 
+// The search dialog of both programs and its button in their settings windows.
+inline const QString searchButton = QStringLiteral("Поиск…");
+inline const QString searchTitle = QStringLiteral("Поиск реле");
+inline const QString searchChoose = QStringLiteral("Выбрать");
+inline const QString searchCancel = QStringLiteral("Отмена");
+inline const QString searchStep = QStringLiteral("%1 бит/с, адрес %2");
+inline const QString searchDone = QStringLiteral("Поиск завершен. Найдено устройств: %1");
+inline const QString searchPortLost = QStringLiteral("Порт недоступен. Найдено устройств: %1");
+inline const QString searchPortBusy = QStringLiteral("Порт занят обменом с реле. Поиск возможен, когда обмен завершится.");
+
 } // namespace ScanText
