@@ -13,6 +13,14 @@ std::int32_t PanelMaster::readOne(std::uint32_t address, std::uint32_t reg, std:
     return outcome == kSucceeded;
 }
 
+std::int32_t PanelMaster::probeOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value) {
+    const std::int32_t result = readOne(address, reg, value, 1);
+    if (result != kSucceeded && *value == PanelLinkResult::noReply && received_ == 0 &&
+        port_.line().bytesWaiting() <= 0)
+        unansweredBudget_.reset();
+    return result;
+}
+
 std::int32_t PanelMaster::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count,
                                    std::int32_t* values, std::int32_t capacity, std::int32_t tries) {
     if (!count)

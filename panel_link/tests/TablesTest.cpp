@@ -14,7 +14,7 @@ TEST(DeviceTables, EveryExportIsFoundByItsName) {
     ASSERT_NE(library, nullptr) << ::dlerror();
     for (const char* name : {"dll_comOpen", "dll_comReOpen", "dll_comClose", "dll_IsComOpen", "dll_SetTimeOuts",
                              "dll_Function03", "dll_Function03_mult", "dll_Function06", "dll_SetMessageHook",
-                             "dll_SetTraceHook", "dll_comAbort", "dll_nMeasureInfo", "dll_nErrInfo", "dll_nVerDll", "dll_nVerMinor",
+                             "dll_SetTraceHook", "dll_comAbort", "dll_Probe03", "dll_nMeasureInfo", "dll_nErrInfo", "dll_nVerDll", "dll_nVerMinor",
                              "dll_nVerMajor", "dll_nVerDevAdr", "dll_hWnd"})
         EXPECT_NE(::dlsym(library, name), nullptr) << name;
     EXPECT_EQ(::dlsym(library, "_ZN9PanelPort4openESt17basic_string_viewIDsSt11char_traitsIDsEERK11LineIndexes"),

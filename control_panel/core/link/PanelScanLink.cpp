@@ -17,8 +17,7 @@ bool PanelScanLink::open(std::uint32_t baud) {
 ScanLink::Answer PanelScanLink::read(int address, int reg, std::chrono::milliseconds budget) {
     const auto ms = static_cast<std::uint32_t>(budget.count());
     link_.setTimeOuts(ms, ms);
-    const LockedLink::Result result =
-        link_.read(static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(reg), 1);
+    const LockedLink::Result result = link_.probe(static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(reg));
     if (result.ok)
         return {Outcome::value, static_cast<std::uint16_t>(result.value)};
     switch (result.value) {
