@@ -138,7 +138,7 @@ void SerialLine::requestLowLatency() {
     ::ioctl(fd_, TIOCSSERIAL, &serial);
 }
 
-int SerialLine::bytesWaiting() const {
+int SerialLine::bytesWaiting() {
     int count = 0;
     if (::ioctl(fd_, FIONREAD, &count) != 0)
         return -1;
@@ -172,22 +172,6 @@ std::size_t SerialLine::write(const std::uint8_t* data, std::size_t length) {
 }
 
 bool SerialLine::discardQueues() { return ::tcflush(fd_, TCIOFLUSH) == 0; }
-
-void SerialLine::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
-                                const std::atomic<bool>& stop) {
-    const Clock::time_point end = Clock::now() + limit;
-    Clock::time_point quietUntil = std::min(Clock::now() + quiet, end);
-    while (Clock::now() < quietUntil && !stop.load()) {
-        waitStep(quietUntil);
-        if (bytesWaiting() <= 0)
-            continue;
-        std::uint8_t dropped[256];
-        if (readAvailable(dropped, sizeof dropped) < 0)
-            break;
-        quietUntil = std::min(Clock::now() + quiet, end);
-    }
-    discardQueues();
-}
 
 int SerialLine::drainOutput() { return ::tcdrain(fd_) == 0 ? 0 : errno; }
 
@@ -232,12 +216,7 @@ SerialLine::Clock::time_point SerialLine::replyDeadline(std::size_t requestBytes
 }
 
 void SerialLine::waitStep(Clock::time_point deadline) const {
-    const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
-                                                  std::chrono::milliseconds(1));
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    const timespec timeout{0, static_cast<long>(ns)};
-    pollfd p{fd_, POLLIN, 0};
-    ::ppoll(&p, 1, &timeout, nullptr);
+    waitForInput(fd_, deadline);
 }
 
 void SerialLine::waitStep() const { waitStep(Clock::now() + std::chrono::milliseconds(1)); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkTransport.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -22,14 +24,12 @@ struct LineSettings {
 
 // One serial device, opened exclusively in raw mode. Every operation reports failure through its
 // result and never throws; errno-style codes come back where the caller must show them.
-class SerialLine {
+class SerialLine final : public LinkTransport {
 public:
-    using Clock = std::chrono::steady_clock;
-
     SerialLine() = default;
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
-    ~SerialLine() { close(); }
+    ~SerialLine() override { close(); }
 
     // "ttyUSB0" means /dev/ttyUSB0; a name starting with '/' is a path already (simulator links). Nothing
     // for a name no serial port can have: a bare name with a '/' or "..", or an unpaired UTF-16 surrogate.
@@ -44,8 +44,8 @@ public:
     // ENOTTY without being opened): read/write, not the controlling terminal, non-blocking, exclusive
     // (TIOCEXCL + flock), DTR and RTS off. Returns 0 or errno.
     int open(const std::string& path);
-    void close();
-    bool isOpen() const { return fd_ >= 0; }
+    void close() override;
+    bool isOpen() const override { return fd_ >= 0; }
     int fd() const { return fd_; }
 
     // Whether the driver reports the line state (tcgetattr). Returns 0 or errno.
@@ -58,30 +58,25 @@ public:
     void requestLowLatency();
 
     // Bytes in the input queue, or -1 when the query fails.
-    int bytesWaiting() const;
+    int bytesWaiting() override;
     // Reads at most `max` bytes that are already waiting; returns the count, 0 when none, -1 on failure.
-    long readAvailable(std::uint8_t* buffer, std::size_t max);
+    long readAvailable(std::uint8_t* buffer, std::size_t max) override;
     // Writes all bytes; returns the count written (less on failure).
-    std::size_t write(const std::uint8_t* data, std::size_t length);
-    bool discardQueues();
-    // Reads and drops input until the line has been quiet for `quiet`, or `limit` has passed, then
-    // discards both queues: a reply still on its way to an earlier request cannot meet the next one. Ends
-    // within one wait step once `stop` is set from another thread.
-    void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
-                        const std::atomic<bool>& stop);
+    std::size_t write(const std::uint8_t* data, std::size_t length) override;
+    bool discardQueues() override;
     // Waits until the output has left. Returns 0 or errno.
     int drainOutput();
     // True when the driver counted a framing, overrun, parity or break error since the last query.
     // Drivers that cannot report the counters count as error-free.
-    bool lineErrorSinceLastCheck();
+    bool lineErrorSinceLastCheck() override;
 
     // Time `bytes` characters take on the wire at the configured settings.
-    std::chrono::microseconds wireTime(std::size_t bytes) const;
+    std::chrono::microseconds wireTime(std::size_t bytes) const override;
     // End of the wait for a reply to a request of `requestBytes` just written: `budgetMs` milliseconds on
     // the monotonic clock, counted from when the request has left the line.
-    Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const;
+    Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const override;
     // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
-    void waitStep(Clock::time_point deadline) const;
+    void waitStep(Clock::time_point deadline) const override;
     void waitStep() const;
 
 private:

@@ -2,6 +2,7 @@
 // Every text the device I/O library hands out, in one place.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace DeviceIoText {
@@ -19,6 +20,14 @@ inline constexpr std::array<std::string_view, 10> deviceErrors = {
     "Ведомый не может выполнить программную функцию, принятую в запросе.",
     "Ведомый пытается читать расширенную память, но обнаружил ошибку паритета.",
     "Неизвестная ошибка.",
+};
+
+// The texts of the two exceptions a gateway answers for the device behind it: 10 (no path to the device)
+// and 11 (the device did not answer).
+inline constexpr std::uint32_t firstGatewayError = 10;
+inline constexpr std::array<std::string_view, 2> gatewayErrors = {
+    "Шлюз: нет пути к устройству.",
+    "Шлюз: устройство не ответило.",
 };
 
 } // namespace DeviceIoText

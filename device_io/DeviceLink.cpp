@@ -8,18 +8,36 @@
 
 std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                               std::uint32_t stopBitsCode) {
-    line_.close();
+    serial_.close();
+    gateway_.close();
     aborted_ = false;
     unansweredTimeout_.reset();
+    if (portName && GatewayAddress::looksLikeGateway(portName)) {
+        line_ = &gateway_;
+        return openGateway(portName);
+    }
+    line_ = &serial_;
+    return openSerial(portName, lineSettingsFromCodes(speedCode, parityCode, stopBitsCode));
+}
+
+std::int32_t DeviceLink::openSerial(const char16_t* portName, const LineSettings& settings) {
     const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
-    if (!path || line_.open(*path) != 0)
+    if (!path || serial_.open(*path) != 0)
         return DeviceIoResult::cannotOpen;
-    line_.discardQueues();
-    line_.requestLowLatency();
-    if (line_.configure(lineSettingsFromCodes(speedCode, parityCode, stopBitsCode)) != 0) {
-        line_.close();
+    serial_.discardQueues();
+    serial_.requestLowLatency();
+    if (serial_.configure(settings) != 0) {
+        serial_.close();
         return DeviceIoResult::setupRefused;
     }
+    return DeviceIoResult::success;
+}
+
+// A malformed name, a host name that does not resolve and a refused connection all fail the open.
+std::int32_t DeviceLink::openGateway(const char16_t* portName) {
+    const std::optional<GatewayAddress> address = GatewayAddress::parse(portName);
+    if (!address || gateway_.open(*address) != 0)
+        return DeviceIoResult::cannotOpen;
     return DeviceIoResult::success;
 }
 
@@ -30,7 +48,7 @@ void DeviceLink::setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeo
 
 std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data,
                                       Settle settle) {
-    if (!line_.isOpen() || aborted_)
+    if (!line_->isOpen() || aborted_)
         return DeviceIoResult::portClosed;
     const std::int32_t result = transact(RegisterRequest::read(address, reg), readTimeout_, data.size(), settle);
     if (result > 0)
@@ -40,7 +58,7 @@ std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, 
 
 std::int32_t DeviceLink::writeRegisters(std::uint32_t address, std::uint32_t reg,
                                         std::span<const std::uint16_t> values) {
-    if (!line_.isOpen() || aborted_)
+    if (!line_->isOpen() || aborted_)
         return DeviceIoResult::portClosed;
     if (values.size() != 1)
         return DeviceIoResult::tooManyRegisters;
@@ -51,7 +69,7 @@ std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t 
                                   Settle settle) {
     settleAfterUnansweredTransaction();
     const std::int32_t result = exchange(request, timeout, dataCapacity);
-    const bool silent = replyCount_ == 0 && line_.bytesWaiting() <= 0;
+    const bool silent = replyCount_ == 0 && line_->bytesWaiting() <= 0;
     if (result == DeviceIoResult::noReply && !(settle == Settle::afterNoise && silent))
         unansweredTimeout_ = timeout;
     return result;
@@ -63,7 +81,7 @@ void DeviceLink::settleAfterUnansweredTransaction() {
     if (!unansweredTimeout_)
         return;
     const std::chrono::milliseconds budget(*unansweredTimeout_);
-    line_.dropUntilQuiet(kSettleQuietBudgets * budget, kSettleLimitBudgets * budget, aborted_);
+    line_->dropUntilQuiet(kSettleQuietBudgets * budget, kSettleLimitBudgets * budget, aborted_);
     unansweredTimeout_.reset();
 }
 
@@ -73,13 +91,13 @@ std::int32_t DeviceLink::exchange(const RegisterRequest& request, std::uint32_t 
     deviceError_ = 0;
     reply_.fill(0);
     replyCount_ = 0;
-    line_.discardQueues();
+    line_->discardQueues();
     const auto& frame = request.frame();
-    if (line_.write(frame.data(), frame.size()) != frame.size())
+    if (line_->write(frame.data(), frame.size()) != frame.size())
         return DeviceIoResult::requestNotWritten;
     if (timeout == 0)
         return DeviceIoResult::noReply;
-    const SerialLine::Clock::time_point deadline = line_.replyDeadline(frame.size(), timeout);
+    const LinkTransport::Clock::time_point deadline = line_->replyDeadline(frame.size(), timeout);
     for (;;) {
         if (const auto verdict = poll(request, dataCapacity)) {
             if (verdict->result == DeviceIoResult::exceptionReply)
@@ -88,18 +106,18 @@ std::int32_t DeviceLink::exchange(const RegisterRequest& request, std::uint32_t 
         }
         if (aborted_)
             return DeviceIoResult::portClosed;
-        if (SerialLine::Clock::now() >= deadline)
+        if (LinkTransport::Clock::now() >= deadline)
             return DeviceIoResult::noReply;
-        line_.waitStep(deadline);
+        line_->waitStep(deadline);
     }
 }
 
 // One poll: takes in what has arrived and judges the reply so far.
 std::optional<RegisterRequest::Verdict> DeviceLink::poll(const RegisterRequest& request, std::size_t dataCapacity) {
-    const int waiting = line_.bytesWaiting();
+    const int waiting = line_->bytesWaiting();
     if (waiting > 0) {
         const std::size_t room = std::min(static_cast<std::size_t>(waiting), kReplyCapacity - replyCount_);
-        const long got = line_.readAvailable(reply_.data() + replyCount_, room);
+        const long got = line_->readAvailable(reply_.data() + replyCount_, room);
         if (got > 0)
             replyCount_ += static_cast<std::size_t>(got);
         if (replyCount_ >= kReplyCapacity)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GatewayLink.h"
 #include "RegisterRequest.h"
 #include "SerialLine.h"
 
@@ -10,8 +11,10 @@
 #include <optional>
 #include <span>
 
-// The device I/O library's one serial port and its Modbus RTU master: single-register reads (function 03)
-// and writes (function 06), each polling for its reply between wait steps until its time-out is spent.
+// The device I/O library's one port (a serial line, or a network gateway "rtu+tcp://HOST:PORT" or
+// "tcp://HOST:PORT" whose line settings are the gateway's own) and its Modbus master: single-register reads
+// (function 03) and writes (function 06), each polling for its reply between wait steps until its time-out
+// is spent.
 // Results are the library's result codes. Not thread-safe: one caller, one transaction at a time; only
 // abort() may come from another thread.
 class DeviceLink {
@@ -22,7 +25,7 @@ public:
     // Closes any open port, then opens and sets up `portName` (zero-terminated; null fails): 0, -1 or -2.
     std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                       std::uint32_t stopBitsCode);
-    void close() { line_.close(); }
+    void close() { line_->close(); }
     // Any thread: the transaction in progress and every later one end with -106 until the next open().
     void abort() { aborted_ = true; }
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
@@ -43,7 +46,9 @@ public:
     std::uint32_t deviceError() const { return deviceError_; }
 
 private:
-    SerialLine line_;
+    SerialLine serial_;
+    GatewayLink gateway_;
+    LinkTransport* line_ = &serial_;
     std::uint32_t writeTimeout_ = kDefaultTimeout;
     std::uint32_t readTimeout_ = kDefaultTimeout;
     std::array<std::uint8_t, kReplyCapacity> reply_{};
@@ -57,6 +62,8 @@ private:
     static constexpr int kSettleQuietBudgets = 2;
     static constexpr int kSettleLimitBudgets = 8;
 
+    std::int32_t openSerial(const char16_t* portName, const LineSettings& settings);
+    std::int32_t openGateway(const char16_t* portName);
     std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity,
                           Settle settle = Settle::always);
     std::int32_t exchange(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);

@@ -9,7 +9,11 @@
 
 std::u16string ComErrorBox::systemText(int errorCode) {
     char buffer[256];
-    const char* text = ::strerror_r(errorCode, buffer, sizeof buffer);
+    return fromLocale(::strerror_r(errorCode, buffer, sizeof buffer));
+}
+
+std::u16string ComErrorBox::fromLocale(const std::string& localeText) {
+    const char* text = localeText.c_str();
     std::u16string out;
     std::mbstate_t state{};
     const char* end = text + std::strlen(text);
@@ -32,18 +36,26 @@ std::u16string ComErrorBox::systemText(int errorCode) {
 }
 
 std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {
+    return text(step, errorCode, systemText(errorCode));
+}
+
+std::u16string ComErrorBox::text(std::u16string_view step, int errorCode, std::u16string_view description) {
     std::u16string out(step);
     out += PanelLinkText::comErrorLine2;
     char digits[16];
     const int length = std::snprintf(digits, sizeof digits, "%d", errorCode);
     out.append(digits, digits + length);
     out += PanelLinkText::comErrorCodeSeparator;
-    out += systemText(errorCode);
+    out += description;
     return out;
 }
 
 void ComErrorBox::show(std::u16string_view step, int errorCode) const {
-    const std::u16string message = text(step, errorCode);
+    show(step, errorCode, systemText(errorCode));
+}
+
+void ComErrorBox::show(std::u16string_view step, int errorCode, std::u16string_view description) const {
+    const std::u16string message = text(step, errorCode, description);
     if (const Hook hook = hook_.load()) {
         hook(PanelLinkText::comErrorCaption, message.c_str());
         return;

@@ -12,5 +12,9 @@ inline constexpr char16_t cannotOpen[] = u"Невозможно открыть C
 inline constexpr char16_t cannotReadSettings[] = u"Невозможно получить настройки COM порта.";
 inline constexpr char16_t cannotWriteSettings[] = u"Невозможно сохранить настройки COM порта.";
 inline constexpr char16_t cannotFlush[] = u"Невозможно очистить буффер I/O COM порта.";
+// The description in the box of a network port whose name or host is wrong.
+inline constexpr char16_t badGatewayName[] =
+    u"адрес сетевого порта должен иметь вид rtu+tcp://УЗЕЛ:ПОРТ или tcp://УЗЕЛ:ПОРТ";
+inline constexpr char16_t hostNotFound[] = u"адрес узла сети не найден: "; // the resolver's text follows
 
 } // namespace PanelLinkText

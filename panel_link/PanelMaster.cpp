@@ -75,7 +75,7 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
         std::fill_n(call.values, call.capacity, 0);
     reply_.fill(0);
     received_ = 0;
-    SerialLine& line = port_.line();
+    LinkTransport& line = port_.line();
     line.discardQueues();
     const bool written = line.write(call.request.data(), call.request.size()) == call.request.size();
     const std::int32_t outcome = written ? collect(call, budget) : lineFault(call);
@@ -96,11 +96,12 @@ std::int32_t PanelMaster::attempt(Call& call, std::uint32_t budget) {
 std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
     if (budget == 0)
         return PanelLinkResult::noReply;
-    SerialLine& line = port_.line();
-    const SerialLine::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
+    LinkTransport& line = port_.line();
+    const LinkTransport::Clock::time_point deadline = line.replyDeadline(call.request.size(), budget);
     // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
     // in character times after that.
-    const SerialLine::Clock::time_point requestLeft = SerialLine::Clock::now() + line.wireTime(call.request.size());
+    const LinkTransport::Clock::time_point requestLeft =
+        LinkTransport::Clock::now() + line.wireTime(call.request.size());
     const auto notWholeBefore = [&](std::size_t length) { return requestLeft + line.wireTime(length); };
     std::size_t length = ModbusFrame::judge(call.address, call.request, reply_, 0).length;
     do {
@@ -124,7 +125,7 @@ std::int32_t PanelMaster::collect(Call& call, std::uint32_t budget) {
         if (verdict.kind == ModbusFrame::Verdict::Complete)
             return deliver(call);
         length = verdict.length;
-    } while (SerialLine::Clock::now() < deadline);
+    } while (LinkTransport::Clock::now() < deadline);
     return PanelLinkResult::noReply;
 }
 

@@ -12,48 +12,72 @@ bool PanelPort::devicePathFits(std::u16string_view portName) {
 }
 
 std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& indexes) {
-    line_.close();
+    serial_.close();
+    gateway_.close();
     portName_ = std::u16string(portName);
     indexes_ = indexes;
+    if (GatewayAddress::looksLikeGateway(portName_)) {
+        line_ = &gateway_;
+        return openGateway();
+    }
+    line_ = &serial_;
+    return openSerial();
+}
 
+std::int32_t PanelPort::openSerial() {
     const int openError = openDevice();
     if (openError != 0) {
-        std::u16string step = PanelLinkText::cannotOpen;
-        step += portName_;
-        box_.show(step, openError);
+        box_.show(PanelLinkText::cannotOpen + portName_, openError);
         return 0;
     }
 
-    if (int err = line_.readLineState(); err != 0)
+    if (int err = serial_.readLineState(); err != 0)
         return refuse(PanelLinkText::cannotReadSettings, err);
-    if (int err = line_.configure(indexes_.lineSettings()); err != 0)
+    if (int err = serial_.configure(indexes_.lineSettings()); err != 0)
         return refuse(PanelLinkText::cannotWriteSettings, err);
     // The read time-outs are part of the raw setup above (reads return what is waiting at once) and the
     // queue sizes are the driver's own: neither has a call of its own that could fail.
-    line_.requestLowLatency();
-    if (int err = line_.drainOutput(); err != 0)
+    serial_.requestLowLatency();
+    if (int err = serial_.drainOutput(); err != 0)
         return refuse(PanelLinkText::cannotFlush, err);
-    line_.discardQueues();
+    serial_.discardQueues();
     return 1;
+}
+
+// A refused connection shows the system's text for it; a host name that does not resolve, the resolver's.
+std::int32_t PanelPort::openGateway() {
+    const std::u16string step = PanelLinkText::cannotOpen + portName_;
+    const std::optional<GatewayAddress> address = GatewayAddress::parse(portName_);
+    if (!address) {
+        box_.show(step, EINVAL, PanelLinkText::badGatewayName);
+        return 0;
+    }
+    const int error = gateway_.open(*address);
+    if (error > 0)
+        box_.show(step, error);
+    else if (error < 0)
+        box_.show(step, error,
+                  PanelLinkText::hostNotFound + ComErrorBox::fromLocale(GatewayLink::resolverText(error)));
+    return error == 0 ? 1 : 0;
 }
 
 int PanelPort::openDevice() {
     if (!devicePathFits(portName_))
         return ENAMETOOLONG;
     const std::optional<std::string> path = SerialLine::devicePath(portName_);
-    return path ? line_.open(*path) : EINVAL;
+    return path ? serial_.open(*path) : EINVAL;
 }
 
 std::int32_t PanelPort::reOpen() {
-    if (!line_.isOpen())
+    if (!line_->isOpen())
         return 0;
-    line_.close();
+    line_->close();
     const std::u16string name = portName_;
     return open(name, indexes_);
 }
 
 std::int32_t PanelPort::refuse(std::u16string_view step, int errorCode) {
     box_.show(step, errorCode);
-    line_.close();
+    line_->close();
     return -1;
 }

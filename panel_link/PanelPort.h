@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComErrorBox.h"
+#include "GatewayLink.h"
 #include "LineIndexes.h"
 #include "SerialLine.h"
 
@@ -8,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-// The one serial port of the panel link, opened with the relay's line settings. Failed steps of the
-// opening show the "Ошибка COM" box and give 0 (device did not open) or -1 (a setting was refused).
+// The port of the panel link: a serial line opened with the relay's line settings, or a network gateway
+// ("rtu+tcp://HOST:PORT", "tcp://HOST:PORT"), whose line settings are the gateway's own and are ignored.
+// Failed steps of the opening show the "Ошибка COM" box and give 0 (device did not open) or -1 (a setting
+// was refused). Each port chooses its own kind, so several ports can live in one process.
 class PanelPort {
 public:
     // Device path limit in UTF-16 units, terminator included.
@@ -21,9 +24,9 @@ public:
     std::int32_t open(std::u16string_view portName, const LineIndexes& indexes);
     // Closes and opens again with the name and indexes of the last open; 0 when nothing is open.
     std::int32_t reOpen();
-    void close() { line_.close(); }
-    bool isOpen() const { return line_.isOpen(); }
-    SerialLine& line() { return line_; }
+    void close() { line_->close(); }
+    bool isOpen() const { return line_->isOpen(); }
+    LinkTransport& line() { return *line_; }
 
     // Milliseconds a read (function 03) and a write (function 06) wait for their reply.
     void setBudgets(std::uint32_t read, std::uint32_t write) {
@@ -38,7 +41,9 @@ public:
 
 private:
     const ComErrorBox& box_;
-    SerialLine line_;
+    SerialLine serial_;
+    GatewayLink gateway_;
+    LinkTransport* line_ = &serial_;
     std::u16string portName_;
     LineIndexes indexes_;
     std::uint32_t readBudget_ = kDefaultBudget;
@@ -46,5 +51,7 @@ private:
 
     // Opens the device the stored port name stands for; 0 or errno.
     int openDevice();
+    std::int32_t openSerial();
+    std::int32_t openGateway();
     std::int32_t refuse(std::u16string_view step, int errorCode);
 };

@@ -16,7 +16,7 @@ RelayLine::RelayLine(std::vector<std::unique_ptr<Simulator>> relays, std::option
 
 void RelayLine::receive(const std::uint8_t* data, std::size_t length, Clock::time_point now,
                         std::uint32_t lineSpeed, std::uint32_t clientSpeed) {
-    if (speed_ && *speed_ != clientSpeed)
+    if (speed_ && clientSpeed != 0 && *speed_ != clientSpeed)
         return; // characters at the wrong speed end in framing errors: the relays' receivers drop them
     for (auto& relay : relays_)
         relay->receive(data, length, now, lineSpeed);

@@ -21,9 +21,10 @@ public:
     // `speed`: the line's fixed speed (bit/s); none = any speed the client sets.
     explicit RelayLine(std::vector<std::unique_ptr<Simulator>> relays, std::optional<std::uint32_t> speed = {});
 
-    // Bytes from the master, sent at the client's port speed `clientSpeed`.
-    void receive(const std::uint8_t* data, std::size_t length, Clock::time_point now, std::uint32_t lineSpeed,
-                 std::uint32_t clientSpeed);
+    // Bytes from the master, sent at the client's port speed `clientSpeed`; 0: at the line's own speed (a
+    // gateway's serial side). `lineSpeed` paces them as Simulator::receive does.
+    void receive(const std::uint8_t* data, std::size_t length, Clock::time_point now, std::uint32_t lineSpeed = 0,
+                 std::uint32_t clientSpeed = 0);
     void serve(Clock::time_point now, std::uint32_t lineSpeed);
     Bytes takeDue(Clock::time_point now);
     void advance(Clock::time_point now);

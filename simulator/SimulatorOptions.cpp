@@ -105,6 +105,8 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
         {"--link", [this](const std::string& v) { return !(linkName = v).empty(); }},
         {"--plugins", [this](const std::string& v) { return !(pluginDir = v).empty(); }},
         {"--log", [this](const std::string& v) { return !(log = v).empty(); }},
+        {"--tcp", numberInto(tcpPort, 0, 65535)},
+        {"--modbus-tcp", numberInto(modbusTcpPort, 0, 65535)},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;

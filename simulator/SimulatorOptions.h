@@ -28,6 +28,10 @@ struct SimulatorOptions {
     std::string linkName;
     std::string pluginDir;
     std::string log; // the request log from the start: "-" among the answers, or a file; empty: none
+    // The relay also behind network gateways on 127.0.0.1: RTU over TCP and Modbus TCP; port 0 takes a free
+    // one.
+    std::optional<std::uint16_t> tcpPort;
+    std::optional<std::uint16_t> modbusTcpPort;
     bool help = false;
     std::vector<Relay> relays; // as given by --relay
 

@@ -43,16 +43,24 @@ std::uint32_t SimulatorRunner::pacingSpeed() const {
 // To the nanosecond: paced characters fall due a fraction of a millisecond apart.
 timespec SimulatorRunner::pollTimeout() const {
     std::chrono::nanoseconds timeout = kModelStep;
-    if (auto next = simulator_.nextEvent())
+    std::optional<Simulator::Clock::time_point> next = simulator_.nextEvent();
+    for (const TcpEndpoint* gateway : gateways_)
+        if (auto expiry = gateway->nextEvent(); expiry && (!next || *expiry < *next))
+            next = expiry;
+    if (next)
         timeout = std::clamp<std::chrono::nanoseconds>(*next - Simulator::Clock::now(), {}, timeout);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
     return {static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
 }
 
 void SimulatorRunner::writeDue() {
-    Simulator::Bytes due = simulator_.takeDue(Simulator::Clock::now());
-    // A client that does not read makes the queue fill; what does not fit is lost like on a real line.
-    if (!due.empty())
+    const auto now = Simulator::Clock::now();
+    Simulator::Bytes due = simulator_.takeDue(now);
+    if (due.empty())
+        return;
+    if (replyTo_)
+        replyTo_->deliver(due, simulator_, now);
+    else // a client that does not read makes the queue fill; what does not fit is lost like on a real line
         (void)!::write(pty_.masterFd(), due.data(), due.size());
 }
 
@@ -68,6 +76,7 @@ void SimulatorRunner::readLine() {
         if (n <= 0)
             return;
         pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
+        replyTo_ = nullptr;
         simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now(), pacingSpeed(),
                            pty_.lineSpeed());
     }
@@ -93,6 +102,19 @@ void SimulatorRunner::readInput() {
         input_.clear(); // no command is that long
 }
 
+// `fds` holds the descriptors of every gateway, in order.
+void SimulatorRunner::serveGateways(std::span<const pollfd> fds) {
+    const auto now = Simulator::Clock::now();
+    for (TcpEndpoint* gateway : gateways_) {
+        std::vector<pollfd> own;
+        gateway->addPollFds(own);
+        if (gateway->handle(fds.first(own.size()), simulator_, now))
+            replyTo_ = gateway;
+        gateway->expire(simulator_, now);
+        fds = fds.subspan(own.size());
+    }
+}
+
 int SimulatorRunner::run() {
     sigset_t set = exitSignals();
     int signals = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
@@ -101,19 +123,23 @@ int SimulatorRunner::run() {
         return 1;
     }
     answers_.write(pty_.linkPath());
+    for (const TcpEndpoint* gateway : gateways_)
+        answers_.write(gateway->portName());
     while (!simulator_.quitRequested()) {
         auto now = Simulator::Clock::now();
         simulator_.advance(now);
         simulator_.serve(now, pacingSpeed());
         writeDue();
         writeLog();
-        pollfd fds[5] = {{signals, POLLIN, 0},
-                         {pty_.masterFd(), POLLIN, 0},
-                         {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
-                         waiting(answers_),
-                         &log_ != &answers_ ? waiting(log_) : pollfd{-1, 0, 0}};
+        std::vector<pollfd> fds = {{signals, POLLIN, 0},
+                                   {pty_.masterFd(), POLLIN, 0},
+                                   {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                                   waiting(answers_),
+                                   &log_ != &answers_ ? waiting(log_) : pollfd{-1, 0, 0}};
+        for (const TcpEndpoint* gateway : gateways_)
+            gateway->addPollFds(fds);
         const timespec timeout = pollTimeout();
-        if (::ppoll(fds, 5, &timeout, nullptr) < 0 && errno != EINTR)
+        if (::ppoll(fds.data(), fds.size(), &timeout, nullptr) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             break;
@@ -121,6 +147,7 @@ int SimulatorRunner::run() {
             readLine();
         if (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
             readInput();
+        serveGateways(std::span(fds).subspan(5));
         answers_.flush();
         log_.flush();
     }

@@ -56,7 +56,8 @@ inline constexpr const char* commandHelp = R"(Commands (one a line, answered wit
 
 inline constexpr const char* usage = R"(Usage: vkp417-sim [options]
 Plays a ВКП-417 motor protection relay (Modbus RTU slave) on a pseudo-terminal. The first line printed is
-the path of the port's link; a client opens that path as its serial port.
+the path of the port's link; a client opens that path as its serial port. With --tcp or --modbus-tcp the
+same relay is also served on 127.0.0.1, and the port names for it follow on one line each, in that order.
 
 Options:
   --address N        slave address, 1-247 (default 1)
@@ -75,6 +76,10 @@ Options:
   --link NAME        name of the link in $XDG_RUNTIME_DIR/vkp417/ (default: MODEL-PID)
   --plugins DIR      folder of the device libraries (default: plugins beside the program)
   --log FILE|-       the request log from the start, to FILE or ("-") among the answers
+  --tcp PORT         serve RTU frames over TCP on 127.0.0.1:PORT (0: a free port), port name
+                     rtu+tcp://127.0.0.1:PORT
+  --modbus-tcp PORT  serve Modbus TCP on 127.0.0.1:PORT (0: a free port), port name tcp://127.0.0.1:PORT;
+                     a relay that does not answer within 500 ms gets exception 11 from the gateway
   --help             this text
 
 Ends on SIGINT, SIGTERM, SIGHUP or the command quit; the end of standard input is not an end.

@@ -6,6 +6,7 @@
 #include "SimulatorOptions.h"
 #include "SimulatorRunner.h"
 #include "SimulatorStrings.h"
+#include "TcpEndpoint.h"
 
 #include <cerrno>
 #include <chrono>
@@ -65,5 +66,18 @@ int main(int argc, char** argv) {
     }
     RelayLine line(std::move(relays), options.speed);
     LineOutput answers(STDOUT_FILENO, false);
-    return SimulatorRunner(line, pty, options.lineSpeed, answers, logFile.get()).run();
+    SimulatorRunner runner(line, pty, options.lineSpeed, answers, logFile.get());
+    TcpEndpoint rtuGateway(GatewayAddress::Framing::Rtu);
+    TcpEndpoint modbusTcpGateway(GatewayAddress::Framing::ModbusTcp);
+    for (auto [port, gateway] :
+         {std::pair{options.tcpPort, &rtuGateway}, {options.modbusTcpPort, &modbusTcpGateway}}) {
+        if (!port)
+            continue;
+        if (!gateway->listen(*port, error)) {
+            std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
+            return 1;
+        }
+        runner.addGateway(*gateway);
+    }
+    return runner.run();
 }

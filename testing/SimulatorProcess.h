@@ -20,6 +20,11 @@ public:
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start();
         link_ = readLine();
+        // The gateways' port names follow the link, in this order.
+        if (args.contains("--tcp"))
+            rtuOverTcp_ = readLine();
+        if (args.contains("--modbus-tcp"))
+            modbusTcp_ = readLine();
     }
     ~SimulatorProcess() {
         if (process_.state() != QProcess::NotRunning) {
@@ -30,6 +35,9 @@ public:
         }
     }
     const QString& link() const { return link_; }
+    // The port names of the relay behind its gateways (started with --tcp, --modbus-tcp).
+    const QString& rtuOverTcp() const { return rtuOverTcp_; }
+    const QString& modbusTcp() const { return modbusTcp_; }
     QProcess& process() { return process_; }
 
     // The answer to the command; lines of the request log that come before it are kept for requestLog().
@@ -49,6 +57,8 @@ public:
 private:
     QProcess process_;
     QString link_;
+    QString rtuOverTcp_;
+    QString modbusTcp_;
     std::vector<std::string> log_;
 
     QString readLine() {

@@ -130,6 +130,30 @@ TEST_F(DeviceTransferTest, ReadAllEqualsTheSimulatorsTable) {
     EXPECT_TRUE(sink.told.empty());
 }
 
+TEST_F(DeviceTransferTest, ReadAllThroughBothKindsOfGateway) {
+    SimulatorProcess gatewayed({"--link", "g", "--tcp", "0", "--modbus-tcp", "0"});
+    ASSERT_EQ(gatewayed.command("set 150 43"), "ok");
+    for (const QString& port : {gatewayed.rtuOverTcp(), gatewayed.modbusTcp()}) {
+        SCOPED_TRACE(port.toStdString());
+        sink = RecordingSink();
+        link.port = port;
+        run(Command::readAll);
+        EXPECT_EQ(
+            sink.log,
+            QStringLiteral("\r\nЧтение таблицы параметров:\r\n     Открытие порта... OK\r\n     Прибор... ") +
+                identity() + QStringLiteral("Чтение таблицы завершено.\r\n"));
+        ASSERT_EQ(sink.values.size(), device.rows.size());
+        for (std::size_t i = 0; i < device.rows.size(); ++i) {
+            const std::string answer = gatewayed.command("get " + std::to_string(device.rows[i].address));
+            EXPECT_EQ(sink.values[static_cast<int>(i)].nValue,
+                      static_cast<std::int16_t>(std::stoi(answer.substr(3))))
+                << device.rows[i].address;
+        }
+        EXPECT_EQ(sink.values[rowOf(150)].nValue, 43);
+        EXPECT_TRUE(sink.told.empty());
+    }
+}
+
 TEST_F(DeviceTransferTest, WriteAllThenTheCheckReadWithItsPauses) {
     table[static_cast<std::size_t>(rowOf(150))].nValue = 77;
     table[static_cast<std::size_t>(rowOf(188))].nValue = 45;

@@ -59,7 +59,7 @@ protected:
 } // namespace
 
 TEST_F(DeviceErrorText, EveryCodeGivesItsTextInCodePage1251) {
-    for (int exceptionCode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 128, 255}) {
+    for (int exceptionCode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 128, 255}) {
         provoke(exceptionCode);
         const std::size_t row = std::min(exceptionCode, 9);
         const std::string bytes = toCp1251(DeviceIoText::deviceErrors[row]);
@@ -72,6 +72,21 @@ TEST_F(DeviceErrorText, EveryCodeGivesItsTextInCodePage1251) {
         // The whole given size is zeroed, nothing beyond it is touched.
         EXPECT_EQ(std::string(buffer.data() + bytes.size(), buffer.data() + 120), std::string(120 - bytes.size(), '\0'));
         EXPECT_EQ(std::string(buffer.data() + 120, buffer.end()), std::string(80, '\x5A'));
+    }
+}
+
+TEST_F(DeviceErrorText, GatewayExceptionsHaveTheirOwnTexts) {
+    const std::array<std::pair<int, std::string_view>, 2> cases = {{
+        {0x0A, "Шлюз: нет пути к устройству."},
+        {0x0B, "Шлюз: устройство не ответило."},
+    }};
+    for (const auto& [exceptionCode, text] : cases) {
+        SCOPED_TRACE(exceptionCode);
+        provoke(exceptionCode);
+        std::array<char, 120> buffer{};
+        ASSERT_EQ(DeviceErrToStr(buffer.data(), static_cast<std::int32_t>(buffer.size())),
+                  DeviceIoResult::success);
+        EXPECT_EQ(std::string(buffer.data()), toCp1251(text));
     }
 }
 

@@ -115,3 +115,23 @@ TEST(ScanProcess, APortThatCannotBeOpenedEndsWithStatusOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Both kinds of gateway: the relays are found once each (the gateway sets the line's speed), and the Modbus
+// TCP gateway's "target failed to respond" for the silent addresses is no device. A Modbus TCP gateway
+// answers one request at a time and waits for a silent relay itself, so the budget must outlast that wait.
+TEST(ScanProcess, FindsTheRelaysBehindBothKindsOfGateway) {
+    SimulatorProcess sim({"--link", "scan5", "--relay", "2", "--relay", "9:VKP417:25", "--tcp", "0", "--modbus-tcp", "0"});
+    for (const QString& port : {sim.rtuOverTcp(), sim.modbusTcp()}) {
+        SCOPED_TRACE(port.toStdString());
+        ASSERT_FALSE(port.isEmpty());
+        const ToolRun run = scan({port, "--to", "12", "--budget", "1000", "--csv"});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "address,speed,model,firmware,supported\n"
+                           "2,9600,ВКП-417-01 (лифт),30,1\n"
+                           "9,9600,ВКП-417,25,1\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "GatewayLink.h"
+
+#include "MbapFrame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Connects one resolved address within the time-out; the descriptor, or -1 with errno set.
+int connectOne(const addrinfo& candidate, std::chrono::milliseconds timeout) {
+    const int fd = ::socket(candidate.ai_family, candidate.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                            candidate.ai_protocol);
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (::connect(fd, candidate.ai_addr, candidate.ai_addrlen) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
+            socklen_t size = sizeof error;
+            if (ready == 0)
+                error = ETIMEDOUT;
+            else if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+        }
+    }
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on); // a request goes out as one segment, at once
+    return fd;
+}
+
+} // namespace
+
+int GatewayLink::open(const GatewayAddress& address) {
+    close();
+    address_ = address;
+    const int result = connect();
+    open_ = result == 0;
+    pause_ = std::chrono::milliseconds(0);
+    return result;
+}
+
+void GatewayLink::close() {
+    dropConnection();
+    open_ = false;
+    received_.clear();
+    ready_.clear();
+    awaitingReply_ = false;
+}
+
+std::string GatewayLink::resolverText(int code) {
+    return ::gai_strerror(code);
+}
+
+int GatewayLink::connect() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(address_.port);
+    if (const int code = ::getaddrinfo(address_.host.c_str(), service.c_str(), &hints, &found); code != 0)
+        return code == EAI_SYSTEM ? errno : code;
+    int error = EHOSTUNREACH;
+    for (const addrinfo* candidate = found; candidate; candidate = candidate->ai_next) {
+        fd_ = connectOne(*candidate, kConnectTimeout);
+        if (fd_ >= 0)
+            break;
+        error = errno;
+    }
+    ::freeaddrinfo(found);
+    received_.clear(); // a new connection starts a new stream
+    return fd_ >= 0 ? 0 : error;
+}
+
+void GatewayLink::dropConnection() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    nextConnect_ = Clock::now() + pause_;
+}
+
+bool GatewayLink::reconnectIfDue() {
+    if (fd_ >= 0)
+        return true;
+    if (!open_ || Clock::now() < nextConnect_)
+        return false;
+    if (connect() == 0)
+        return true;
+    pause_ = std::clamp(pause_ * 2, std::chrono::milliseconds(kFirstPause), kLongestPause);
+    nextConnect_ = Clock::now() + pause_;
+    return false;
+}
+
+bool GatewayLink::sendAll(const std::uint8_t* data, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::send(fd_, data + done, length - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                return false;
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
+    constexpr std::size_t kShortestFrame = 4; // address, function, CRC
+    if (length < kShortestFrame || !reconnectIfDue())
+        return 0;
+    ready_.clear();
+    bool sent = false;
+    if (address_.framing == GatewayAddress::Framing::Rtu) {
+        sent = sendAll(data, length);
+    } else {
+        const std::vector<std::uint8_t> frame = MbapFrame::fromRtu(++transaction_, {data, length});
+        sent = sendAll(frame.data(), frame.size());
+    }
+    if (!sent) {
+        dropConnection();
+        return 0;
+    }
+    awaitingReply_ = true;
+    return length;
+}
+
+bool GatewayLink::receive(std::vector<std::uint8_t>& into) {
+    for (;;) {
+        std::uint8_t buffer[512];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            into.insert(into.end(), buffer, buffer + n);
+            continue;
+        }
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    }
+}
+
+// Takes every whole MBAP frame received; the one that answers the last request becomes the reply in RTU form.
+void GatewayLink::takeWholeFrames() {
+    for (;;) {
+        const MbapFrame::Taken taken = MbapFrame::take(received_);
+        if (taken.kind == MbapFrame::Taken::Malformed) {
+            dropConnection(); // the stream cannot be followed any further
+            return;
+        }
+        if (taken.kind == MbapFrame::Taken::Incomplete)
+            return;
+        received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(taken.used));
+        if (awaitingReply_ && taken.frame.transaction == transaction_) {
+            ready_ = MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu);
+            replyTaken();
+        }
+    }
+}
+
+void GatewayLink::replyTaken() {
+    awaitingReply_ = false;
+    pause_ = std::chrono::milliseconds(0);
+}
+
+int GatewayLink::bytesWaiting() {
+    if (fd_ < 0)
+        return static_cast<int>(ready_.size());
+    const bool rtu = address_.framing == GatewayAddress::Framing::Rtu;
+    const std::size_t before = ready_.size();
+    const bool alive = receive(rtu ? ready_ : received_);
+    if (rtu && ready_.size() > before)
+        replyTaken();
+    if (!rtu)
+        takeWholeFrames();
+    if (!alive)
+        dropConnection();
+    return static_cast<int>(ready_.size());
+}
+
+long GatewayLink::readAvailable(std::uint8_t* buffer, std::size_t max) {
+    const std::size_t count = std::min(max, ready_.size());
+    std::copy_n(ready_.begin(), count, buffer);
+    ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(count));
+    return static_cast<long>(count);
+}
+
+bool GatewayLink::discardQueues() {
+    bytesWaiting();
+    ready_.clear();
+    return true;
+}
+
+LinkTransport::Clock::time_point GatewayLink::replyDeadline(std::size_t, std::uint32_t budgetMs) const {
+    return Clock::now() + std::chrono::milliseconds(budgetMs);
+}
+
+void GatewayLink::waitStep(Clock::time_point deadline) const {
+    waitForInput(fd_, deadline);
+}
+
+void GatewayLink::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                                 const std::atomic<bool>& stop) {
+    if (address_.framing == GatewayAddress::Framing::Rtu)
+        LinkTransport::dropUntilQuiet(quiet, limit, stop);
+    else
+        discardQueues();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "GatewayAddress.h"
+#include "LinkTransport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The link through a network gateway: one TCP connection, kept open between requests. With RTU framing the
+// frames pass as they are (a transparent serial server); with Modbus TCP each request gets an MBAP header
+// with a transaction id of its own and the reply comes back in RTU form with its CRC, so the masters judge
+// it as they judge a serial reply. A Modbus TCP reply whose transaction id is not the last request's is an
+// answer to an earlier request that came too late, and is dropped.
+//
+// A lost connection is made again when the next request is sent: at once after a loss, then, while
+// attempts fail, with a pause that grows up to kLongestPause. A reply taken in full ends the growth.
+class GatewayLink final : public LinkTransport {
+public:
+    static constexpr std::chrono::milliseconds kFirstPause{250};
+    static constexpr std::chrono::milliseconds kLongestPause{5000};
+    static constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
+    GatewayLink() = default;
+    GatewayLink(const GatewayLink&) = delete;
+    GatewayLink& operator=(const GatewayLink&) = delete;
+    ~GatewayLink() override { close(); }
+
+    // Connects at once. Returns 0, an errno value, or a negative resolver code (EAI_*) when the host
+    // name does not resolve; failing, the link stays closed.
+    int open(const GatewayAddress& address);
+    void close() override;
+    bool isOpen() const override { return open_; }
+    bool connected() const { return fd_ >= 0; }
+    GatewayAddress::Framing framing() const { return address_.framing; }
+    // The resolver's own description of a negative code from open().
+    static std::string resolverText(int code);
+
+    std::size_t write(const std::uint8_t* data, std::size_t length) override;
+    int bytesWaiting() override;
+    long readAvailable(std::uint8_t* buffer, std::size_t max) override;
+    bool discardQueues() override;
+    bool lineErrorSinceLastCheck() override { return false; }
+    // The network has no character times: a budget counts from when the request was handed to the socket.
+    std::chrono::microseconds wireTime(std::size_t) const override { return {}; }
+    Clock::time_point replyDeadline(std::size_t, std::uint32_t budgetMs) const override;
+    void waitStep(Clock::time_point deadline) const override;
+    // Modbus TCP needs no quiet time: the transaction id already tells a late reply apart.
+    void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                        const std::atomic<bool>& stop) override;
+
+private:
+    GatewayAddress address_;
+    int fd_ = -1;
+    bool open_ = false;
+    std::vector<std::uint8_t> received_; // Modbus TCP: stream bytes not yet taken as a whole frame
+    std::vector<std::uint8_t> ready_;    // reply bytes in RTU form, for readAvailable()
+    std::uint16_t transaction_ = 0;
+    bool awaitingReply_ = false;
+    Clock::time_point nextConnect_{};
+    std::chrono::milliseconds pause_{0};
+
+    int connect();
+    void dropConnection();
+    bool reconnectIfDue();
+    bool sendAll(const std::uint8_t* data, std::size_t length);
+    // Reads what the socket holds; false when the connection is gone.
+    bool receive(std::vector<std::uint8_t>& into);
+    void takeWholeFrames();
+    void replyTaken();
+};

@@ -1,0 +1,29 @@
+#include "LinkTransport.h"
+
+#include <algorithm>
+#include <poll.h>
+
+void LinkTransport::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                                   const std::atomic<bool>& stop) {
+    const Clock::time_point end = Clock::now() + limit;
+    Clock::time_point quietUntil = std::min(Clock::now() + quiet, end);
+    while (Clock::now() < quietUntil && !stop.load()) {
+        waitStep(quietUntil);
+        if (bytesWaiting() <= 0)
+            continue;
+        std::uint8_t dropped[256];
+        if (readAvailable(dropped, sizeof dropped) < 0)
+            break;
+        quietUntil = std::min(Clock::now() + quiet, end);
+    }
+    discardQueues();
+}
+
+void LinkTransport::waitForInput(int fd, Clock::time_point deadline) {
+    const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
+                                                  std::chrono::milliseconds(1));
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout{0, static_cast<long>(ns)};
+    pollfd p{fd, POLLIN, 0};
+    ::ppoll(&p, 1, &timeout, nullptr);
+}

@@ -1,0 +1,55 @@
+#include "MbapFrame.h"
+#include "ModbusCrc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Read of ten registers from 100 for slave 17, in RTU form (CRC included) and in Modbus TCP form.
+const Bytes kRtuRequest = [] {
+    Bytes frame{17, 0x03, 0x00, 0x64, 0x00, 0x0A};
+    const std::uint16_t crc = modbusCrc(frame.data(), frame.size());
+    frame.push_back(crc & 0xFF);
+    frame.push_back(crc >> 8);
+    return frame;
+}();
+const Bytes kTcpRequest{0x12, 0x34, 0x00, 0x00, 0x00, 0x06, 17, 0x03, 0x00, 0x64, 0x00, 0x0A};
+
+TEST(MbapFrame, AnRtuRequestGetsTheHeaderInsteadOfItsCrcAndBack) {
+    EXPECT_EQ(MbapFrame::fromRtu(0x1234, kRtuRequest), kTcpRequest);
+    const MbapFrame::Taken taken = MbapFrame::take(kTcpRequest);
+    ASSERT_EQ(taken.kind, MbapFrame::Taken::Whole);
+    EXPECT_EQ(taken.used, kTcpRequest.size());
+    EXPECT_EQ(taken.frame.transaction, 0x1234);
+    EXPECT_EQ(MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu), kRtuRequest);
+}
+
+TEST(MbapFrame, AStreamGivesWholeFramesOnly) {
+    Bytes stream = kTcpRequest;
+    stream.insert(stream.end(), kTcpRequest.begin(), kTcpRequest.begin() + 3);
+    for (std::size_t length = 0; length < kTcpRequest.size(); ++length)
+        EXPECT_EQ(MbapFrame::take(std::span(stream).first(length)).kind, MbapFrame::Taken::Incomplete)
+            << length;
+    const MbapFrame::Taken first = MbapFrame::take(stream);
+    ASSERT_EQ(first.kind, MbapFrame::Taken::Whole);
+    EXPECT_EQ(MbapFrame::take(std::span(stream).subspan(first.used)).kind, MbapFrame::Taken::Incomplete);
+}
+
+TEST(MbapFrame, AForeignProtocolOrAnImpossibleLengthIsMalformed) {
+    struct Case {
+        std::size_t at;
+        std::uint8_t value;
+    };
+    const Case cases[] = {{2, 0x01}, {3, 0x01}, {4, 0x01}, {5, 0x01}, {5, 0x00}};
+    for (const Case& c : cases) {
+        Bytes frame = kTcpRequest;
+        frame[c.at] = c.value;
+        EXPECT_EQ(MbapFrame::take(frame).kind, MbapFrame::Taken::Malformed) << c.at << " " << int(c.value);
+    }
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The panel link through network gateways: RTU frames over TCP and Modbus TCP, against scripted gateways,
+// libmodbus's own Modbus TCP server and the relay simulator.
+#include "ModbusTcpPeerServer.h"
+#include "PanelLinkStrings.h"
+#include "PanelLinkTest.h"
+#include "ScriptedGateway.h"
+#include "SerialLine.h"
+#include "SimulatorProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Behaviour = ScriptedGateway::Behaviour;
+using Framing = GatewayAddress::Framing;
+
+constexpr Framing kBothFramings[] = {Framing::Rtu, Framing::ModbusTcp};
+constexpr std::uint32_t kAddress = 1;
+
+std::u16string utf16(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// The system texts below are the untranslated ones.
+class GatewayTest : public PanelLinkTest {
+protected:
+    void SetUp() override {
+        PanelLinkTest::SetUp();
+        std::setlocale(LC_MESSAGES, "C");
+    }
+
+    static std::int32_t openGateway(const std::u16string& name) {
+        return dll_comOpen(name.c_str(), 0, 0, 2, 0);
+    }
+
+    // The value of one register, or the result code of the failed read.
+    static std::int32_t readOne(std::uint32_t reg, std::int32_t tries = 1) {
+        std::int32_t value = 0;
+        dll_Function03(kAddress, reg, &value, tries);
+        return value;
+    }
+};
+
+TEST_F(GatewayTest, ReadsAndWritesThroughBothKinds) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::Answer);
+        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+        ASSERT_EQ(openGateway(gateway.portName()), 1);
+        EXPECT_EQ(dll_IsComOpen(), 1);
+
+        std::int32_t value = 0;
+        ASSERT_EQ(dll_Function03(kAddress, 203, &value, 1), 1);
+        EXPECT_EQ(value, 203 + ScriptedGateway::kValueOffset);
+        std::int32_t count = 10;
+        std::int32_t values[15] = {};
+        ASSERT_EQ(dll_Function03_mult(kAddress, 100, &count, values, 15, 1), 1);
+        ASSERT_EQ(count, 10);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(values[i], 100 + i + ScriptedGateway::kValueOffset) << i;
+        value = 4321;
+        ASSERT_EQ(dll_Function06(kAddress, 150, &value, 1), 1);
+        EXPECT_EQ(gateway.registerValue(150), 4321);
+        EXPECT_EQ(gateway.connections(), 1) << "one connection for every request";
+        dll_comClose();
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GatewayTest, RepliesInOneByteSegmentsAreReassembled) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::OneByteSegments);
+        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+        ASSERT_EQ(openGateway(gateway.portName()), 1);
+        std::int32_t count = 10;
+        std::int32_t values[10] = {};
+        ASSERT_EQ(dll_Function03_mult(kAddress, 300, &count, values, 10, 1), 1);
+        EXPECT_EQ(values[9], 309 + ScriptedGateway::kValueOffset);
+        std::int32_t value = 77;
+        EXPECT_EQ(dll_Function06(kAddress, 151, &value, 1), 1);
+        dll_comClose();
+    }
+}
+
+TEST_F(GatewayTest, GatewayMisbehaviourGivesTheSerialResultCodes) {
+    struct Case {
+        Behaviour behaviour;
+        std::int32_t code;
+        long requests; // of the three attempts, those that reached the gateway
+    };
+    const Case cases[] = {
+        {Behaviour::NeverAnswer, PanelLinkResult::noReply, 3},
+        {Behaviour::DeviceDidNotAnswer, PanelLinkResult::exception, 1},
+    };
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+    for (const Case& c : cases) {
+        for (Framing framing : kBothFramings) {
+            ScriptedGateway gateway(framing, c.behaviour);
+            SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+            ASSERT_EQ(openGateway(gateway.portName()), 1);
+            EXPECT_EQ(readOne(203, 3), c.code);
+            EXPECT_EQ(gateway.requests(), c.requests);
+            dll_comClose();
+        }
+    }
+}
+
+TEST_F(GatewayTest, ModbusTcpDropsAReplyToAnEarlierRequest) {
+    ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::AnswerLate);
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+    ASSERT_EQ(openGateway(gateway.portName()), 1);
+    // Each attempt meets the reply to the one before it: same slave, function and length, another
+    // transaction.
+    EXPECT_EQ(readOne(203, 3), PanelLinkResult::noReply);
+    EXPECT_EQ(gateway.requests(), 3);
+}
+
+TEST_F(GatewayTest, AConnectionClosedMidReplyIsMadeAgainForTheNextRequest) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::CloseFirstReplyMidway);
+        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+        dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+        ASSERT_EQ(openGateway(gateway.portName()), 1);
+        EXPECT_EQ(readOne(203), PanelLinkResult::noReply);
+        EXPECT_EQ(readOne(203), 203 + ScriptedGateway::kValueOffset);
+        EXPECT_EQ(gateway.connections(), 2);
+        dll_comClose();
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GatewayTest, AGatewayThatRestartsIsReachedAgain) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::Answer);
+        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+        dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+        ASSERT_EQ(openGateway(gateway.portName()), 1);
+        ASSERT_EQ(readOne(203), 203 + ScriptedGateway::kValueOffset);
+
+        gateway.stop();
+        std::int32_t value = 0;
+        EXPECT_EQ(dll_Function03_mult(kAddress, 203, &value, &value, 1, 1), 0) << "no gateway, no reply";
+        gateway.start();
+        // The pause between attempts to connect grows to at most five seconds.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::int32_t count = 1;
+        while (dll_Function03_mult(kAddress, 203, &count, &value, 1, 1) != 1 &&
+               std::chrono::steady_clock::now() < end) {
+            count = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(value, 203 + ScriptedGateway::kValueOffset);
+        EXPECT_EQ(gateway.connections(), 2);
+        EXPECT_EQ(dll_IsComOpen(), 1);
+        dll_comClose();
+    }
+    EXPECT_TRUE(boxes().empty()) << "reading through a gateway that is away shows no box";
+}
+
+TEST_F(GatewayTest, ARefusedConnectionFailsTheOpenWithTheSystemText) {
+    const std::u16string name = utf16("rtu+tcp://127.0.0.1:" + std::to_string(ScriptedGateway::unusedPort()));
+    EXPECT_EQ(openGateway(name), 0);
+    EXPECT_EQ(dll_IsComOpen(), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, PanelLinkText::comErrorCaption);
+    EXPECT_EQ(boxes()[0].text, cannotOpenText(name, ECONNREFUSED, u"Connection refused"));
+}
+
+TEST_F(GatewayTest, AHostThatDoesNotResolveOrAMalformedNameFailsTheOpen) {
+    struct Case {
+        std::u16string name;
+        std::u16string description;
+    };
+    const Case cases[] = {
+        {u"tcp://no-such-gateway.invalid:502", PanelLinkText::hostNotFound},
+        {u"tcp://127.0.0.1", PanelLinkText::badGatewayName},
+        {u"rtu+tcp://:502", PanelLinkText::badGatewayName},
+        {u"tcp://127.0.0.1:70000", PanelLinkText::badGatewayName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SerialLine::toUtf8(c.name));
+        boxes().clear();
+        EXPECT_EQ(openGateway(c.name), 0);
+        EXPECT_EQ(dll_IsComOpen(), 0);
+        ASSERT_EQ(boxes().size(), 1u);
+        const std::u16string& text = boxes()[0].text;
+        EXPECT_EQ(text.rfind(PanelLinkText::cannotOpen + c.name + PanelLinkText::comErrorLine2, 0), 0u);
+        EXPECT_NE(text.find(c.description), std::u16string::npos);
+    }
+}
+
+TEST_F(GatewayTest, LibmodbusServerAnswersThroughModbusTcp) {
+    ModbusTcpPeerServer server;
+    for (int i = 0; i < 10; ++i)
+        server.setRegister(100 + i, static_cast<std::uint16_t>(0xFF00 + i));
+    ASSERT_EQ(openGateway(server.portName()), 1);
+    std::int32_t count = 10;
+    std::int32_t values[10] = {};
+    ASSERT_EQ(dll_Function03_mult(kAddress, 100, &count, values, 10, 1), 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(values[i], 0xFF00 + i) << i;
+    std::int32_t value = 1234;
+    ASSERT_EQ(dll_Function06(kAddress, 120, &value, 1), 1);
+    EXPECT_EQ(server.registerValue(120), 1234);
+    // A register outside the server's map: its exception, the serial code.
+    EXPECT_EQ(readOne(5000), PanelLinkResult::exception);
+}
+
+TEST_F(GatewayTest, TheSimulatorServesTheSameRelayOnBothGateways) {
+    SimulatorProcess sim({"--tcp", "0", "--modbus-tcp", "0"});
+    ASSERT_TRUE(sim.rtuOverTcp().startsWith("rtu+tcp://127.0.0.1:"));
+    ASSERT_TRUE(sim.modbusTcp().startsWith("tcp://127.0.0.1:"));
+    // A settings register the relay keeps, a different value through each port.
+    constexpr std::uint32_t kSetting = 153;
+    std::int32_t written = 20;
+    for (const QString& name : {sim.link(), sim.rtuOverTcp(), sim.modbusTcp()}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(openGateway(name.toStdU16String()), 1);
+        std::int32_t value = ++written;
+        ASSERT_EQ(dll_Function06(kAddress, kSetting, &value, 1), 1);
+        EXPECT_EQ(sim.command("get 153"), "ok " + std::to_string(written));
+        EXPECT_EQ(readOne(kSetting), written);
+        dll_comClose();
+    }
+}
+
+} // namespace
