@@ -178,7 +178,7 @@ void CSettingsDld::search() {
                                                                            : LinkSettings::kDefaultTimeout;
     static const RelayCatalog catalog = RelayCatalog::load(CconfiguratorApp::pluginFolder());
     RelaySearchDialog dialog(std::make_unique<TarveskScanLink>(ports_->currentText().toStdU16String()), catalog,
-                             ScanPlan::make(order, 1, 247, stored), std::chrono::milliseconds(budget), this);
+                             ScanPlan::make(ScanPlan::speedsFor(ports_->currentText().toStdString(), order), 1, 247, stored), std::chrono::milliseconds(budget), this);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen())
         take(dialog.chosen()->baud, dialog.chosen()->address);
 }

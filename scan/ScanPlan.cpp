@@ -13,6 +13,12 @@ const std::vector<std::uint32_t>& ScanPlan::relaySpeeds() {
     return speeds;
 }
 
+std::vector<std::uint32_t> ScanPlan::speedsFor(const std::string& port, const std::vector<std::uint32_t>& speeds) {
+    if (port.find("://") == std::string::npos || speeds.empty())
+        return speeds;
+    return {speeds.front()};
+}
+
 std::vector<ScanPlan::Step> ScanPlan::make(const std::vector<std::uint32_t>& speeds, int from, int to,
                                            std::optional<Step> first) {
     std::vector<Step> steps;

@@ -12,11 +12,8 @@ int ScanTool::usageError(const QString& why) {
 
 int ScanTool::run(const ScanOptions& options, ScanLink& link, const RelayCatalog& catalog,
                   const std::function<void(RelayScanner*)>& scannerReady) {
-    // Behind a gateway (rtu+tcp://, tcp://) the gateway sets the line's speed: one pass is enough.
-    const bool gateway = options.port.contains(QStringLiteral("://"));
-    const std::vector<std::uint32_t> speeds =
-        gateway ? std::vector<std::uint32_t>{options.speeds.front()} : options.speeds;
-    const std::vector<ScanPlan::Step> plan = ScanPlan::make(speeds, options.from, options.to);
+    const std::vector<ScanPlan::Step> plan =
+        ScanPlan::make(ScanPlan::speedsFor(options.port.toStdString(), options.speeds), options.from, options.to);
     if (!link.open(plan.front().baud)) {
         err_ << ScanText::prefix << ScanText::cannotOpen.arg(options.port) << '\n';
         err_.flush();

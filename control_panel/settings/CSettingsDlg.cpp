@@ -510,7 +510,7 @@ void CSettingsDlg::search() {
         stored = ScanPlan::Step{speeds[static_cast<std::size_t>(working_.speed)], *working_.devAddress};
     const std::uint32_t budget = working_.timeRead.value_or(kSearchBudget);
     static const RelayCatalog catalog = RelayCatalog::load(QCoreApplication::applicationDirPath() + "/plugins");
-    RelaySearchDialog dialog(searchLink_(*working_.port), catalog, ScanPlan::make(speeds, 1, 247, stored),
+    RelaySearchDialog dialog(searchLink_(*working_.port), catalog, ScanPlan::make(ScanPlan::speedsFor(working_.port->toStdString(), speeds), 1, 247, stored),
                              std::chrono::milliseconds(std::clamp<std::uint32_t>(budget, 10, 5000)), this);
     if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
         return;

@@ -56,4 +56,11 @@ TEST(ScanPlan, EveryStepOfTheWholeLineOnce) {
     EXPECT_EQ(ScanPlan::relaySpeeds().front(), 9600u) << "the common speed first";
 }
 
+TEST(ScanPlan, BehindAGatewayOneSpeed) {
+    const std::vector<std::uint32_t> speeds = {9600, 19200};
+    EXPECT_EQ(ScanPlan::speedsFor("/dev/ttyUSB0", speeds), speeds);
+    EXPECT_EQ(ScanPlan::speedsFor("rtu+tcp://10.0.0.5:4001", speeds), std::vector<std::uint32_t>{9600});
+    EXPECT_EQ(ScanPlan::speedsFor("tcp://gw:502", speeds), std::vector<std::uint32_t>{9600});
+}
+
 } // namespace
