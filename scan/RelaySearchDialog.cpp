@@ -11,7 +11,14 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kProgressTick = 50; // ms
+
+} // namespace
 
 RelaySearchDialog::RelaySearchDialog(std::unique_ptr<ScanLink> link, const RelayCatalog& catalog,
                                      std::vector<ScanPlan::Step> plan, std::chrono::milliseconds budget,
@@ -40,6 +47,10 @@ RelaySearchDialog::RelaySearchDialog(std::unique_ptr<ScanLink> link, const Relay
     connect(results_, &QListWidget::currentRowChanged, this, [this](int row) { choose_->setEnabled(row >= 0); });
     connect(results_, &QListWidget::itemDoubleClicked, this, &RelaySearchDialog::accept);
 
+    auto* tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, &RelaySearchDialog::showProgress);
+    tick->start(kProgressTick);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(progress_);
     layout->addWidget(state_);
@@ -59,7 +70,11 @@ void RelaySearchDialog::start() {
     worker_ = std::thread([this] {
         const RelayScanner::End end = scanner_.run(
             plan_, budget_, false,
-            [this](const RelayScanner::Progress& progress) { queue_->post([this, progress] { showProgress(progress); }); },
+            [this](const RelayScanner::Progress& progress) {
+                baud_ = progress.step.baud;
+                address_ = progress.step.address;
+                done_ = progress.done;
+            },
             [this](const FoundRelay& relay) { queue_->post([this, relay] { add(relay); }); });
         link_->close();
         queue_->post([this, end] { finish(end); });
@@ -74,10 +89,12 @@ void RelaySearchDialog::stop() {
     queue_->clear();
 }
 
-void RelaySearchDialog::showProgress(const RelayScanner::Progress& progress) {
-    progress_->setValue(static_cast<int>(progress.done));
-    if (progress.done < progress.total)
-        state_->setText(ScanText::searchStep.arg(progress.step.baud).arg(progress.step.address));
+void RelaySearchDialog::showProgress() {
+    if (finished_ || !worker_.joinable())
+        return;
+    progress_->setValue(static_cast<int>(done_.load()));
+    if (const int address = address_.load(); address != 0)
+        state_->setText(ScanText::searchStep.arg(baud_.load()).arg(address));
 }
 
 void RelaySearchDialog::add(const FoundRelay& relay) {

@@ -2,7 +2,8 @@
 // The search of a line in a window, shared by the panel's settings window and the configurator's link
 // settings: the search runs on a worker thread over the ScanLink it is given, with a progress bar and the
 // devices found in a list; "Выбрать" (or a double click) takes the chosen one, "Отмена" ends the search
-// and closes. The worker hands its progress and finds over through a GuiTaskQueue.
+// and closes. The worker hands its finds over through a GuiTaskQueue; its progress, a step every few
+// milliseconds, goes into atomics that a timer of the window shows.
 
 #include "FoundRelay.h"
 #include "RelayCatalog.h"
@@ -10,6 +11,8 @@
 #include "ScanPlan.h"
 
 #include <QDialog>
+
+#include <atomic>
 
 #include <chrono>
 #include <memory>
@@ -51,6 +54,9 @@ private:
     std::thread worker_;
     GuiTaskQueue* queue_;
     bool finished_ = false;
+    std::atomic<std::size_t> done_{0};
+    std::atomic<std::uint32_t> baud_{0};
+    std::atomic<int> address_{0};
     std::vector<FoundRelay> found_;
     std::optional<FoundRelay> chosen_;
     QProgressBar* progress_;
@@ -60,7 +66,7 @@ private:
 
     void start();
     void stop();
-    void showProgress(const RelayScanner::Progress& progress);
+    void showProgress();
     void add(const FoundRelay& relay);
     void finish(RelayScanner::End end);
 };
