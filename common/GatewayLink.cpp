@@ -14,8 +14,25 @@
 
 namespace {
 
+// Waits for a connection in progress: 0 when it is settled (its outcome in SO_ERROR), or the errno value that
+// ended the wait.
+int awaitConnection(int fd, const std::atomic<bool>* stop) {
+    const auto end = std::chrono::steady_clock::now() + GatewayLink::kConnectTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (stop && stop->load())
+            return ECANCELED;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(GatewayLink::kConnectStep.count()));
+        if (ready > 0)
+            return 0;
+        if (ready < 0 && errno != EINTR)
+            return errno;
+    }
+    return ETIMEDOUT;
+}
+
 // Connects one resolved address within the time-out; the descriptor, or -1 with errno set.
-int connectOne(const addrinfo& candidate, std::chrono::milliseconds timeout) {
+int connectOne(const addrinfo& candidate, const std::atomic<bool>* stop) {
     const int fd = ::socket(candidate.ai_family, candidate.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                             candidate.ai_protocol);
     if (fd < 0)
@@ -24,12 +41,9 @@ int connectOne(const addrinfo& candidate, std::chrono::milliseconds timeout) {
     if (::connect(fd, candidate.ai_addr, candidate.ai_addrlen) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
             socklen_t size = sizeof error;
-            if (ready == 0)
-                error = ETIMEDOUT;
-            else if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            error = awaitConnection(fd, stop);
+            if (error == 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
                 error = errno;
         }
     }
@@ -76,7 +90,7 @@ int GatewayLink::connect() {
         return code == EAI_SYSTEM ? errno : code;
     int error = EHOSTUNREACH;
     for (const addrinfo* candidate = found; candidate; candidate = candidate->ai_next) {
-        fd_ = connectOne(*candidate, kConnectTimeout);
+        fd_ = connectOne(*candidate, stop_);
         if (fd_ >= 0)
             break;
         error = errno;

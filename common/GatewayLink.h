@@ -3,6 +3,7 @@
 #include "GatewayAddress.h"
 #include "LinkTransport.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ public:
     static constexpr std::chrono::milliseconds kFirstPause{250};
     static constexpr std::chrono::milliseconds kLongestPause{5000};
     static constexpr std::chrono::milliseconds kConnectTimeout{3000};
+    static constexpr std::chrono::milliseconds kConnectStep{10};
 
     GatewayLink() = default;
     GatewayLink(const GatewayLink&) = delete;
@@ -30,10 +32,12 @@ public:
     // Connects at once. Returns 0, an errno value, or a negative resolver code (EAI_*) when the host
     // name does not resolve; failing, the link stays closed.
     int open(const GatewayAddress& address);
+    // A flag that, set from another thread, ends a connection attempt in progress (ECANCELED) within
+    // kConnectStep, as it ends a transaction's wait: a gateway that never answers the connection cannot hold
+    // up the caller's stop.
+    void watch(const std::atomic<bool>& stop) { stop_ = &stop; }
     void close() override;
     bool isOpen() const override { return open_; }
-    bool connected() const { return fd_ >= 0; }
-    GatewayAddress::Framing framing() const { return address_.framing; }
     // The resolver's own description of a negative code from open().
     static std::string resolverText(int code);
 
@@ -52,6 +56,7 @@ public:
 
 private:
     GatewayAddress address_;
+    const std::atomic<bool>* stop_ = nullptr;
     int fd_ = -1;
     bool open_ = false;
     std::vector<std::uint8_t> received_; // Modbus TCP: stream bytes not yet taken as a whole frame

@@ -22,11 +22,14 @@ public:
     static constexpr std::uint32_t kDefaultTimeout = 50;
     static constexpr std::size_t kReplyCapacity = 128;
 
+    DeviceLink() { gateway_.watch(aborted_); }
+
     // Closes any open port, then opens and sets up `portName` (zero-terminated; null fails): 0, -1 or -2.
     std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                       std::uint32_t stopBitsCode);
     void close() { line_->close(); }
-    // Any thread: the transaction in progress and every later one end with -106 until the next open().
+    // Any thread: the transaction in progress (or a network connection attempt) and every later one end with
+    // -106 until the next open().
     void abort() { aborted_ = true; }
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);

@@ -17,12 +17,12 @@ public:
     using TraceHook = void (*)(const std::uint8_t* request, std::int32_t requestLength, const std::uint8_t* reply,
                                std::int32_t replyLength, std::int32_t code);
 
-    explicit PanelMaster(PanelPort& port) : port_(port) {}
+    explicit PanelMaster(PanelPort& port) : port_(port) { port_.watch(cutShort_); }
     // May be called while another thread runs a transaction: each attempt traces to the hook it finds.
     void setTraceHook(TraceHook hook) { trace_.store(hook); }
 
-    // Ends a transaction in progress at its next wait step and fails every later one before it sends
-    // anything (code 0), until resume(). May be called while another thread runs a transaction.
+    // Ends a transaction in progress at its next wait step (or a network connection attempt within its next
+    // step) and fails every later one before it sends anything (code 0), until resume(). May be called while another thread runs a transaction.
     void cutShort() { cutShort_.store(true); }
     void resume() { cutShort_.store(false); }
 

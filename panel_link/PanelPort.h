@@ -5,6 +5,7 @@
 #include "LineIndexes.h"
 #include "SerialLine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
     explicit PanelPort(const ComErrorBox& box) : box_(box) {}
 
     std::int32_t open(std::u16string_view portName, const LineIndexes& indexes);
+    // A flag that, set from another thread, ends a network connection attempt in progress.
+    void watch(const std::atomic<bool>& stop) { gateway_.watch(stop); }
     // Closes and opens again with the name and indexes of the last open; 0 when nothing is open.
     std::int32_t reOpen();
     void close() { line_->close(); }

@@ -105,6 +105,10 @@ void ScriptedGateway::setRegister(std::uint16_t reg, std::uint16_t value) {
 
 std::uint16_t ScriptedGateway::registerValue(std::uint16_t reg) const {
     std::lock_guard lock(mutex_);
+    return valueOf(reg);
+}
+
+std::uint16_t ScriptedGateway::valueOf(std::uint16_t reg) const {
     for (auto it = registers_.rbegin(); it != registers_.rend(); ++it)
         if (it->first == reg)
             return it->second;
@@ -193,13 +197,7 @@ std::vector<std::uint8_t> ScriptedGateway::reply(const std::vector<std::uint8_t>
     }
     std::vector<std::uint8_t> out{request[0], function, static_cast<std::uint8_t>(2 * word(4))};
     for (std::uint16_t i = 0; i < word(4); ++i) {
-        const std::uint16_t reg = static_cast<std::uint16_t>(word(2) + i);
-        std::uint16_t value = static_cast<std::uint16_t>(reg + kValueOffset);
-        for (auto it = registers_.rbegin(); it != registers_.rend(); ++it)
-            if (it->first == reg) {
-                value = it->second;
-                break;
-            }
+        const std::uint16_t value = valueOf(static_cast<std::uint16_t>(word(2) + i));
         out.push_back(static_cast<std::uint8_t>(value >> 8));
         out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     }

@@ -68,6 +68,8 @@ private:
     void serve();
     void closeAll();
     void takeRequests(Client& client);
+    // Called under the lock.
+    std::uint16_t valueOf(std::uint16_t reg) const;
     // The RTU reply to an RTU request.
     std::vector<std::uint8_t> reply(const std::vector<std::uint8_t>& request);
     bool respond(Client& client, std::uint16_t transaction, const std::vector<std::uint8_t>& rtuRequest);

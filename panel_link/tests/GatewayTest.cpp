@@ -6,6 +6,7 @@
 #include "ScriptedGateway.h"
 #include "SerialLine.h"
 #include "SimulatorProcess.h"
+#include "UnansweredListener.h"
 
 #include <cerrno>
 #include <chrono>
@@ -167,6 +168,19 @@ TEST_F(GatewayTest, ARefusedConnectionFailsTheOpenWithTheSystemText) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].caption, PanelLinkText::comErrorCaption);
     EXPECT_EQ(boxes()[0].text, cannotOpenText(name, ECONNREFUSED, u"Connection refused"));
+}
+
+TEST_F(GatewayTest, TheCutShortEndsAConnectionAttemptThatHangs) {
+    UnansweredListener listener;
+    const std::u16string name = utf16("tcp://127.0.0.1:" + std::to_string(listener.port()));
+    std::thread closing([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dll_comAbort();
+    });
+    EXPECT_EQ(openGateway(name), 0);
+    closing.join();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, cannotOpenText(name, ECANCELED, u"Operation canceled")) << "not the connect time-out";
 }
 
 TEST_F(GatewayTest, AHostThatDoesNotResolveOrAMalformedNameFailsTheOpen) {
