@@ -46,10 +46,11 @@ void DeviceLink::setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeo
     readTimeout_ = readTimeout;
 }
 
-std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data) {
+std::int32_t DeviceLink::readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data,
+                                      Settle settle) {
     if (!line_->isOpen() || aborted_)
         return DeviceIoResult::portClosed;
-    const std::int32_t result = transact(RegisterRequest::read(address, reg), readTimeout_, data.size());
+    const std::int32_t result = transact(RegisterRequest::read(address, reg), readTimeout_, data.size(), settle);
     if (result > 0)
         std::copy_n(reply_.begin() + 3, result, data.begin());
     return result;
@@ -64,10 +65,12 @@ std::int32_t DeviceLink::writeRegisters(std::uint32_t address, std::uint32_t reg
     return transact(RegisterRequest::write(address, reg, values[0]), writeTimeout_, 0);
 }
 
-std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity) {
+std::int32_t DeviceLink::transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity,
+                                  Settle settle) {
     settleAfterUnansweredTransaction();
     const std::int32_t result = exchange(request, timeout, dataCapacity);
-    if (result == DeviceIoResult::noReply)
+    const bool silent = replyCount_ == 0 && line_->bytesWaiting() <= 0;
+    if (result == DeviceIoResult::noReply && !(settle == Settle::afterNoise && silent))
         unansweredTimeout_ = timeout;
     return result;
 }

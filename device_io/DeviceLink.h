@@ -34,9 +34,14 @@ public:
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
 
+    // When a read that timed out makes the next transaction wait for a quiet line first: always, or only
+    // when bytes came during the wait (a search of the line: a wait without a single byte was silence).
+    enum class Settle { always, afterNoise };
+
     // Reads one holding register: the reply's data byte count with that many bytes in `data`, or a
     // negative result code (more data bytes than `data` holds: -3).
-    std::int32_t readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data);
+    std::int32_t readRegister(std::uint32_t address, std::uint32_t reg, std::span<std::uint8_t> data,
+                              Settle settle = Settle::always);
     // Writes registers from `reg` on with function 06, which carries exactly one: 0 or a negative code.
     std::int32_t writeRegisters(std::uint32_t address, std::uint32_t reg, std::span<const std::uint16_t> values);
 
@@ -62,7 +67,8 @@ private:
 
     std::int32_t openSerial(const char16_t* portName, const LineSettings& settings);
     std::int32_t openGateway(const char16_t* portName);
-    std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
+    std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity,
+                          Settle settle = Settle::always);
     std::int32_t exchange(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
     void settleAfterUnansweredTransaction();
     std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);

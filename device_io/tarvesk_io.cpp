@@ -18,11 +18,12 @@ DeviceLink& link() {
 // The register value is the data high byte first; a reply with a single data byte gives it as the high
 // byte, and one without data leaves `value` as it was. No room for the value at all is refused at once.
 template <typename Value, typename Pattern>
-std::int32_t readValue(std::uint32_t address, std::uint32_t reg, Value* value) {
+std::int32_t readValue(std::uint32_t address, std::uint32_t reg, Value* value,
+                       DeviceLink::Settle settle = DeviceLink::Settle::always) {
     if (!value)
         return DeviceIoResult::bufferTooSmall;
     std::uint8_t data[2] = {};
-    const std::int32_t result = link().readRegister(address, reg, data);
+    const std::int32_t result = link().readRegister(address, reg, data, settle);
     if (result < 0)
         return result;
     if (result > 0)
@@ -59,6 +60,10 @@ std::int32_t ReadSInt(std::uint32_t address, std::uint32_t reg, std::int32_t* va
 
 std::int32_t ReadUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value) {
     return readValue<std::uint32_t, std::uint16_t>(address, reg, value);
+}
+
+std::int32_t ProbeUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value) {
+    return readValue<std::uint32_t, std::uint16_t>(address, reg, value, DeviceLink::Settle::afterNoise);
 }
 
 std::int32_t WriteSInt(std::uint32_t address, std::uint32_t reg, std::int32_t value) {

@@ -40,6 +40,10 @@ TARVESK_IO_API std::int32_t ReadSInt(std::uint32_t address, std::uint32_t reg, s
 TARVESK_IO_API std::int32_t ReadUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value);
 TARVESK_IO_API std::int32_t WriteSInt(std::uint32_t address, std::uint32_t reg, std::int32_t value);
 TARVESK_IO_API std::int32_t WriteUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t value);
+// The same read for a search of the line: when nothing at all came back within the read time-out, the
+// next transaction does not first wait for a quiet line, since the unanswered wait itself was one budget
+// of silence. Any byte during the wait (a late or garbled reply) leaves the usual wait in place.
+TARVESK_IO_API std::int32_t ProbeUInt(std::uint32_t address, std::uint32_t reg, std::uint32_t* value);
 // The one call another thread may make while a transaction runs: the transaction ends within one wait step
 // with -106, and every later read or write gives -106 at once until the next OpenPort. For a program that
 // ends while a reply is still awaited.

@@ -13,6 +13,25 @@ std::int32_t PanelMaster::readOne(std::uint32_t address, std::uint32_t reg, std:
     return outcome == kSucceeded;
 }
 
+std::int32_t PanelMaster::probeOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value) {
+    const std::int32_t result = readOne(address, reg, value, 1);
+    if (result == kSucceeded || !value)
+        return result;
+    if (*value == PanelLinkResult::exception && gatewayFoundNoDevice())
+        *value = PanelLinkResult::noReply;
+    else if (*value == PanelLinkResult::noReply && received_ == 0 && port_.line().bytesWaiting() <= 0)
+        unansweredBudget_.reset();
+    return result;
+}
+
+// A gateway that has no path to the address, or whose device kept silent, answers in its place with
+// exception 10 or 11: to a search of the line that address is silent, no device is there.
+bool PanelMaster::gatewayFoundNoDevice() const {
+    constexpr std::uint8_t kNoPath = 0x0A;
+    constexpr std::uint8_t kNoAnswer = 0x0B;
+    return received_ >= 3 && (reply_[1] & 0x80) != 0 && (reply_[2] == kNoPath || reply_[2] == kNoAnswer);
+}
+
 std::int32_t PanelMaster::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count,
                                    std::int32_t* values, std::int32_t capacity, std::int32_t tries) {
     if (!count)

@@ -28,6 +28,11 @@ public:
 
     // A null in/out parameter (or value array) fails before anything is sent.
     std::int32_t readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
+    // One attempt of readOne for a search of the line: an attempt that timed out without a single byte leaves
+    // no wait for a quiet line to the next call (its own wait was that silence, and the next call asks
+    // another address); one during which any byte came leaves the usual wait. A gateway's exception 10 or 11
+    // (no path, no answer) is no reply: no device is at that address.
+    std::int32_t probeOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value);
     std::int32_t readMany(std::uint32_t address, std::uint32_t reg, std::int32_t* count, std::int32_t* values,
                           std::int32_t capacity, std::int32_t tries);
     std::int32_t write(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);
@@ -65,5 +70,6 @@ private:
     std::int32_t attempt(Call& call, std::uint32_t budget);
     std::int32_t collect(Call& call, std::uint32_t budget);
     std::int32_t deliver(Call& call) const;
+    bool gatewayFoundNoDevice() const;
     std::int32_t lineFault(const Call& call);
 };

@@ -56,6 +56,10 @@ std::int32_t dll_Function03(std::uint32_t address, std::uint32_t reg, std::int32
     return link().master.readOne(address, reg, value, tries);
 }
 
+std::int32_t dll_Probe03(std::uint32_t address, std::uint32_t reg, std::int32_t* value) {
+    return link().master.probeOne(address, reg, value);
+}
+
 std::int32_t dll_Function03_mult(std::uint32_t address, std::uint32_t reg, std::int32_t* count, std::int32_t* values,
                                  std::int32_t capacity, std::int32_t tries) {
     return link().master.readMany(address, reg, count, values, capacity, tries);

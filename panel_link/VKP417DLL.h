@@ -67,6 +67,10 @@ VKP417DLL_API void dll_comAbort();
 // number of milliseconds, counted from when the request has left the line.
 VKP417DLL_API std::int32_t dll_Function03(std::uint32_t address, std::uint32_t reg, std::int32_t* value,
                                           std::int32_t tries);
+// One attempt of dll_Function03 for a search of the line: when not a single byte came within the budget, the
+// next call does not first wait for a quiet line (the unanswered wait was that silence); after any byte it does.
+// A gateway's exception 10 or 11 (no path to the device, the device did not answer) counts as no reply (code 2).
+VKP417DLL_API std::int32_t dll_Probe03(std::uint32_t address, std::uint32_t reg, std::int32_t* value);
 VKP417DLL_API std::int32_t dll_Function03_mult(std::uint32_t address, std::uint32_t reg, std::int32_t* count,
                                                std::int32_t* values, std::int32_t capacity, std::int32_t tries);
 VKP417DLL_API std::int32_t dll_Function06(std::uint32_t address, std::uint32_t reg, std::int32_t* value,

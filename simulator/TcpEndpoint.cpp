@@ -80,7 +80,7 @@ void TcpEndpoint::addPollFds(std::vector<pollfd>& fds) const {
         fds.push_back({client.fd, POLLIN, 0});
 }
 
-bool TcpEndpoint::handle(std::span<const pollfd> fds, Simulator& simulator, Clock::time_point now) {
+bool TcpEndpoint::handle(std::span<const pollfd> fds, RelayLine& simulator, Clock::time_point now) {
     // The events belong to the clients as they were when the descriptors were collected.
     std::vector<int> ready;
     for (std::size_t i = 1; i < fds.size() && i <= clients_.size(); ++i)
@@ -135,7 +135,7 @@ void TcpEndpoint::dropClient(int fd) {
         replyTo_ = -1;
 }
 
-bool TcpEndpoint::forwardRequests(Client& client, Simulator& simulator, Clock::time_point now) {
+bool TcpEndpoint::forwardRequests(Client& client, RelayLine& simulator, Clock::time_point now) {
     if (framing_ == GatewayAddress::Framing::Rtu) {
         if (client.input.empty())
             return false;
@@ -150,7 +150,7 @@ bool TcpEndpoint::forwardRequests(Client& client, Simulator& simulator, Clock::t
 }
 
 // Modbus TCP: hands the next whole request of any client to the relay, when none is with it.
-bool TcpEndpoint::startNext(Simulator& simulator, Clock::time_point now) {
+bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
     for (Client& client : clients_) {
         if (pending_)
             return false;
@@ -178,7 +178,7 @@ bool TcpEndpoint::startNext(Simulator& simulator, Clock::time_point now) {
     return false;
 }
 
-void TcpEndpoint::deliver(const Bytes& bytes, Simulator& simulator, Clock::time_point now) {
+void TcpEndpoint::deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now) {
     if (framing_ == GatewayAddress::Framing::Rtu) {
         if (replyTo_ >= 0)
             sendAll(replyTo_, bytes);
@@ -205,7 +205,7 @@ void TcpEndpoint::answer(const Bytes& pdu) {
     pending_.reset();
 }
 
-void TcpEndpoint::expire(Simulator& simulator, Clock::time_point now) {
+void TcpEndpoint::expire(RelayLine& simulator, Clock::time_point now) {
     if (!pending_ || now < pending_->deadline)
         return;
     answer({static_cast<std::uint8_t>(pending_->function | kExceptionBit), kDeviceDidNotAnswer});

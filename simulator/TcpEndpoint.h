@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GatewayAddress.h"
-#include "Simulator.h"
+#include "RelayLine.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,11 +38,11 @@ public:
     // Takes the events of the descriptors addPollFds() appended at the start of `fds`: accepts clients,
     // reads requests and hands them to the relay. True when a request went to the relay: its reply bytes
     // then belong to this endpoint.
-    bool handle(std::span<const pollfd> fds, Simulator& simulator, Clock::time_point now);
+    bool handle(std::span<const pollfd> fds, RelayLine& simulator, Clock::time_point now);
     // The relay's reply bytes to the request this endpoint handed over last.
-    void deliver(const Bytes& bytes, Simulator& simulator, Clock::time_point now);
+    void deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now);
     // Modbus TCP: answers exception 11 for a request the relay left unanswered too long.
-    void expire(Simulator& simulator, Clock::time_point now);
+    void expire(RelayLine& simulator, Clock::time_point now);
     std::optional<Clock::time_point> nextEvent() const;
 
 private:
@@ -70,8 +70,8 @@ private:
     void accept();
     // Reads what the client sent; false when it has gone.
     bool read(Client& client);
-    bool forwardRequests(Client& client, Simulator& simulator, Clock::time_point now);
-    bool startNext(Simulator& simulator, Clock::time_point now);
+    bool forwardRequests(Client& client, RelayLine& simulator, Clock::time_point now);
+    bool startNext(RelayLine& simulator, Clock::time_point now);
     void answer(const Bytes& pdu);
     void dropClient(int fd);
 };

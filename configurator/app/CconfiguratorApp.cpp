@@ -7,6 +7,7 @@
 #include "files/QtFileDialogs.h"
 #include "resources/ConfiguratorResources.h"
 #include "resources/ConfiguratorStrings.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "window/CInitDlg.h"
 #include "window/CconfiguratorDlg.h"
 
@@ -17,18 +18,14 @@ CconfiguratorApp::CconfiguratorApp(int& argc, char** argv) : QApplication(argc, 
     QtOwnTranslation::install(*this);
 }
 
-QString CconfiguratorApp::pluginFolder() {
-    return applicationDirPath() + QStringLiteral("/plugins");
-}
-
 QString CconfiguratorApp::programPath() {
     return applicationDirPath() + QStringLiteral("/configurator");
 }
 
 int CconfiguratorApp::run() {
     QtMessageBoxes boxes;
-    const auto libraries = DeviceLibraryReader::scan(pluginFolder().toStdString());
-    qCDebug(lcConfigurator) << "device libraries found in" << pluginFolder() << ":" << libraries.size();
+    const auto libraries = DeviceLibraryReader::scan(deviceLibraryFolder().toStdString());
+    qCDebug(lcConfigurator) << "device libraries found in" << deviceLibraryFolder() << ":" << libraries.size();
     CInitDlg selection(boxes, libraries);
     if (selection.exec() != QDialog::Accepted)
         return 0;

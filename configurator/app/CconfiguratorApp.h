@@ -12,8 +12,6 @@ public:
     // The program's whole run; returns the exit status (1 when a device library or the device failed).
     int run();
 
-    // The device libraries' folder: "plugins" beside the program.
-    static QString pluginFolder();
     // The program file that a restart starts: "configurator" beside the running program, as the panel
     // starts it.
     static QString programPath();

@@ -2,6 +2,7 @@
 // 9600 bit/s, beside the wire time of the command's frames: the version read and one read per row, each an
 // 8-byte request and a 7-byte reply of 11 bits a character.
 #include "DeviceLibraryReader.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "SimulatorProcess.h"
 #include "WireComparison.h"
 #include "app/CconfiguratorApp.h"
@@ -38,7 +39,7 @@ public:
 
 DeviceTransfer::Device liftTable() {
     DeviceLibraryReader library;
-    library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString());
+    library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString());
     const DeviceLibraryContents& contents = library.contents();
     const DeviceVersion& newest = contents.versions.back();
     return {QString::fromStdU16String(contents.nameLong), contents.versionAddress, newest.number, newest.rows};

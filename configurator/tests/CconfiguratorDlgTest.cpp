@@ -1,5 +1,6 @@
 // The main window's frame: caption, numbered controls and their first state, command buttons, clock, ends.
 #include "ConfiguratorTestSupport.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "DeviceLibraryReader.h"
 #include "RealInput.h"
 #include "app/CconfiguratorApp.h"
@@ -29,7 +30,7 @@ class CconfiguratorDlgTest : public testing::Test {
 protected:
     void SetUp() override {
         clearStore();
-        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+        ASSERT_EQ(library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound);
     }
     DeviceLibraryReader library;
@@ -122,7 +123,7 @@ TEST_F(CconfiguratorDlgTest, EndingPaths) {
     };
     for (const Case& c : {Case{Control::exit, false}, Case{Control::selectDevice, true}, Case{0, false}}) {
         SCOPED_TRACE(c.button);
-        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+        ASSERT_EQ(library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound);
         CconfiguratorDlg window(boxes, files, library, 0, false);
         window.show();
@@ -179,8 +180,8 @@ TEST(ConfiguratorProgram, LivesBesideThePanelWithItsPlugins) {
     const QFileInfo program(CconfiguratorApp::programPath());
     EXPECT_TRUE(program.isExecutable()) << program.filePath().toStdString();
     EXPECT_EQ(program.fileName(), QStringLiteral("configurator"));
-    EXPECT_TRUE(QFileInfo::exists(CconfiguratorApp::pluginFolder() + "/VKP417L.so"));
-    EXPECT_TRUE(QFileInfo::exists(CconfiguratorApp::pluginFolder() + "/VKP417.so"));
+    EXPECT_TRUE(QFileInfo::exists(deviceLibraryFolder() + "/VKP417L.so"));
+    EXPECT_TRUE(QFileInfo::exists(deviceLibraryFolder() + "/VKP417.so"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stays responsive, closing stops them, questions appear on the GUI thread, files round-trip, refused files
 // leave the table alone, "Новый".
 #include "ConfiguratorTestSupport.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "DeviceLibraryReader.h"
 #include "EventWait.h"
 #include "RealInput.h"
@@ -63,7 +64,7 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         clearStore();
-        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+        ASSERT_EQ(library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound);
     }
     // The window for the newest lift firmware, talking to `sim`.
@@ -358,7 +359,7 @@ TEST_F(WindowTest, ClosingCutsAWaitingReadShort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+        ASSERT_EQ(library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound) << "each ending unbinds the library";
         LinkSettings link;
         link.readTimeout = LinkSettings::kLongestTimeout;

@@ -1,6 +1,7 @@
 // The device transfers against the relay simulator with the real lift device library: every log text,
 // code and question, the check read, faults on chosen registers, another firmware, the closed port.
 #include "ConfiguratorTestSupport.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "DeviceLibraryReader.h"
 #include "SimulatorProcess.h"
 #include "app/CconfiguratorApp.h"
@@ -60,7 +61,7 @@ public:
 class DeviceTransferTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(library.bind((CconfiguratorApp::pluginFolder() + "/VKP417L.so").toStdString()),
+        ASSERT_EQ(library.bind((deviceLibraryFolder() + "/VKP417L.so").toStdString()),
                   DeviceLibraryReader::Outcome::bound);
         const DeviceLibraryContents& contents = library.contents();
         const DeviceVersion& newest = contents.versions.back();

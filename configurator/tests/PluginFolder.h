@@ -1,7 +1,7 @@
 #pragma once
 // A temporary plug-in folder: the real device libraries, the test libraries, a text file and a dot file.
 
-#include "app/CconfiguratorApp.h"
+#include "settings/DeviceLibraryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 class PluginFolder {
 public:
     PluginFolder() {
-        const QString real = CconfiguratorApp::pluginFolder();
+        const QString real = deviceLibraryFolder();
         for (const char* file : {"VKP417L.so", "VKP417.so"})
             QFile::copy(real + "/" + file, path(file));
         for (const char* file : {"TwinVersions.so", "LacksNameLong.so", "LacksVersionDll.so"})

@@ -4,7 +4,11 @@
 #include "IMessageBoxes.h"
 #include "LogCategories.h"
 #include "PortScan.h"
+#include "RelaySearchDialog.h"
+#include "ScanStrings.h"
+#include "TarveskScanLink.h"
 #include "resources/ConfiguratorStrings.h"
+#include "settings/DeviceLibraryFolder.h"
 #include "table/ParameterModel.h"
 #include "window/CSplashDlg.h"
 #include "window/SettingsDldControls.h"
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -28,6 +33,9 @@ std::optional<int> parsed(const QString& text) {
     const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
+
+// The speed list's entries in bit/s, by position.
+constexpr std::uint32_t kListSpeeds[] = {2400, 4800, 9600, 19200};
 
 // Boxes 1031 and 1032 take time-outs in their range, box 1033 any address but 0.
 bool numberAllowed(int box, const std::optional<int>& number) {
@@ -53,9 +61,9 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, field](int index) { working_.*field = index; });
     };
-    bind(addList(SettingsDldControl::speed, speedLabel, {speeds[0], speeds[1], speeds[2], speeds[3]},
-                 working_.speed),
-         &LinkSettings::speed);
+    speeds_ = addList(SettingsDldControl::speed, speedLabel, {speeds[0], speeds[1], speeds[2], speeds[3]},
+                      working_.speed);
+    bind(speeds_, &LinkSettings::speed);
     bind(addList(SettingsDldControl::dataBits, dataBitsLabel, {dataBits[0]}, working_.dataBits),
          &LinkSettings::dataBits);
     bind(addList(SettingsDldControl::parity, parityLabel, {parities[0], parities[1], parities[2]},
@@ -78,6 +86,11 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
             markNumber(i);
         });
     }
+
+    auto* find = new QPushButton(ScanText::searchButton);
+    find->setObjectName(controlName(SettingsDldControl::search));
+    connect(find, &QPushButton::clicked, this, &CSettingsDld::search);
+    grid_->addWidget(find, grid_->rowCount(), 1);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(settingsOk, QDialogButtonBox::AcceptRole);
@@ -150,6 +163,31 @@ void CSettingsDld::markNumber(int box) {
     colours.setColor(QPalette::Base, numberAllowed(box, numbers_[box]) ? palette().color(QPalette::Base)
                                                                         : ParameterModel::kOutsideLimitsBackground);
     numberBoxes_[box]->setPalette(colours);
+}
+
+void CSettingsDld::search() {
+    if (portInUse_ && portInUse_()) {
+        boxes_.tell(ConfiguratorText::programCaption, ScanText::searchPortBusy, QMessageBox::Warning);
+        return;
+    }
+    const std::vector<std::uint32_t> order = ScanPlan::relaySpeeds(); // the list's speeds, the common first
+    std::optional<ScanPlan::Step> stored;
+    if (working_.speed >= 0 && working_.speed < static_cast<int>(std::size(kListSpeeds)) && numbers_[2])
+        stored = ScanPlan::Step{kListSpeeds[working_.speed], *numbers_[2]};
+    const int budget = LinkSettings::timeoutAllowed(working_.readTimeout) ? working_.readTimeout
+                                                                           : LinkSettings::kDefaultTimeout;
+    static const RelayCatalog catalog = RelayCatalog::load(deviceLibraryFolder());
+    RelaySearchDialog dialog(std::make_unique<TarveskScanLink>(ports_->currentText().toStdU16String()), catalog,
+                             ScanPlan::make(ScanPlan::speedsFor(ports_->currentText().toStdString(), order), 1, 247, stored), std::chrono::milliseconds(budget), this);
+    if (dialog.exec() == QDialog::Accepted && dialog.chosen())
+        take(dialog.chosen()->baud, dialog.chosen()->address);
+}
+
+void CSettingsDld::take(std::uint32_t baud, int address) {
+    const auto position = std::find(std::begin(kListSpeeds), std::end(kListSpeeds), baud);
+    if (position != std::end(kListSpeeds))
+        speeds_->setCurrentIndex(static_cast<int>(position - std::begin(kListSpeeds)));
+    numberBoxes_[2]->setText(QString::number(address));
 }
 
 void CSettingsDld::accept() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class IMessageBoxes;
@@ -20,6 +21,8 @@ public:
 
     // The working copies as the controls hold them now.
     const LinkSettings& working() const { return working_; }
+    // True while a device transfer holds the port: "Поиск…" is refused then.
+    void setPortInUse(std::function<bool()> inUse) { portInUse_ = std::move(inUse); }
 
 public slots:
     // Refuses with a warning when a list has no selection, a time-out is outside its range, or the address is
@@ -34,6 +37,10 @@ private:
     bool complete() const;
     // Paints number box 0, 1 or 2 as a rejected entry while it holds no allowed value.
     void markNumber(int box);
+    // "Поиск…": searches the chosen port at the list's speeds, the stored address and speed first; the
+    // relay chosen in the search fills in speed and address.
+    void search();
+    void take(std::uint32_t baud, int address);
 
     IMessageBoxes& boxes_;
     LinkSettings working_;
@@ -42,4 +49,6 @@ private:
     std::optional<int> numbers_[3];
     QLineEdit* numberBoxes_[3] = {};
     QGridLayout* grid_ = nullptr;
+    QComboBox* speeds_ = nullptr;
+    std::function<bool()> portInUse_;
 };

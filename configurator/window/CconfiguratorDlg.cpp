@@ -290,6 +290,7 @@ void CconfiguratorDlg::showClock() {
 
 void CconfiguratorDlg::openLinkSettings() {
     CSettingsDld settings(boxes_, this);
+    settings.setPortInUse([this] { return runner_->busy(); });
     if (settings.exec() != QDialog::Accepted)
         return;
     reloadLinkSettings();

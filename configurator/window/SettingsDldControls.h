@@ -12,4 +12,5 @@ inline constexpr int stopBits = 1030;
 inline constexpr int writeTimeout = 1031;
 inline constexpr int readTimeout = 1032;
 inline constexpr int address = 1033;
+inline constexpr int search = 1034; // "Поиск…": finds the relays on the chosen port
 } // namespace SettingsDldControl

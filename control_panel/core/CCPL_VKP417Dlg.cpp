@@ -6,6 +6,7 @@
 #include "CIconButton.h"
 #include "CPasswordDlg.h"
 #include "CSettingsDlg.h"
+#include "PanelScanLink.h"
 #include "CXLabel.h"
 #include "CXListCtrl.h"
 #include "ControlName.h"
@@ -208,6 +209,15 @@ void CCPL_VKP417Dlg::openSettings() {
     CSettingsDlg dialog(
         settings_, boxes_,
         AutostartEntry(AutostartEntry::defaultEntryPath(), QCoreApplication::applicationFilePath()), this);
+    // The search uses the panel's own port, which is free while the panel is not connected and no journal
+    // read-out holds it.
+    dialog.setRelaySearch(
+        [this](const QString& port) {
+            return std::make_unique<PanelScanLink>(
+                session_.state(), port.toStdU16String(),
+                PanelScanLink::Line{settings_.nDataBits, settings_.nParity, settings_.nStopBits});
+        },
+        [this] { return session_.state().isConnected.load() != 0 || session_.state().journalBusy.load() != 0; });
     connect(&dialog, &CSettingsDlg::topMostSettled, this, [this](bool on) {
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         show();

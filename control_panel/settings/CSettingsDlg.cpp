@@ -10,6 +10,8 @@
 #include "PasswordGuard.h"
 #include "PasswordVerifier.h"
 #include "PortScan.h"
+#include "RelaySearchDialog.h"
+#include "ScanStrings.h"
 #include "SettingsDlgControls.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -46,6 +51,7 @@ const QString kPasswordFiller(12, u'*');
 
 constexpr std::uint32_t kLargestAddress = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t kLargestTime = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kSearchBudget = 50; // ms, while the read time-out box is empty
 constexpr QColor kRefusedColor{247, 172, 181};
 
 // The number boxes take digits only, up to the largest value of their field.
@@ -130,6 +136,10 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
             working_.devAddress =
                 value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
         });
+    search_ = numbered(new QPushButton(ScanText::searchButton), Control::search);
+    search_->setEnabled(false);
+    connect(search_, &QPushButton::clicked, this, &CSettingsDlg::search);
+    grid->addWidget(search_, grid->rowCount() - 1, 2);
     timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime, [this](auto value) {
         working_.timeWrite = value;
         markRefusedTimeOuts();
@@ -479,4 +489,33 @@ void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CSettingsDlg::setRelaySearch(SearchLink link, std::function<bool()> portInUse) {
+    searchLink_ = std::move(link);
+    portInUse_ = std::move(portInUse);
+    search_->setEnabled(static_cast<bool>(searchLink_));
+}
+
+void CSettingsDlg::search() {
+    if (!searchLink_ || !working_.port)
+        return;
+    if (portInUse_ && portInUse_()) {
+        boxes_.tell(ScanText::searchTitle, ScanText::searchPortBusy, QMessageBox::Warning);
+        return;
+    }
+    const std::vector<std::uint32_t> speeds = {9600, 19200}; // the list's, by position
+    std::optional<ScanPlan::Step> stored;
+    if (working_.devAddress && working_.speed >= 0 && working_.speed < static_cast<int>(speeds.size()))
+        stored = ScanPlan::Step{speeds[static_cast<std::size_t>(working_.speed)], *working_.devAddress};
+    const std::uint32_t budget = working_.timeRead.value_or(kSearchBudget);
+    static const RelayCatalog catalog = RelayCatalog::load(QCoreApplication::applicationDirPath() + "/plugins");
+    RelaySearchDialog dialog(searchLink_(*working_.port), catalog, ScanPlan::make(ScanPlan::speedsFor(working_.port->toStdString(), speeds), 1, 247, stored),
+                             std::chrono::milliseconds(std::clamp<std::uint32_t>(budget, 10, 5000)), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
+        return;
+    const auto position = std::find(speeds.begin(), speeds.end(), dialog.chosen()->baud);
+    if (position != speeds.end())
+        findChild<QComboBox*>(controlName(Control::speed))->setCurrentIndex(static_cast<int>(position - speeds.begin()));
+    address_->setText(QString::number(dialog.chosen()->address));
 }

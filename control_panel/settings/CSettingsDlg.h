@@ -7,10 +7,12 @@
 #include "AutostartEntry.h"
 #include "CColorRect.h"
 #include "PanelSettings.h"
+#include "ScanLink.h"
 #include "SettingsWorkingCopy.h"
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class CXLed;
@@ -32,6 +34,11 @@ public:
                  QWidget* owner = nullptr);
 
     const SettingsWorkingCopy& working() const { return working_; }
+
+    // "Поиск…": `link` makes the search's link to a port (unset: the button is disabled); while `portInUse`
+    // holds (the panel is connected, or the journal is read out), the search is refused.
+    using SearchLink = std::function<std::unique_ptr<ScanLink>(const QString& port)>;
+    void setRelaySearch(SearchLink link, std::function<bool()> portInUse);
 
     // The picker behind the three colour buttons: the platform's colour dialog unless another is given.
     void setColorPicker(const CColorRect::Picker& picker);
@@ -79,6 +86,9 @@ private:
     void changePassword();
     void resetToDefaults();
     void saveAndExit();
+    // Searches the chosen port at both speeds, the stored address and speed first; the relay chosen fills in
+    // speed and address.
+    void search();
     // Marks each time-out box whose value the link would refuse; the first such box, if any.
     QLineEdit* markRefusedTimeOuts();
 
@@ -90,6 +100,9 @@ private:
     QComboBox* ports_ = nullptr;
     QList<std::pair<QComboBox*, int SettingsWorkingCopy::*>> lists_;
     QLineEdit* address_ = nullptr;
+    QPushButton* search_ = nullptr;
+    SearchLink searchLink_;
+    std::function<bool()> portInUse_;
     QLineEdit* timeWrite_ = nullptr;
     QLineEdit* timeRead_ = nullptr;
     QLineEdit* pollInterval_ = nullptr;

@@ -9,6 +9,7 @@ inline constexpr int dataBits = 1008;
 inline constexpr int parity = 1009;
 inline constexpr int stopBits = 1010;
 inline constexpr int deviceAddress = 1027;
+inline constexpr int search = 1030; // "Поиск…": finds the relays on the chosen port
 inline constexpr int timeWrite = 1012;
 inline constexpr int timeRead = 1013;
 inline constexpr int pollInterval = 1015;

@@ -367,3 +367,48 @@ TEST(TarveskIoAbort, AWaitingTransactionEndsAndTheNextOnesAreRefusedUntilOpen) {
         ClosePort();
     }
 }
+
+// A search of the line asks one address after another. A probe that met complete silence lets the next
+// request go out at once (its own wait was the quiet line); a read that timed out, or a probe during which
+// stray bytes came, keeps the wait for two quiet budgets before the next request.
+TEST(TarveskIoProbe, OnlyASilentProbeSkipsTheWaitForAQuietLine) {
+    constexpr std::uint32_t kBudget = 300;
+    struct Case {
+        const char* name;
+        std::int32_t (*first)(std::uint32_t, std::uint32_t, std::uint32_t*);
+        bool strayByte;
+        bool nextWaits;
+    } cases[] = {{"read", ReadUInt, false, true},
+                 {"silent probe", ProbeUInt, false, false},
+                 {"probe with a stray byte", ProbeUInt, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualSerialLine line;
+        ASSERT_EQ(OpenPort(line.portName().c_str(), kSpeed9600, 8, 0, 2), DeviceIoResult::success);
+        SetupTimeoutRW(kBudget, kBudget);
+        std::thread device([&] {
+            line.receive(8);
+            if (c.strayByte)
+                line.send({0x55});
+        });
+        std::uint32_t value = 0;
+        EXPECT_EQ(c.first(1, 203, &value), DeviceIoResult::noReply);
+        device.join();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ProbeUInt(2, 203, &value), DeviceIoResult::noReply);
+        const auto took = std::chrono::steady_clock::now() - start;
+        // One budget for the second probe itself; a wait for the quiet line adds two more.
+        if (c.nextWaits)
+            EXPECT_GE(took, 3 * std::chrono::milliseconds(kBudget));
+        else
+            EXPECT_LT(took, 2 * std::chrono::milliseconds(kBudget)) << "loosely: the machine may be busy";
+        ClosePort();
+    }
+}
+
+TEST_F(TarveskIo, ProbeReadsLikeReadUInt) {
+    answerAlways(line, frames::readReply(1, {0xFFFE}));
+    std::uint32_t value = 0;
+    EXPECT_EQ(ProbeUInt(1, 203, &value), DeviceIoResult::success);
+    EXPECT_EQ(value, 0xFFFEu);
+}

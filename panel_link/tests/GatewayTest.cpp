@@ -109,6 +109,19 @@ TEST_F(GatewayTest, GatewayMisbehaviourGivesTheSerialResultCodes) {
     }
 }
 
+TEST_F(GatewayTest, AProbeTakesTheGatewaysNoAnswerForSilence) {
+    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::DeviceDidNotAnswer);
+        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
+        ASSERT_EQ(openGateway(gateway.portName()), 1);
+        std::int32_t value = 0;
+        EXPECT_EQ(dll_Probe03(kAddress, 203, &value), 0);
+        EXPECT_EQ(value, PanelLinkResult::noReply);
+        dll_comClose();
+    }
+}
+
 TEST_F(GatewayTest, ModbusTcpDropsAReplyToAnEarlierRequest) {
     ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::AnswerLate);
     dll_SetTimeOuts(kSilentBudget, kSilentBudget);

@@ -481,3 +481,50 @@ TEST_F(TransactionTest, AbortEndsTheCallInProgressAndLaterOnesUntilThePortIsOpen
 }
 
 } // namespace
+
+namespace {
+
+// A search of the line asks one address after another. A probe that met complete silence lets the next
+// request go out at once (its own wait was the quiet line); a read that timed out, or a probe during which a
+// stray byte came, keeps the wait for two quiet budgets before the next request.
+TEST_F(TransactionTest, OnlyASilentProbeSkipsTheWaitForAQuietLine) {
+    struct Case {
+        const char* name;
+        bool probe;
+        bool strayByte;
+        bool nextWaits;
+    } cases[] = {{"read", false, false, true}, {"silent probe", true, false, false},
+                 {"probe with a stray byte", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(open(line), 1);
+        dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+        std::thread device([&] {
+            line.receive(8);
+            if (c.strayByte)
+                line.send({0x55});
+        });
+        std::int32_t value = 0;
+        EXPECT_EQ(c.probe ? dll_Probe03(1, 203, &value) : dll_Function03(1, 203, &value, 1), 0);
+        EXPECT_EQ(value, PanelLinkResult::noReply);
+        device.join();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(dll_Probe03(2, 203, &value), 0);
+        const auto took = std::chrono::steady_clock::now() - start;
+        // One budget for the second probe itself; a wait for the quiet line adds two more.
+        if (c.nextWaits)
+            EXPECT_GE(took, 3 * std::chrono::milliseconds(kSilentBudget));
+        else
+            EXPECT_LT(took, 2 * std::chrono::milliseconds(kSilentBudget)) << "loosely: the machine may be busy";
+        line.receiveAll();
+    }
+}
+
+TEST_F(TransactionTest, AProbeReadsOneRegister) {
+    answerWith(line, {{frames::readReply(1, {417}), std::chrono::milliseconds(0)}});
+    std::int32_t value = 0;
+    EXPECT_EQ(dll_Probe03(1, 203, &value), 1);
+    EXPECT_EQ(value, 417);
+}
+
+} // namespace

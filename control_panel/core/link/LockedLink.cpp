@@ -19,6 +19,13 @@ LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, st
     return {ok, value};
 }
 
+LockedLink::Result LockedLink::probe(std::uint32_t address, std::uint32_t reg) {
+    std::int32_t value = 0;
+    const bool ok = locked([&] { return dll_Probe03(address, reg, &value) == 1; });
+    qCDebug(lcLink) << "probe" << address << reg << (ok ? "ok" : "failed") << value;
+    return {ok, value};
+}
+
 LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count,
                                         std::span<std::int32_t> values, std::int32_t tries) {
     const auto capacity = static_cast<std::int32_t>(values.size());

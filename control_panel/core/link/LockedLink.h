@@ -23,6 +23,8 @@ public:
     };
 
     Result read(std::uint32_t address, std::uint32_t reg, std::int32_t tries = kTries);
+    // One attempt for a search of the line (dll_Probe03).
+    Result probe(std::uint32_t address, std::uint32_t reg);
     // `count` registers into `values` (whose size is the capacity); `value` is the count delivered. A reply
     // with another count than asked is a failed read: its values would belong to other registers.
     Result readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values,

@@ -1,0 +1,7 @@
+#include "settings/DeviceLibraryFolder.h"
+
+#include <QCoreApplication>
+
+QString deviceLibraryFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The folder of the device libraries: "plugins" beside the program.
+QString deviceLibraryFolder();
