@@ -10,6 +10,7 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
                               std::uint32_t stopBitsCode) {
     line_.close();
     aborted_ = false;
+    rs485Refusal_ = 0;
     unansweredTimeout_.reset();
     const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
     if (!path || line_.open(*path) != 0)
@@ -20,6 +21,8 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
         line_.close();
         return DeviceIoResult::setupRefused;
     }
+    if (rs485_)
+        rs485Refusal_ = line_.enableRs485();
     return DeviceIoResult::success;
 }
 

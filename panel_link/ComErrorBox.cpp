@@ -1,15 +1,18 @@
 #include "ComErrorBox.h"
 
+#include "DeviceOwner.h"
 #include "PanelLinkStrings.h"
 #include "SerialLine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cuchar>
+#include <optional>
 
-std::u16string ComErrorBox::systemText(int errorCode) {
-    char buffer[256];
-    const char* text = ::strerror_r(errorCode, buffer, sizeof buffer);
+namespace {
+
+// Text in the process locale's multibyte encoding as UTF-16; an undecodable byte is kept as it is.
+std::u16string decoded(const char* text) {
     std::u16string out;
     std::mbstate_t state{};
     const char* end = text + std::strlen(text);
@@ -31,7 +34,23 @@ std::u16string ComErrorBox::systemText(int errorCode) {
     return out;
 }
 
-std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {
+} // namespace
+
+std::u16string ComErrorBox::systemText(int errorCode) {
+    char buffer[256];
+    return decoded(::strerror_r(errorCode, buffer, sizeof buffer));
+}
+
+std::u16string ComErrorBox::accessAdvice(const std::string& path) {
+    const std::optional<std::string> group = DeviceOwner::groupOf(path);
+    if (!group)
+        return {};
+    const std::u16string name = decoded(group->c_str());
+    return PanelLinkText::accessGroup + name + PanelLinkText::accessJoin + name + u' ' +
+           decoded(DeviceOwner::currentUser().c_str()) + PanelLinkText::accessLogInAgain;
+}
+
+std::u16string ComErrorBox::text(std::u16string_view step, int errorCode, std::u16string_view advice) {
     std::u16string out(step);
     out += PanelLinkText::comErrorLine2;
     char digits[16];
@@ -39,11 +58,12 @@ std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {
     out.append(digits, digits + length);
     out += PanelLinkText::comErrorCodeSeparator;
     out += systemText(errorCode);
+    out += advice;
     return out;
 }
 
-void ComErrorBox::show(std::u16string_view step, int errorCode) const {
-    const std::u16string message = text(step, errorCode);
+void ComErrorBox::show(std::u16string_view step, int errorCode, std::u16string_view advice) const {
+    const std::u16string message = text(step, errorCode, advice);
     if (const Hook hook = hook_.load()) {
         hook(PanelLinkText::comErrorCaption, message.c_str());
         return;

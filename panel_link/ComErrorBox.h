@@ -12,12 +12,15 @@ public:
 
     // May be called while another thread shows a box: that box goes to the hook it found.
     void setHook(Hook hook) { hook_.store(hook); }
-    void show(std::u16string_view step, int errorCode) const;
+    void show(std::u16string_view step, int errorCode, std::u16string_view advice = {}) const;
 
-    // The step's message, then "Ошибка <code>: <system text>" on the next line.
-    static std::u16string text(std::u16string_view step, int errorCode);
+    // The step's message, then "Ошибка <code>: <system text>" on the next line, then the advice if any.
+    static std::u16string text(std::u16string_view step, int errorCode, std::u16string_view advice = {});
     // The system's description of an errno value, in the language of the process locale.
     static std::u16string systemText(int errorCode);
+    // For an open refused with EACCES: which group owns the device at `path` and how to join it; empty when
+    // the owner is unknown or the superuser's group.
+    static std::u16string accessAdvice(const std::string& path);
 
 private:
     std::atomic<Hook> hook_{nullptr};

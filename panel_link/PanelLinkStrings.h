@@ -13,4 +13,12 @@ inline constexpr char16_t cannotReadSettings[] = u"Невозможно полу
 inline constexpr char16_t cannotWriteSettings[] = u"Невозможно сохранить настройки COM порта.";
 inline constexpr char16_t cannotFlush[] = u"Невозможно очистить буффер I/O COM порта.";
 
+// The port opened without the RS-485 mode that was asked for: told once, the link goes on.
+inline constexpr char16_t rs485Refused[] = u"Драйвер COM порта не поддерживает режим RS-485, порт открыт без него.";
+
+// After a refused open (EACCES): the group that owns the device, then the command that lets the user in.
+inline constexpr char16_t accessGroup[] = u"\r\nПорт доступен только группе ";
+inline constexpr char16_t accessJoin[] = u". Добавьте себя в эту группу командой\r\nsudo usermod -aG ";
+inline constexpr char16_t accessLogInAgain[] = u"\r\nи войдите в систему заново.";
+
 } // namespace PanelLinkText

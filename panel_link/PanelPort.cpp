@@ -20,7 +20,7 @@ std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& in
     if (openError != 0) {
         std::u16string step = PanelLinkText::cannotOpen;
         step += portName_;
-        box_.show(step, openError);
+        box_.show(step, openError, openError == EACCES ? ComErrorBox::accessAdvice(devicePath()) : u"");
         return 0;
     }
 
@@ -31,6 +31,7 @@ std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& in
     // The read time-outs are part of the raw setup above (reads return what is waiting at once) and the
     // queue sizes are the driver's own: neither has a call of its own that could fail.
     line_.requestLowLatency();
+    turnOnRs485();
     if (int err = line_.drainOutput(); err != 0)
         return refuse(PanelLinkText::cannotFlush, err);
     line_.discardQueues();
@@ -44,12 +45,26 @@ int PanelPort::openDevice() {
     return path ? line_.open(*path) : EINVAL;
 }
 
+std::string PanelPort::devicePath() const {
+    return SerialLine::devicePath(portName_).value_or(std::string());
+}
+
 std::int32_t PanelPort::reOpen() {
     if (!line_.isOpen())
         return 0;
     line_.close();
     const std::u16string name = portName_;
     return open(name, indexes_);
+}
+
+void PanelPort::turnOnRs485() {
+    if (!rs485_)
+        return;
+    const int err = line_.enableRs485();
+    if (err != 0 && !rs485Told_) {
+        rs485Told_ = true;
+        box_.show(PanelLinkText::rs485Refused, err);
+    }
 }
 
 std::int32_t PanelPort::refuse(std::u16string_view step, int errorCode) {
