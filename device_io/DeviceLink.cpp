@@ -32,7 +32,7 @@ std::int32_t DeviceLink::openSerial(const char16_t* portName, const LineSettings
         return DeviceIoResult::setupRefused;
     }
     if (rs485_)
-        rs485Refusal_ = line_.enableRs485();
+        rs485Refusal_ = serial_.enableRs485();
     return DeviceIoResult::success;
 }
 
