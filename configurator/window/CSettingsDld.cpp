@@ -1,9 +1,9 @@
 #include "window/CSettingsDld.h"
 
 #include "ControlName.h"
+#include "GatewayAddress.h"
 #include "IMessageBoxes.h"
 #include "LogCategories.h"
-#include "NetworkPortName.h"
 #include "PortScan.h"
 #include "resources/ConfiguratorStrings.h"
 #include "table/ParameterModel.h"
@@ -118,7 +118,7 @@ void CSettingsDld::fillPorts() {
     // The default "COM1" names no port here: a stored port that is not present selects the first one found.
     // A device stored by its old bare name selects its stable name; a gateway address "Сетевой порт…".
     int position = ports_->count() > 1 ? 0 : -1;
-    if (NetworkPortName::looksLikeOne(working_.port.toStdString())) {
+    if (GatewayAddress::looksLikeGateway(working_.port.toStdU16String())) {
         position = ports_->count() - 1;
         gateway_->setText(working_.port);
     } else if (const int stored = ports_->findData(
@@ -164,7 +164,7 @@ bool CSettingsDld::networkChosen() const {
 }
 
 bool CSettingsDld::gatewayRefused() const {
-    return networkChosen() && !NetworkPortName::parse(working_.port.toStdString());
+    return networkChosen() && !GatewayAddress::parse(working_.port.toStdU16String());
 }
 
 QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_list<QString> entries,

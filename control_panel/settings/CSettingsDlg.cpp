@@ -3,13 +3,13 @@
 #include "CPasswordDlg.h"
 #include "CXLed.h"
 #include "DisabledText.h"
+#include "GatewayAddress.h"
 #include "ControlName.h"
 #include "IMessageBoxes.h"
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "PasswordGuard.h"
 #include "PasswordVerifier.h"
-#include "NetworkPortName.h"
 #include "SettingsDlgControls.h"
 
 #include <QApplication>
@@ -343,7 +343,7 @@ void CSettingsDlg::fillPorts(const QString& wanted) {
 void CSettingsDlg::selectPort(const QString& wanted) {
     const QSignalBlocker quiet(ports_);
     const QSignalBlocker quietGateway(gateway_);
-    if (NetworkPortName::looksLikeOne(wanted.toStdString())) {
+    if (GatewayAddress::looksLikeGateway(wanted.toStdU16String())) {
         ports_->setCurrentIndex(static_cast<int>(portEntries_.size()));
         gateway_->setText(wanted);
     } else {
@@ -361,7 +361,8 @@ void CSettingsDlg::takePort() {
     const bool network = networkChosen();
     if (network) {
         const QString address = gateway_->text().trimmed();
-        working_.port = NetworkPortName::parse(address.toStdString()) ? std::optional<QString>(address) : std::nullopt;
+        working_.port =
+            GatewayAddress::parse(address.toStdU16String()) ? std::optional<QString>(address) : std::nullopt;
     } else {
         working_.port = index >= 0 ? std::optional<QString>(QString::fromStdString(portEntries_[index].name))
                                    : std::nullopt;
