@@ -56,6 +56,9 @@ add_custom_target(vkp_packaging_files ALL DEPENDS ${vkp_compressed_files})
 install(FILES ${vkp_staged_dir}/changelog.gz ${vkp_packaging_dir}/copyright ${vkp_packaging_dir}/README.Debian
         DESTINATION ${VKP_DOC_DIR})
 
+# udev: the FTDI latency timer and ModemManager's hands off the common RS-485 adapters (README.Debian).
+install(FILES ${vkp_packaging_dir}/60-vkp417-serial.rules DESTINATION lib/udev/rules.d)
+
 # The installation test: installs into a temporary prefix and checks the programs from there.
 if(BUILD_TESTING)
   add_test(NAME install_prefix

@@ -57,10 +57,12 @@ std::optional<GatewayAddress> GatewayAddress::parse(std::u16string_view portName
     if (colon == std::string::npos)
         return std::nullopt;
     std::string host = rest->substr(0, colon);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    // Only an IPv6 address in brackets may hold a ':'; a user name before '@' is nothing a gateway takes.
+    const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+    if (bracketed)
         host = host.substr(1, host.size() - 2);
     const std::optional<std::uint16_t> port = portNumber(std::string_view(*rest).substr(colon + 1));
-    if (host.empty() || host.find_first_of("/[]") != std::string::npos || !port)
+    if (host.empty() || host.find_first_of(bracketed ? "/[]@" : "/[]@:") != std::string::npos || !port)
         return std::nullopt;
     address.host = std::move(host);
     address.port = *port;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <system_error>
 
 namespace {
@@ -38,7 +39,7 @@ int openForProbe(const std::string& path) {
 
 // The kernel creates ttyS nodes for UARTs that may not exist; their type is PORT_UNKNOWN (0). The type is
 // asked from the open port, or from sysfs when the port cannot be opened here.
-bool hasUart(const std::string& path, const std::string& name) {
+bool hasUart(const std::string& path, const std::string& name, const std::string& sysfs) {
     const int fd = openForProbe(path);
     if (fd >= 0) {
         serial_struct info{};
@@ -47,7 +48,7 @@ bool hasUart(const std::string& path, const std::string& name) {
         return known;
     }
     int type = PORT_UNKNOWN;
-    std::ifstream("/sys/class/tty/" + name + "/type") >> type;
+    std::ifstream(sysfs + "/class/tty/" + name + "/type") >> type;
     return type != PORT_UNKNOWN;
 }
 
@@ -79,7 +80,78 @@ int compareNumbers(std::string_view a, std::string_view b) {
     return a.compare(b);
 }
 
+std::string firstLine(const fs::path& file) {
+    std::string line;
+    std::getline(std::ifstream(file), line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    return line;
+}
+
+std::string joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& part : parts)
+        if (!part.empty())
+            out += (out.empty() ? "" : " ") + part;
+    return out;
+}
+
+// The serial devices present in the device folder, by bare name.
+std::vector<std::string> presentDevices(const PortScan::Roots& roots) {
+    std::vector<std::string> devices;
+    for (const fs::path& entry : entries(roots.devices)) {
+        const std::string name = entry.filename().string();
+        const std::string_view family = serialFamily(name);
+        if (family.empty() || !PortScan::isPresent(entry.string()))
+            continue;
+        if (family == "ttyS" && !hasUart(entry.string(), name, roots.sysfs))
+            continue;
+        devices.push_back(name);
+    }
+    return devices;
+}
+
+// The by-id links to present devices; each such device leaves `devices`.
+std::vector<PortEntry> stablyNamed(const PortScan::Roots& roots, std::vector<std::string>& devices) {
+    std::vector<PortEntry> found;
+    const std::string folder = roots.devices + "/serial/by-id";
+    for (const fs::path& link : entries(folder)) {
+        std::error_code error;
+        const std::string device = fs::canonical(link, error).filename().string();
+        const auto present = std::find(devices.begin(), devices.end(), device);
+        if (error || present == devices.end())
+            continue;
+        devices.erase(present);
+        std::string description = PortScan::sysfsDescription(roots.sysfs, device);
+        if (description.empty())
+            description = PortScan::byIdDescription(link.filename().string());
+        found.push_back({folder + "/" + link.filename().string(), device, description});
+    }
+    return found;
+}
+
 } // namespace
+
+PortScan::Roots PortScan::systemRoots() {
+    return {"/dev", "/sys", simulatorLinkFolder()};
+}
+
+std::vector<PortEntry> PortScan::presentEntries() {
+    return presentEntries(systemRoots());
+}
+
+std::vector<PortEntry> PortScan::presentEntries(const Roots& roots) {
+    std::vector<std::string> devices = presentDevices(roots);
+    std::vector<PortEntry> ports = stablyNamed(roots, devices);
+    for (const std::string& device : devices)
+        ports.push_back({device, device, {}});
+    for (const fs::path& entry : entries(roots.links))
+        if (!entry.filename().string().starts_with('.') && isPresent(entry.string()))
+            ports.push_back({entry.string(), {}, {}});
+    std::sort(ports.begin(), ports.end(),
+              [](const PortEntry& a, const PortEntry& b) { return naturalLess(a.name, b.name); });
+    return ports;
+}
 
 std::vector<std::string> PortScan::presentPorts() {
     return presentPorts("/dev", simulatorLinkFolder());
@@ -87,21 +159,56 @@ std::vector<std::string> PortScan::presentPorts() {
 
 std::vector<std::string> PortScan::presentPorts(const std::string& deviceFolder,
                                                 const std::string& linkFolder) {
-    std::vector<std::string> ports;
-    for (const fs::path& entry : entries(deviceFolder)) {
-        const std::string name = entry.filename().string();
-        const std::string_view family = serialFamily(name);
-        if (family.empty() || !isPresent(entry.string()))
-            continue;
-        if (family == "ttyS" && !hasUart(entry.string(), name))
-            continue;
-        ports.push_back(name);
+    std::vector<std::string> names;
+    for (const PortEntry& entry : presentEntries({deviceFolder, "/sys", linkFolder}))
+        names.push_back(entry.name);
+    return names;
+}
+
+std::string PortScan::label(const PortEntry& entry) {
+    return entry.description.empty() ? entry.name : entry.description + " (" + entry.device + ")";
+}
+
+std::string PortScan::stableName(const std::string& stored, const std::vector<PortEntry>& entries) {
+    for (const PortEntry& entry : entries)
+        if (!entry.device.empty() && entry.name != entry.device &&
+            (stored == entry.device || stored == "/dev/" + entry.device))
+            return entry.name;
+    return stored;
+}
+
+// sysfs: class/tty/<device>/device leads to the USB interface; the USB device above it carries the texts.
+std::string PortScan::sysfsDescription(const std::string& sysfs, const std::string& device) {
+    std::error_code error;
+    const fs::path top = fs::canonical(sysfs, error);
+    fs::path folder = fs::canonical(fs::path(sysfs) / "class/tty" / device / "device", error);
+    if (error)
+        return {};
+    for (; folder.has_relative_path() && folder != top; folder = folder.parent_path()) {
+        const std::string text = joined({firstLine(folder / "manufacturer"), firstLine(folder / "product"),
+                                         firstLine(folder / "serial")});
+        if (!text.empty())
+            return text;
     }
-    for (const fs::path& entry : entries(linkFolder))
-        if (!entry.filename().string().starts_with('.') && isPresent(entry.string()))
-            ports.push_back(entry.string());
-    std::sort(ports.begin(), ports.end(), naturalLess);
-    return ports;
+    return {};
+}
+
+std::string PortScan::byIdDescription(std::string_view linkName) {
+    for (std::string_view bus : {"usb-", "pci-", "platform-"})
+        if (linkName.starts_with(bus)) {
+            linkName.remove_prefix(bus.size());
+            break;
+        }
+    // The interface and port numbers at the end: "-if00", "-if00-port0".
+    for (std::string_view suffix : {"-port", "-if"}) {
+        const std::size_t at = linkName.rfind(suffix);
+        if (at != std::string_view::npos &&
+            std::all_of(linkName.begin() + static_cast<long>(at + suffix.size()), linkName.end(), isDigit))
+            linkName = linkName.substr(0, at);
+    }
+    std::string text(linkName);
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
 }
 
 std::string PortScan::simulatorLinkFolder() {

@@ -130,6 +130,12 @@ void SerialLine::close() {
     fd_ = -1;
 }
 
+int SerialLine::enableRs485() {
+    serial_rs485 mode{};
+    mode.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    return ::ioctl(fd_, TIOCSRS485, &mode) == 0 ? 0 : errno;
+}
+
 void SerialLine::requestLowLatency() {
     serial_struct serial{};
     if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0)

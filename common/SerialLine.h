@@ -56,6 +56,10 @@ public:
     static std::uint32_t controlFlags(const LineSettings& settings);
     // Asks the driver not to hold back received bytes; a driver that refuses is no failure.
     void requestLowLatency();
+    // Turns on the kernel's RS-485 mode, for on-board UARTs whose transceiver follows RTS: the driver raises
+    // RTS while it sends and drops it afterwards. Returns 0 or errno; ENOTTY or EINVAL: the driver has no
+    // such mode (pseudo-terminals, most USB adapters, which switch their transceiver themselves).
+    int enableRs485();
 
     // Bytes in the input queue, or -1 when the query fails.
     int bytesWaiting() override;

@@ -11,6 +11,7 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
     serial_.close();
     gateway_.close();
     aborted_ = false;
+    rs485Refusal_ = 0;
     unansweredTimeout_.reset();
     if (portName && GatewayAddress::looksLikeGateway(portName)) {
         line_ = &gateway_;
@@ -30,6 +31,8 @@ std::int32_t DeviceLink::openSerial(const char16_t* portName, const LineSettings
         serial_.close();
         return DeviceIoResult::setupRefused;
     }
+    if (rs485_)
+        rs485Refusal_ = serial_.enableRs485();
     return DeviceIoResult::success;
 }
 

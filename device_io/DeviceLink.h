@@ -31,6 +31,10 @@ public:
     // Any thread: the transaction in progress (or a network connection attempt) and every later one end with
     // -106 until the next open().
     void abort() { aborted_ = true; }
+    // Whether each open turns on the kernel's RS-485 mode; a driver without it does not fail the open.
+    void setRs485Mode(bool on) { rs485_ = on; }
+    // 0, or the errno of the driver that refused the RS-485 mode at the last open.
+    int rs485Refusal() const { return rs485Refusal_; }
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
 
@@ -58,6 +62,8 @@ private:
     std::size_t replyCount_ = 0;
     std::uint32_t deviceError_ = 0;
     std::atomic<bool> aborted_ = false;
+    bool rs485_ = false;
+    int rs485Refusal_ = 0;
     // The time-out of the last transaction that timed out: its reply may still be on the way.
     std::optional<std::uint32_t> unansweredTimeout_;
     // After a time-out, the next transaction waits until the line has been quiet for two time-outs (a reply

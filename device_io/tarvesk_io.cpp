@@ -81,6 +81,13 @@ std::int32_t AbortTransaction() {
 
 std::uint32_t GetDeviceErr() { return link().deviceError(); }
 
+std::int32_t SetRs485Mode(std::uint32_t on) {
+    link().setRs485Mode(on != 0);
+    return DeviceIoResult::success;
+}
+
+std::int32_t GetRs485Refusal() { return link().rs485Refusal(); }
+
 std::int32_t DeviceErrToStr(char* buffer, std::int32_t size) {
     return copyDeviceErrorText(link().deviceError(), buffer, size);
 }

@@ -2,7 +2,7 @@
 # Checks the installed programs as a user meets them: every library found (our own from the installed
 # folder, run paths relative to it), the configurator and the simulator read both device libraries from the
 # installed plug-in folder, the command-line programs' --help matches their manual pages, the desktop entries
-# are valid and name installed commands and icons.
+# are valid and name installed commands and icons, the udev rule for USB adapters is sound.
 # Usage: check-install.sh BUILD_DIR      installs the build into a temporary prefix and checks it there
 #        check-install.sh --prefix DIR   checks what is installed in DIR (/usr for the package)
 set -uo pipefail
@@ -168,12 +168,63 @@ check_desktop_entries() {
   done
 }
 
+# The udev rule for USB adapters: udevadm's own check where this udev has one, else our reading of the rule
+# syntax (each line a comma-separated list of KEY[{NAME}]OP"VALUE" with an operator that fits the key, every
+# GOTO with its LABEL), and the two things it is for.
+check_udev_rule() {
+  local rule=$prefix/lib/udev/rules.d/60-vkp417-serial.rules
+  [ -f "$rule" ] || { fail "not installed: lib/udev/rules.d/60-vkp417-serial.rules"; return; }
+  if udevadm verify --help >/dev/null 2>&1; then
+    udevadm verify "$rule" >/dev/null || fail "udevadm verify $rule"
+  else
+    local problems
+    problems=$(udev_rule_problems <"$rule")
+    [ -z "$problems" ] || fail "$rule: $problems"
+  fi
+  grep -qE '^SUBSYSTEM=="usb-serial", DRIVER=="ftdi_sio", ATTR\{latency_timer\}="1"$' "$rule" ||
+    fail "$rule does not set the FTDI latency timer to 1 ms"
+  local vendor
+  for vendor in 0403 1a86 10c4; do
+    grep -E 'ENV\{ID_MM_DEVICE_IGNORE\}="1"' "$rule" | grep -qE "idVendor\}==\"([0-9a-f|]*\|)?$vendor(\|[0-9a-f|]*)?\"" ||
+      fail "$rule does not keep ModemManager away from vendor $vendor"
+  done
+}
+
+# Prints what is wrong with the udev rules on standard input, nothing for a sound file.
+udev_rule_problems() {
+  awk '
+    function problem(text) { printf "line %d: %s; ", NR, text }
+    /^[ \t]*(#|$)/ { next }
+    {
+      line = $0
+      while (line != "") {
+        if (!match(line, /^[ \t]*[A-Z_]+(\{[A-Za-z0-9_]+\})?(==|!=|\+=|-=|:=|=)"[^"]*"[ \t]*/)) {
+          problem("not a KEY OP \"VALUE\" list at: " line); next
+        }
+        item = substr(line, 1, RLENGTH); line = substr(line, RLENGTH + 1)
+        sub(/^[ \t]+/, "", item)
+        key = item; sub(/[{=!+:-].*/, "", key)
+        op = item; sub(/^[A-Z_]+(\{[A-Za-z0-9_]+\})?/, "", op); sub(/".*/, "", op)
+        value = item; sub(/^[^"]*"/, "", value); sub(/".*/, "", value)
+        matching = key ~ /^(ACTION|DEVPATH|KERNEL|KERNELS|NAME|SUBSYSTEM|SUBSYSTEMS|DRIVER|DRIVERS|ATTR|ATTRS|SYSCTL|TAG|TAGS|ENV|CONST|TEST|PROGRAM|RESULT|SYMLINK)$/
+        assigning = key ~ /^(ATTR|ENV|TAG|SYMLINK|OWNER|GROUP|MODE|NAME|RUN|IMPORT|LABEL|GOTO|OPTIONS|SECLABEL|SYSCTL)$/
+        if ((op == "==" || op == "!=") && !matching) problem(key " cannot be compared")
+        else if (op != "==" && op != "!=" && !assigning) problem(key " cannot be assigned")
+        if (key == "GOTO") wanted[value] = NR
+        if (key == "LABEL") labels[value] = 1
+        if (line != "" && !sub(/^,[ \t]*/, "", line)) { problem("no comma before: " line); next }
+      }
+    }
+    END { for (label in wanted) if (!(label in labels)) printf "line %d: GOTO without LABEL %s; ", wanted[label], label }'
+}
+
 check_layout
 check_libraries
 check_configurator_plugins
 check_simulator_models
 check_command_line_programs
 check_desktop_entries
+check_udev_rule
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

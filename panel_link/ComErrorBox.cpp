@@ -1,11 +1,13 @@
 #include "ComErrorBox.h"
 
+#include "DeviceOwner.h"
 #include "PanelLinkStrings.h"
 #include "SerialLine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cuchar>
+#include <optional>
 
 std::u16string ComErrorBox::systemText(int errorCode) {
     char buffer[256];
@@ -33,6 +35,15 @@ std::u16string ComErrorBox::fromLocale(const std::string& localeText) {
         text += used;
     }
     return out;
+}
+
+std::u16string ComErrorBox::accessAdvice(const std::string& path) {
+    const std::optional<std::string> group = DeviceOwner::groupOf(path);
+    if (!group)
+        return {};
+    const std::u16string name = fromLocale(*group);
+    return PanelLinkText::accessGroup + name + PanelLinkText::accessJoin + name + u' ' +
+           fromLocale(DeviceOwner::currentUser()) + PanelLinkText::accessLogInAgain;
 }
 
 std::u16string ComErrorBox::text(std::u16string_view step, int errorCode) {

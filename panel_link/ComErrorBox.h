@@ -23,6 +23,9 @@ public:
     static std::u16string systemText(int errorCode);
     // A text of the C library, in the encoding of the process locale.
     static std::u16string fromLocale(const std::string& text);
+    // For an open refused with EACCES: which group owns the device at `path` and how to join it; empty when
+    // the owner is unknown or the superuser's group.
+    static std::u16string accessAdvice(const std::string& path);
 
 private:
     std::atomic<Hook> hook_{nullptr};

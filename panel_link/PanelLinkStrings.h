@@ -17,4 +17,12 @@ inline constexpr char16_t badGatewayName[] =
     u"адрес сетевого порта должен иметь вид rtu+tcp://УЗЕЛ:ПОРТ или tcp://УЗЕЛ:ПОРТ";
 inline constexpr char16_t hostNotFound[] = u"адрес узла сети не найден: "; // the resolver's text follows
 
+// The port opened without the RS-485 mode that was asked for: told once, the link goes on.
+inline constexpr char16_t rs485Refused[] = u"Драйвер COM порта не поддерживает режим RS-485, порт открыт без него.";
+
+// After a refused open (EACCES): the group that owns the device, then the command that lets the user in.
+inline constexpr char16_t accessGroup[] = u"\r\nПорт доступен только группе ";
+inline constexpr char16_t accessJoin[] = u". Добавьте себя в эту группу командой\r\nsudo usermod -aG ";
+inline constexpr char16_t accessLogInAgain[] = u"\r\nи войдите в систему заново.";
+
 } // namespace PanelLinkText

@@ -27,7 +27,11 @@ std::int32_t PanelPort::open(std::u16string_view portName, const LineIndexes& in
 std::int32_t PanelPort::openSerial() {
     const int openError = openDevice();
     if (openError != 0) {
-        box_.show(PanelLinkText::cannotOpen + portName_, openError);
+        const std::u16string step = PanelLinkText::cannotOpen + portName_;
+        if (openError == EACCES)
+            box_.show(step, openError, ComErrorBox::systemText(openError) + ComErrorBox::accessAdvice(devicePath()));
+        else
+            box_.show(step, openError);
         return 0;
     }
 
@@ -38,6 +42,7 @@ std::int32_t PanelPort::openSerial() {
     // The read time-outs are part of the raw setup above (reads return what is waiting at once) and the
     // queue sizes are the driver's own: neither has a call of its own that could fail.
     serial_.requestLowLatency();
+    turnOnRs485();
     if (int err = serial_.drainOutput(); err != 0)
         return refuse(PanelLinkText::cannotFlush, err);
     serial_.discardQueues();
@@ -68,12 +73,26 @@ int PanelPort::openDevice() {
     return path ? serial_.open(*path) : EINVAL;
 }
 
+std::string PanelPort::devicePath() const {
+    return SerialLine::devicePath(portName_).value_or(std::string());
+}
+
 std::int32_t PanelPort::reOpen() {
     if (!line_->isOpen())
         return 0;
     line_->close();
     const std::u16string name = portName_;
     return open(name, indexes_);
+}
+
+void PanelPort::turnOnRs485() {
+    if (!rs485_)
+        return;
+    const int err = serial_.enableRs485();
+    if (err != 0 && !rs485Told_) {
+        rs485Told_ = true;
+        box_.show(PanelLinkText::rs485Refused, err);
+    }
 }
 
 std::int32_t PanelPort::refuse(std::u16string_view step, int errorCode) {

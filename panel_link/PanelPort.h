@@ -39,6 +39,14 @@ public:
     std::uint32_t readBudget() const { return readBudget_; }
     std::uint32_t writeBudget() const { return writeBudget_; }
 
+    // Whether each open turns on the kernel's RS-485 mode. A driver without it is told once in the box, with
+    // its error, after this call; the port stays open without it.
+    void setRs485Mode(bool on) {
+        if (on && !rs485_)
+            rs485Told_ = false;
+        rs485_ = on;
+    }
+
     // Whether the device path formed from `portName` fits the limit.
     static bool devicePathFits(std::u16string_view portName);
 
@@ -51,10 +59,15 @@ private:
     LineIndexes indexes_;
     std::uint32_t readBudget_ = kDefaultBudget;
     std::uint32_t writeBudget_ = kDefaultBudget;
+    bool rs485_ = false;
+    bool rs485Told_ = false;
 
     // Opens the device the stored port name stands for; 0 or errno.
     int openDevice();
+    // The device path of the stored port name; empty for a name no serial port can have.
+    std::string devicePath() const;
     std::int32_t openSerial();
     std::int32_t openGateway();
     std::int32_t refuse(std::u16string_view step, int errorCode);
+    void turnOnRs485();
 };

@@ -47,6 +47,8 @@ std::int32_t dll_IsComOpen() { return link().port.isOpen() ? 1 : 0; }
 
 void dll_comAbort() { link().master.cutShort(); }
 
+void dll_SetRs485Mode(std::int32_t on) { link().port.setRs485Mode(on != 0); }
+
 std::int32_t dll_SetTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
     link().port.setBudgets(readTimeout, writeTimeout);
     return 1;

@@ -22,6 +22,9 @@ TEST(GatewayAddress, NetworkPortNamesGiveFramingHostAndPort) {
         {u"tcp://gateway.lift.local:502", Framing::ModbusTcp, "gateway.lift.local", 502},
         {u"tcp://[fe80::1]:65535", Framing::ModbusTcp, "fe80::1", 65535},
         {u"rtu+tcp://localhost:1", Framing::Rtu, "localhost", 1},
+        {u"tcp://localhost:1", Framing::ModbusTcp, "localhost", 1},
+        {u"rtu+tcp://moxa-3:65535", Framing::Rtu, "moxa-3", 65535},
+        {u"tcp://10.0.0.1:00502", Framing::ModbusTcp, "10.0.0.1", 502},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.name));
@@ -36,9 +39,11 @@ TEST(GatewayAddress, NetworkPortNamesGiveFramingHostAndPort) {
 
 TEST(GatewayAddress, MalformedNamesAreRefused) {
     const std::u16string_view names[] = {
-        u"tcp://host",       u"tcp://host:",    u"tcp://:502",     u"tcp://host:0",
-        u"tcp://host:65536", u"tcp://host:50x", u"tcp://host:-1",  u"rtu+tcp://ho st:502",
-        u"tcp://хост:502",   u"tcp://a/b:502",  u"tcp://[::1:502", u"tcp://host:+502",
+        u"tcp://host",          u"tcp://host:",          u"tcp://:502",           u"tcp://host:0",
+        u"tcp://host:65536",    u"tcp://host:50x",       u"tcp://host:-1",        u"rtu+tcp://ho st:502",
+        u"tcp://хост:502",      u"tcp://a/b:502",        u"tcp://[::1:502",       u"tcp://host:+502",
+        u"tcp://host:123456",   u"tcp://a:b:502",        u"tcp://fe80::1:502",    u"tcp://[]:502",
+        u"tcp://user@host:502", u"rtu+tcp://host\t:502", u"tcp://[fe80::1]x:502",
     };
     for (std::u16string_view name : names) {
         SCOPED_TRACE(utf8(name));
@@ -48,8 +53,9 @@ TEST(GatewayAddress, MalformedNamesAreRefused) {
 }
 
 TEST(GatewayAddress, SerialPortNamesAreNoNetworkNames) {
-    for (std::u16string_view name : {u"ttyUSB0", u"/dev/serial/by-id/usb-FTDI-if00-port0", u"tcp:/host:502",
-                                     u"TCP://host:502", u"udp://host:502", u""}) {
+    for (std::u16string_view name :
+         {u"ttyUSB0", u"/dev/serial/by-id/usb-FTDI-if00-port0", u"tcp:/host:502", u"TCP://host:502",
+          u"udp://host:502", u"rtu://host:502", u"/run/user/0/vkp417/VKP417L-1", u""}) {
         SCOPED_TRACE(utf8(name));
         EXPECT_FALSE(GatewayAddress::looksLikeGateway(name));
         EXPECT_FALSE(GatewayAddress::parse(name));

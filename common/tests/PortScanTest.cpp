@@ -71,6 +71,83 @@ TEST(PortScan, DeviceFolderGivesPresentSerialNamesInNaturalOrder) {
     EXPECT_EQ(ports, (std::vector<std::string>{"ttyACM0", "ttyACM3", "ttyAMA1", "ttyUSB2", "ttyUSB10"}));
 }
 
+// A device tree as udev and the kernel lay it out for two USB adapters, one with its USB texts in sysfs and
+// one without, built from real folders, files and links.
+class PortScanTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+        fs::create_directories(root / "dev/serial/by-id");
+        for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyACM0"})
+            std::ofstream(root / "dev" / name) << "";
+        byId("usb-FTDI_FT232R_USB_UART_A5028-if00-port0", "ttyUSB0");
+        byId("usb-1a86_USB_Serial-if00-port0", "ttyUSB1");
+        byId("usb-Gone_Adapter_7-if00-port0", "ttyUSB9"); // unplugged meanwhile: no port
+
+        const fs::path usbDevice = root / "sys/devices/pci0000:00/usb1/1-2";
+        const fs::path port = usbDevice / "1-2:1.0/ttyUSB0";
+        fs::create_directories(port);
+        std::ofstream(usbDevice / "manufacturer") << "FTDI\n";
+        std::ofstream(usbDevice / "product") << "FT232R USB UART\n";
+        std::ofstream(usbDevice / "serial") << "A5028\n";
+        std::ofstream(usbDevice / "1-2:1.0/interface") << "FT232R USB UART\n";
+        fs::create_directories(root / "sys/class/tty/ttyUSB0");
+        fs::create_symlink(port, root / "sys/class/tty/ttyUSB0/device");
+    }
+    void byId(const char* link, const char* device) {
+        fs::create_symlink(fs::path("../..") / device, root / "dev/serial/by-id" / link);
+    }
+    PortScan::Roots roots() const {
+        return {(root / "dev").string(), (root / "sys").string(), (root / "no-links").string()};
+    }
+    std::string byIdPath(const char* link) const { return (root / "dev/serial/by-id" / link).string(); }
+
+    QTemporaryDir dir;
+    fs::path root;
+};
+
+TEST_F(PortScanTree, AdaptersAreOfferedByTheirStableNameWithTheirDescription) {
+    const std::vector<PortEntry> expected = {
+        {byIdPath("usb-1a86_USB_Serial-if00-port0"), "ttyUSB1", "1a86 USB Serial"},
+        {byIdPath("usb-FTDI_FT232R_USB_UART_A5028-if00-port0"), "ttyUSB0", "FTDI FT232R USB UART A5028"},
+        {"ttyACM0", "ttyACM0", ""},
+    };
+    EXPECT_EQ(PortScan::presentEntries(roots()), expected);
+    EXPECT_EQ(PortScan::label(expected[1]), "FTDI FT232R USB UART A5028 (ttyUSB0)");
+    EXPECT_EQ(PortScan::label(expected[2]), "ttyACM0");
+}
+
+TEST_F(PortScanTree, ADeviceStoredByItsOldNameStandsForItsStableName) {
+    const auto entries = PortScan::presentEntries(roots());
+    const std::string stable = byIdPath("usb-FTDI_FT232R_USB_UART_A5028-if00-port0");
+    EXPECT_EQ(PortScan::stableName("ttyUSB0", entries), stable);
+    EXPECT_EQ(PortScan::stableName("/dev/ttyUSB0", entries), stable);
+    EXPECT_EQ(PortScan::stableName(stable, entries), stable);
+    EXPECT_EQ(PortScan::stableName("ttyACM0", entries), "ttyACM0");
+    EXPECT_EQ(PortScan::stableName("ttyUSB5", entries), "ttyUSB5");
+    EXPECT_EQ(PortScan::stableName("tcp://gw:502", entries), "tcp://gw:502");
+}
+
+TEST(PortScan, SysfsKnowsNothingOfAMissingDevice) {
+    QTemporaryDir dir;
+    EXPECT_EQ(PortScan::sysfsDescription(dir.path().toStdString(), "ttyUSB0"), "");
+}
+
+TEST(PortScan, ByIdNamesTellTheAdapter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"usb-FTDI_FT232R_USB_UART_A5028-if00-port0", "FTDI FT232R USB UART A5028"},
+        {"usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0",
+         "Silicon Labs CP2102 USB to UART Bridge Controller 0001"},
+        {"usb-1a86_USB2.0-Serial-if00-port0", "1a86 USB2.0-Serial"},
+        {"usb-Arduino_Uno_8573-if00", "Arduino Uno 8573"},
+        {"pci-Intel_UART-if02", "Intel UART"},
+        {"odd-name", "odd-name"},
+    };
+    for (const auto& [link, description] : cases)
+        EXPECT_EQ(PortScan::byIdDescription(link), description) << link;
+}
+
 TEST(PortScan, RunningSimulatorIsOfferedByItsLinkAlsoWhileHeld) {
     SimulatorProcess sim({"--link", "scan-test"});
     ASSERT_FALSE(sim.link().isEmpty());

@@ -200,3 +200,16 @@ TEST(VirtualSerialLine, ResponderAnswersInPiecesAndRecordsRequests) {
     EXPECT_EQ(got, (Bytes{0x07, 0x03, 0x02}));
     EXPECT_EQ(line.requests().front(), Bytes(request, request + 8));
 }
+
+// A pseudo-terminal's driver has no RS-485 mode: the request is refused with the driver's code and the line
+// stays open and set up.
+TEST(SerialLine, Rs485ModeRefusedByADriverWithoutIt) {
+    VirtualSerialLine line;
+    SerialLine port;
+    ASSERT_EQ(port.open(line.devicePath()), 0);
+    ASSERT_EQ(port.configure({19200, LineSettings::Parity::None, 1}), 0);
+    const int refusal = port.enableRs485();
+    EXPECT_TRUE(refusal == ENOTTY || refusal == EINVAL) << refusal;
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(line.lineState().baud, 19200u);
+}

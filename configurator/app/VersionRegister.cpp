@@ -1,5 +1,6 @@
 #include "app/VersionRegister.h"
 
+#include "DeviceOwner.h"
 #include "LogCategories.h"
 #include "SerialLine.h"
 #include "resources/ConfiguratorStrings.h"
@@ -32,5 +33,15 @@ std::optional<QString> VersionRegister::portFailure(const LinkSettings& link) {
     const int error = line.open(*path);
     if (error != EBUSY && error != EACCES)
         return std::nullopt;
-    return ConfiguratorText::portNotOpened.arg(link.port).arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    const QString text =
+        ConfiguratorText::portNotOpened.arg(link.port).arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    return error == EACCES ? text + accessAdvice(*path) : text;
+}
+
+QString VersionRegister::accessAdvice(const std::string& path) {
+    const std::optional<std::string> group = DeviceOwner::groupOf(path);
+    if (!group)
+        return {};
+    return ConfiguratorText::portAccessAdvice.arg(QString::fromLocal8Bit(*group),
+                                                  QString::fromLocal8Bit(DeviceOwner::currentUser()));
 }

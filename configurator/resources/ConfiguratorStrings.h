@@ -23,6 +23,11 @@ inline const QString deviceNotFound = QStringLiteral("Устройство не 
 // number and its text.
 inline const QString comErrorCaption = QStringLiteral("Ошибка COM");
 inline const QString portNotOpened = QStringLiteral("Невозможно открыть COM порт. %1\r\nОшибка %2: %3");
+// Follows portNotOpened when the system refused the open (EACCES): the group that owns the device (%1) and
+// the user (%2).
+inline const QString portAccessAdvice = QStringLiteral(
+    "\r\nПорт доступен только группе %1. Добавьте себя в эту группу командой\r\nsudo usermod -aG %1 %2\r\n"
+    "и войдите в систему заново.");
 
 // Device selection dialog.
 inline const QString selectionGroup = QStringLiteral("Выбор устройства");
@@ -94,6 +99,8 @@ inline const QString newFactoryDone = QStringLiteral(" ОК\r\n");
 // Device transfers: the common opening steps and the log lines of every row.
 inline const QString openFailed = QStringLiteral(" ОШИБКА\r\n");
 inline const QString openDone = QStringLiteral(" OK\r\n");
+inline const QString rs485Refused =
+    QStringLiteral("     Драйвер порта не поддерживает режим RS-485, порт открыт без него.\r\n");
 inline const QString deviceCheck = QStringLiteral("     Прибор... ");
 inline const QString versionFailed = QStringLiteral(" ОШИБКА\r\n");
 inline const QString deviceMismatchLog = QStringLiteral("ОШИБКА\r\n");
@@ -175,6 +182,14 @@ inline const QString makerWebAddress = QStringLiteral("http://www.tarvesk.ru");
 
 // Communication settings dialog (dialog 136).
 inline const QString portLabel = QStringLiteral("COM-порт:");
+// The last entry of the port list: a gateway address typed into the box below it; the line lists are not
+// used for it.
+inline const QString networkPort = QStringLiteral("Сетевой порт…");
+// Off by default: for on-board UARTs whose RS-485 transceiver follows RTS.
+inline const QString rs485Mode = QStringLiteral("Режим RS-485 (RTS при передаче)");
+inline const QString gatewayHint = QStringLiteral("rtu+tcp://адрес:порт или tcp://адрес:порт");
+inline const QString networkNote =
+    QStringLiteral("Для сетевого порта скорость, биты данных, четность и стоповые биты не используются.");
 inline const QString speedLabel = QStringLiteral("Скорость (бит/с):");
 inline const QString dataBitsLabel = QStringLiteral("Биты данных:");
 inline const QString parityLabel = QStringLiteral("Четность:");

@@ -3,6 +3,8 @@
 #include "settings/ConfiguratorStore.h"
 #include "tarvesk_io.h"
 
+#include <QFileInfo>
+
 LinkSettings LinkSettings::load() {
     ConfiguratorStore store;
     const LinkSettings defaults;
@@ -16,6 +18,7 @@ LinkSettings LinkSettings::load() {
     link.readTimeout = store.value(QStringLiteral("com_timeRd"), defaults.readTimeout).toInt();
     link.address = store.value(QStringLiteral("com_adress"), defaults.address).toInt();
     link.control = store.value(QStringLiteral("com_control"), defaults.control).toInt();
+    link.rs485 = store.value(QStringLiteral("com_rs485"), defaults.rs485).toBool();
     return link;
 }
 
@@ -29,6 +32,7 @@ void LinkSettings::store() const {
     store.setValue(QStringLiteral("com_timeWr"), writeTimeout);
     store.setValue(QStringLiteral("com_timeRd"), readTimeout);
     store.setValue(QStringLiteral("com_adress"), address);
+    store.setValue(QStringLiteral("com_rs485"), rs485);
 }
 
 std::uint32_t LinkSettings::speedCode() const {
@@ -48,8 +52,16 @@ std::uint32_t usableTimeout(int milliseconds) {
 
 } // namespace
 
+QString LinkSettings::libraryPortName() const {
+    if (!port.startsWith(u'/') || port.size() <= kLongestLibraryPath)
+        return port;
+    const QString device = QFileInfo(port).canonicalFilePath();
+    return device.isEmpty() ? port : device;
+}
+
 std::int32_t LinkSettings::openPort() const {
     SetupTimeoutRW(usableTimeout(writeTimeout), usableTimeout(readTimeout));
-    return OpenPort(port.toStdU16String().c_str(), speedCode(), static_cast<std::uint32_t>(dataBits),
+    SetRs485Mode(rs485 ? 1 : 0);
+    return OpenPort(libraryPortName().toStdU16String().c_str(), speedCode(), static_cast<std::uint32_t>(dataBits),
                     static_cast<std::uint32_t>(parity), static_cast<std::uint32_t>(stopBits));
 }

@@ -21,9 +21,10 @@ struct LinkSettings {
     int readTimeout = kDefaultTimeout;
     int address = 1;
     int control = 0; // read with the others, never written, without effect
+    bool rs485 = false; // "com_rs485": the kernel's RS-485 mode on open (on-board UARTs); off when absent
 
     static LinkSettings load();
-    // Stores every value but "com_control", in the order of the dialog.
+    // Stores every value but "com_control", in the order of the dialog, "com_rs485" last.
     void store() const;
 
     // OpenPort's speed code: positions 0, 1, 2, 3 give codes 0, 1, 2, 4 (19200 bit/s is code 4); any other
@@ -33,7 +34,12 @@ struct LinkSettings {
     static bool timeoutAllowed(int milliseconds);
 
     // SetupTimeoutRW with the write and read time-outs (a stored one outside the allowed range as the
-    // default), then OpenPort with the line settings: OpenPort's
+    // default), SetRs485Mode, then OpenPort with the line settings: OpenPort's
     // result (0 when open).
     std::int32_t openPort() const;
+
+    // tarvesk_io takes device paths of up to 49 characters: a longer stable name (/dev/serial/by-id/...) is
+    // handed to it as the device it stands for now; any other name as it is.
+    static constexpr qsizetype kLongestLibraryPath = 49;
+    QString libraryPortName() const;
 };

@@ -8,9 +8,12 @@
 #include "window/CSettingsDld.h"
 #include "window/SettingsDldControls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,68 @@ TEST_F(CSettingsDldTest, NegativeNumbersAreAccepted) {
     clickOk(dialog);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(LinkSettings::load().address, -3);
+}
+
+// Chooses the port list's last entry, "Сетевой порт…", as a user does: opens the list and picks it by key.
+void chooseLastPort(QComboBox& ports) {
+    RealInput::click(ports);
+    RealInput::key(*ports.view(), Qt::Key_End);
+    RealInput::key(*ports.view(), Qt::Key_Return);
+}
+
+TEST_F(CSettingsDldTest, GatewayAddressIsTypedUnderTheNetworkEntryAndABadOneIsRefused) {
+    CSettingsDld dialog(boxes, nullptr);
+    dialog.show();
+    auto* ports = control<QComboBox>(dialog, Control::port);
+    auto* gateway = control<QLineEdit>(dialog, Control::gatewayAddress);
+    auto* note = control<QLabel>(dialog, Control::networkNote);
+    EXPECT_FALSE(gateway->isEnabled());
+    EXPECT_FALSE(note->isVisible());
+    chooseLastPort(*ports);
+    ASSERT_EQ(ports->currentText(), QStringLiteral("Сетевой порт…"));
+    EXPECT_TRUE(gateway->isEnabled());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Для сетевого порта скорость, биты данных, четность и стоповые биты не используются."));
+    for (const int id : {Control::speed, Control::dataBits, Control::parity, Control::stopBits, Control::rs485Mode})
+        EXPECT_FALSE(control<QWidget>(dialog, id)->isEnabled()) << id;
+
+    for (const char* bad : {"tcp://gw:0", "rtu+tcp://gw:65536", "http://gw:80", ""}) {
+        SCOPED_TRACE(bad);
+        boxes.shown.clear();
+        RealInput::typeOver(*gateway, QString::fromUtf8(bad));
+        EXPECT_EQ(gateway->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
+        EXPECT_TRUE(storedNames().isEmpty());
+    }
+    RealInput::typeOver(*gateway, QStringLiteral("tcp://127.0.0.1:1502"));
+    EXPECT_NE(gateway->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
+    RealInput::click(*control<QPushButton>(dialog, Control::ok));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(LinkSettings::load().port, QStringLiteral("tcp://127.0.0.1:1502"));
+
+    CSettingsDld again(boxes, nullptr);
+    EXPECT_EQ(control<QComboBox>(again, Control::port)->currentText(), QStringLiteral("Сетевой порт…"));
+    EXPECT_EQ(control<QLineEdit>(again, Control::gatewayAddress)->text(), QStringLiteral("tcp://127.0.0.1:1502"));
+    EXPECT_EQ(again.working().port, QStringLiteral("tcp://127.0.0.1:1502"));
+}
+
+TEST_F(CSettingsDldTest, Rs485ModeIsOffByDefaultAndStoredWithTheOthers) {
+    ConfiguratorStore().setValue(QStringLiteral("com_port"), sim.link());
+    CSettingsDld dialog(boxes, nullptr);
+    dialog.show();
+    auto* rs485 = control<QCheckBox>(dialog, Control::rs485Mode);
+    EXPECT_EQ(rs485->text(), QStringLiteral("Режим RS-485 (RTS при передаче)"));
+    EXPECT_FALSE(rs485->isChecked());
+    RealInput::click(*rs485);
+    RealInput::click(*control<QPushButton>(dialog, Control::ok));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const LinkSettings stored = LinkSettings::load();
+    EXPECT_TRUE(stored.rs485);
+    // A pseudo-terminal has no RS-485 mode: the port still opens and the relay answers.
+    EXPECT_EQ(VersionRegister::read(stored, 203), 25);
 }
 
 TEST_F(CSettingsDldTest, CancelStoresNothing) {

@@ -1,7 +1,9 @@
 // Binding the chosen device library and choosing its version, offline and online against the simulator.
+#include "OrdinaryUser.h"
 #include "PluginFolder.h"
 #include "SerialLine.h"
 #include "SimulatorProcess.h"
+#include "VirtualSerialLine.h"
 #include "app/DeviceStart.h"
 #include "app/VersionRegister.h"
 #include "resources/ConfiguratorStrings.h"
@@ -119,6 +121,22 @@ TEST_F(OnlineStart, APortHeldByAnotherProgramIsNamedAsBusy) {
     absent.port = QStringLiteral("/nonexistent/port");
     EXPECT_EQ(DeviceStart::online(reader, plugins.path("VKP417L.so").toStdString(), absent).failure,
               ConfiguratorText::deviceNotFound);
+}
+
+// A port the system refuses to this user: the box names the group that owns it and the command to join it.
+TEST(VersionRegister, RefusedPortNamesTheGroupToJoin) {
+    VirtualSerialLine line;
+    const QString group = QString::fromStdString(ordinaryuser::refuseDevice(line.devicePath()));
+    LinkSettings link;
+    link.port = QString::fromStdString(line.devicePath());
+    const std::string text =
+        ordinaryuser::runAs([&link] { return VersionRegister::portFailure(link).value_or("none").toStdString(); });
+    EXPECT_EQ(QString::fromStdString(text),
+              QStringLiteral("Невозможно открыть COM порт. ") + link.port +
+                  QStringLiteral("\r\nОшибка 13: Permission denied\r\nПорт доступен только группе ") + group +
+                  QStringLiteral(". Добавьте себя в эту группу командой\r\nsudo usermod -aG ") + group + u' ' +
+                  QString::fromStdString(ordinaryuser::userName()) +
+                  QStringLiteral("\r\nи войдите в систему заново."));
 }
 
 TEST(VersionRegister, RegisterZeroOrAMissingPortGiveMinusOne) {

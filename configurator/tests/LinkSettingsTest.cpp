@@ -2,6 +2,9 @@
 #include "ConfiguratorTestSupport.h"
 #include "settings/LinkSettings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +26,7 @@ TEST(LinkSettings, DefaultsWhenNothingIsStored) {
 TEST(LinkSettings, StoresEveryValueButControlUnderItsName) {
     clearStore();
     ConfiguratorStore().setValue(QStringLiteral("com_control"), 7);
-    const LinkSettings written{QStringLiteral("/run/x/vkp417/sim"), 3, 0, 1, 0, 250, 300, 17, 0};
+    const LinkSettings written{QStringLiteral("/run/x/vkp417/sim"), 3, 0, 1, 0, 250, 300, 17, 0, true};
     written.store();
     const LinkSettings read = LinkSettings::load();
     EXPECT_EQ(read.port, written.port);
@@ -34,10 +37,35 @@ TEST(LinkSettings, StoresEveryValueButControlUnderItsName) {
     EXPECT_EQ(read.readTimeout, 300);
     EXPECT_EQ(read.address, 17);
     EXPECT_EQ(read.control, 7) << "com_control is never written";
+    EXPECT_TRUE(read.rs485);
     QStringList names = storedNames();
     names.sort();
     EXPECT_EQ(names, (QStringList{"com_adress", "com_bites", "com_control", "com_parity", "com_port",
-                                  "com_speed", "com_stop", "com_timeRd", "com_timeWr"}));
+                                  "com_rs485", "com_speed", "com_stop", "com_timeRd", "com_timeWr"}));
+}
+
+// A stable name longer than the library's 49-character device paths reaches it as the device it names now;
+// every other name as it is.
+TEST(LinkSettings, LongStableNamesReachTheLibraryAsTheirDevice) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString longName =
+        folder.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-with-a-long-name"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), longName));
+    const QString gone = folder.filePath(QStringLiteral("usb-Unplugged_Adapter_With_A_Long_Name_0001-if00-port0"));
+    const std::pair<QString, QString> cases[] = {
+        {longName, QStringLiteral("/dev/null")},
+        {gone, gone},
+        {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0")},
+        {QStringLiteral("ttyS0"), QStringLiteral("ttyS0")},
+        {QStringLiteral("rtu+tcp://a-rather-long-gateway-host-name.lift.example.org:4001"),
+         QStringLiteral("rtu+tcp://a-rather-long-gateway-host-name.lift.example.org:4001")},
+    };
+    for (const auto& [stored, handed] : cases) {
+        LinkSettings link;
+        link.port = stored;
+        EXPECT_EQ(link.libraryPortName(), handed) << stored.toStdString();
+    }
 }
 
 TEST(LinkSettings, SpeedPositionBecomesTheLibrarySpeedCode) {

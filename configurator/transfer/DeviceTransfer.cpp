@@ -54,6 +54,13 @@ bool DeviceTransfer::openPort() const {
     return link_.openPort() == DeviceIoResult::success && !gate_.stopRequested();
 }
 
+// A driver that refused the RS-485 mode is told in the log, once per command; the command goes on.
+void DeviceTransfer::logOpened() const {
+    sink_.appendLog(Text::openDone);
+    if (GetRs485Refusal() != 0)
+        sink_.appendLog(Text::rs485Refused);
+}
+
 void DeviceTransfer::run(Command command, const ValueArray& values, int selected) {
     values_ = values;
     selected_ = selected;
@@ -111,7 +118,7 @@ bool DeviceTransfer::openAndIdentify() {
         ClosePort();
         return false;
     }
-    sink_.appendLog(Text::openDone);
+    logOpened();
     sink_.appendLog(Text::deviceCheck);
     std::int32_t version = 0;
     const std::int32_t code = read(device_.versionRegister, version);
@@ -178,7 +185,7 @@ void DeviceTransfer::checkRead(Command command) {
             ClosePort();
             return;
         }
-        sink_.appendLog(Text::openDone);
+        logOpened();
         for (int row : rowsOf(command)) {
             if (gate_.stopRequested()) {
                 ClosePort();
@@ -229,7 +236,7 @@ void DeviceTransfer::checkLink() {
         sink_.tell(Text::noLink);
         return;
     }
-    sink_.appendLog(Text::openDone);
+    logOpened();
     sink_.appendLog(Text::linkCheckLink);
     std::int32_t version = 0;
     if (read(device_.versionRegister, version) != DeviceIoResult::success) {

@@ -55,6 +55,7 @@ private:
     // One pass of a table command; false when it ended early (port, device, stop).
     bool runOnce(Command command, bool& errors);
     bool openPort() const;
+    void logOpened() const;
     bool openAndIdentify();
     void visitRow(Command command, int row, bool& errors);
     void checkRead(Command command);

@@ -1,6 +1,7 @@
 #include "window/CSettingsDld.h"
 
 #include "ControlName.h"
+#include "GatewayAddress.h"
 #include "IMessageBoxes.h"
 #include "LogCategories.h"
 #include "PortScan.h"
@@ -13,6 +14,7 @@
 #include "window/CSplashDlg.h"
 #include "window/SettingsDldControls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -52,9 +54,8 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
     grid_ = new QGridLayout;
 
     ports_ = addList(SettingsDldControl::port, ConfiguratorText::portLabel, {}, -1);
+    addGatewayRows();
     fillPorts();
-    connect(ports_, &QComboBox::currentTextChanged, this,
-            [this](const QString& name) { working_.port = name; });
 
     using namespace ConfiguratorText;
     const auto bind = [this](QComboBox* list, int LinkSettings::*field) {
@@ -87,10 +88,20 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
         });
     }
 
+    rs485_ = new QCheckBox(rs485Mode);
+    rs485_->setObjectName(controlName(SettingsDldControl::rs485Mode));
+    rs485_->setChecked(working_.rs485);
+    connect(rs485_, &QCheckBox::toggled, this, [this](bool on) { working_.rs485 = on; });
+    grid_->addWidget(rs485_, grid_->rowCount(), 0, 1, 2);
+
     auto* find = new QPushButton(ScanText::searchButton);
     find->setObjectName(controlName(SettingsDldControl::search));
     connect(find, &QPushButton::clicked, this, &CSettingsDld::search);
     grid_->addWidget(find, grid_->rowCount(), 1);
+
+    takePort();
+    connect(ports_, &QComboBox::currentIndexChanged, this, &CSettingsDld::takePort);
+    connect(gateway_, &QLineEdit::textChanged, this, &CSettingsDld::takePort);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(settingsOk, QDialogButtonBox::AcceptRole);
@@ -110,15 +121,63 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
 void CSettingsDld::fillPorts() {
     CSplashDlg splash(this);
     splash.showText(ConfiguratorText::scanningPorts);
-    for (const std::string& port : PortScan::presentPorts()) {
-        ports_->addItem(QString::fromStdString(port));
-        splash.showText(ConfiguratorText::scanningPorts + QString::fromStdString(port));
+    portEntries_ = PortScan::presentEntries();
+    for (const PortEntry& entry : portEntries_) {
+        ports_->addItem(QString::fromStdString(PortScan::label(entry)), QString::fromStdString(entry.name));
+        ports_->setItemData(ports_->count() - 1, QString::fromStdString(entry.name), Qt::ToolTipRole);
+        splash.showText(ConfiguratorText::scanningPorts + QString::fromStdString(entry.name));
     }
+    ports_->addItem(ConfiguratorText::networkPort);
     // The default "COM1" names no port here: a stored port that is not present selects the first one found.
-    const int stored = ports_->findText(working_.port, Qt::MatchFixedString);
-    ports_->setCurrentIndex(stored >= 0 ? stored : (ports_->count() > 0 ? 0 : -1));
-    working_.port = ports_->currentText();
-    qCDebug(lcConfigurator) << "ports found:" << ports_->count() << "chosen:" << working_.port;
+    // A device stored by its old bare name selects its stable name; a gateway address "Сетевой порт…".
+    int position = ports_->count() > 1 ? 0 : -1;
+    if (GatewayAddress::looksLikeGateway(working_.port.toStdU16String())) {
+        position = ports_->count() - 1;
+        gateway_->setText(working_.port);
+    } else if (const int stored = ports_->findData(
+                   QString::fromStdString(PortScan::stableName(working_.port.toStdString(), portEntries_)),
+                   Qt::UserRole, Qt::MatchFixedString);
+               stored >= 0) {
+        position = stored;
+    }
+    ports_->setCurrentIndex(position);
+    qCDebug(lcConfigurator) << "ports found:" << portEntries_.size() << "chosen:" << ports_->currentData();
+}
+
+void CSettingsDld::addGatewayRows() {
+    gateway_ = new QLineEdit;
+    gateway_->setObjectName(controlName(SettingsDldControl::gatewayAddress));
+    gateway_->setPlaceholderText(ConfiguratorText::gatewayHint);
+    gateway_->setAutoFillBackground(true);
+    networkNote_ = new QLabel(ConfiguratorText::networkNote);
+    networkNote_->setObjectName(controlName(SettingsDldControl::networkNote));
+    networkNote_->setWordWrap(true);
+    const int row = grid_->rowCount();
+    grid_->addWidget(gateway_, row, 1);
+    grid_->addWidget(networkNote_, row + 1, 0, 1, 2);
+}
+
+void CSettingsDld::takePort() {
+    const bool network = networkChosen();
+    working_.port = network ? gateway_->text().trimmed() : ports_->currentData().toString();
+    gateway_->setEnabled(network);
+    networkNote_->setVisible(network);
+    for (QComboBox* list : lists_)
+        if (list != ports_)
+            list->setEnabled(!network);
+    rs485_->setEnabled(!network);
+    QPalette colours = gateway_->palette();
+    colours.setColor(QPalette::Base, gatewayRefused() ? ParameterModel::kOutsideLimitsBackground
+                                                      : palette().color(QPalette::Base));
+    gateway_->setPalette(colours);
+}
+
+bool CSettingsDld::networkChosen() const {
+    return ports_->currentIndex() == static_cast<int>(portEntries_.size());
+}
+
+bool CSettingsDld::gatewayRefused() const {
+    return networkChosen() && !GatewayAddress::parse(working_.port.toStdU16String());
 }
 
 QComboBox* CSettingsDld::addList(int id, const QString& label, std::initializer_list<QString> entries,
@@ -152,6 +211,8 @@ bool CSettingsDld::complete() const {
     for (const QComboBox* list : lists_)
         if (list->currentIndex() < 0)
             return false;
+    if (gatewayRefused())
+        return false;
     for (int i = 0; i < 3; ++i)
         if (!numberAllowed(i, numbers_[i]))
             return false;
@@ -177,8 +238,10 @@ void CSettingsDld::search() {
     const int budget = LinkSettings::timeoutAllowed(working_.readTimeout) ? working_.readTimeout
                                                                            : LinkSettings::kDefaultTimeout;
     static const RelayCatalog catalog = RelayCatalog::load(deviceLibraryFolder());
-    RelaySearchDialog dialog(std::make_unique<TarveskScanLink>(ports_->currentText().toStdU16String()), catalog,
-                             ScanPlan::make(ScanPlan::speedsFor(ports_->currentText().toStdString(), order), 1, 247, stored), std::chrono::milliseconds(budget), this);
+    const QString port = working_.libraryPortName();
+    RelaySearchDialog dialog(std::make_unique<TarveskScanLink>(port.toStdU16String()), catalog,
+                             ScanPlan::make(ScanPlan::speedsFor(port.toStdString(), order), 1, 247, stored),
+                             std::chrono::milliseconds(budget), this);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen())
         take(dialog.chosen()->baud, dialog.chosen()->address);
 }

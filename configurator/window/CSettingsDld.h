@@ -1,17 +1,23 @@
 #pragma once
 // The communication settings dialog (dialog 136, "Настройки связи"): port, line settings, time-outs and
-// device address, stored as the "com_" values on OK. The port list is the shared port scan.
+// device address, stored as the "com_" values on OK. The port list is the shared port scan (USB adapters by
+// their stable name with their description) and last "Сетевой порт…", whose gateway address is typed below
+// the list and marked while it is not one.
 
+#include "PortScan.h"
 #include "settings/LinkSettings.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class IMessageBoxes;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 
 class CSettingsDld : public QDialog {
@@ -32,6 +38,12 @@ public slots:
 
 private:
     void fillPorts();
+    void addGatewayRows();
+    // The working port from the list's entry and, for "Сетевой порт…", the gateway box; the line lists and
+    // the note follow whether it is a network port.
+    void takePort();
+    bool networkChosen() const;
+    bool gatewayRefused() const;
     QComboBox* addList(int id, const QString& label, std::initializer_list<QString> entries, int position);
     QLineEdit* addNumber(int id, const QString& label, int value);
     bool complete() const;
@@ -45,6 +57,10 @@ private:
     IMessageBoxes& boxes_;
     LinkSettings working_;
     QComboBox* ports_ = nullptr;
+    std::vector<PortEntry> portEntries_; // the list's entries before "Сетевой порт…"
+    QLineEdit* gateway_ = nullptr;
+    QLabel* networkNote_ = nullptr;
+    QCheckBox* rs485_ = nullptr;
     QList<QComboBox*> lists_;
     std::optional<int> numbers_[3];
     QLineEdit* numberBoxes_[3] = {};

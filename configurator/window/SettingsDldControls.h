@@ -12,5 +12,9 @@ inline constexpr int stopBits = 1030;
 inline constexpr int writeTimeout = 1031;
 inline constexpr int readTimeout = 1032;
 inline constexpr int address = 1033;
-inline constexpr int search = 1034; // "Поиск…": finds the relays on the chosen port
+// The gateway address of "Сетевой порт…" and the note that the line lists do not apply to it.
+inline constexpr int gatewayAddress = 1034;
+inline constexpr int networkNote = 1035;
+inline constexpr int rs485Mode = 1036;
+inline constexpr int search = 1037; // "Поиск…": finds the relays on the chosen port
 } // namespace SettingsDldControl

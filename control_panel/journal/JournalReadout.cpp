@@ -4,6 +4,7 @@
 #include "JournalReader.h"
 #include "LinkTimeOut.h"
 #include "LockedLink.h"
+#include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "ReportFile.h"
 
@@ -77,6 +78,7 @@ JournalReadout::Result JournalReadout::run(const QString& path, const PanelSetti
 bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) {
     LockedLink link(services_.link);
     link.setTimeOuts(LinkTimeOut::nearestSane(settings.nTimeRead), LinkTimeOut::nearestSane(settings.nTimeWrite));
+    link.setRs485Mode(PanelSettingsStore::rs485Mode());
     if (!link.open(settings.wComPort, settings.nSpeed, settings.nDataBits, settings.nParity, settings.nStopBits)) {
         result.outcome = Outcome::PortNotOpened;
         return false;

@@ -310,6 +310,14 @@ inline const QString settingsParities[] = {QStringLiteral("Чет"), QStringLite
 inline const QString settingsStopBits[] = {QStringLiteral("1"), QStringLiteral("2")};
 // Beside the port list: scans the ports again (an adapter plugged in while the window is open).
 inline const QString settingsRefreshPorts = QStringLiteral("Обновить");
+// The last entry of the port list: a gateway address typed into the box beside it; the line lists are not
+// used for it.
+inline const QString settingsNetworkPort = QStringLiteral("Сетевой порт…");
+inline const QString settingsGatewayHint = QStringLiteral("rtu+tcp://адрес:порт или tcp://адрес:порт");
+// Off by default, stored beside the record: for on-board UARTs whose RS-485 transceiver follows RTS.
+inline const QString settingsRs485 = QStringLiteral("Режим RS-485 (RTS при передаче)");
+inline const QString settingsNetworkNote =
+    QStringLiteral("Для сетевого порта скорость, биты данных, четность и стоповые биты не используются.");
 
 inline const QString settingsSystemGroup = QStringLiteral("Системные настройки");
 inline const QString settingsTopMost = QStringLiteral("Поверх всех окон");

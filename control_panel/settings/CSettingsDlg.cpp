@@ -3,13 +3,13 @@
 #include "CPasswordDlg.h"
 #include "CXLed.h"
 #include "DisabledText.h"
+#include "GatewayAddress.h"
 #include "ControlName.h"
 #include "IMessageBoxes.h"
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "PasswordGuard.h"
 #include "PasswordVerifier.h"
-#include "PortScan.h"
 #include "RelaySearchDialog.h"
 #include "ScanStrings.h"
 #include "SettingsDlgControls.h"
@@ -111,14 +111,19 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     // Simulator links are full paths: the list grows to show the longest entry.
     ports_ = numbered(new QComboBox, Control::port);
     ports_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(ports_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        working_.port = index >= 0 ? std::optional<QString>(ports_->itemText(index)) : std::nullopt;
-    });
+    connect(ports_, &QComboBox::currentIndexChanged, this, &CSettingsDlg::takePort);
     auto* refresh = new QPushButton(PanelText::settingsRefreshPorts);
     connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::refreshPorts);
+    gateway_ = numbered(new QLineEdit, Control::gatewayAddress);
+    gateway_->setPlaceholderText(PanelText::settingsGatewayHint);
+    connect(gateway_, &QLineEdit::textChanged, this, &CSettingsDlg::takePort);
+    networkNote_ = numbered(new QLabel(PanelText::settingsNetworkNote), Control::networkNote);
+    networkNote_->setWordWrap(true);
     grid->addWidget(new QLabel(PanelText::settingsPortLabel), 0, 0);
     grid->addWidget(ports_, 0, 1);
     grid->addWidget(refresh, 0, 2);
+    grid->addWidget(gateway_, 1, 1, 1, 2);
+    grid->addWidget(networkNote_, 2, 0, 1, 3);
 
     using namespace PanelText;
     addList(grid, Control::speed, settingsSpeedLabel, QStringList({settingsSpeeds[0], settingsSpeeds[1]}),
@@ -150,6 +155,9 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     });
     pollInterval_ = addNumberBox(grid, Control::pollInterval, settingsPollIntervalLabel, kLargestTime,
                                  [this](auto value) { working_.pollInterval = value; });
+    rs485_ = numbered(new QCheckBox(settingsRs485), Control::rs485Mode);
+    rs485_->setChecked(PanelSettingsStore::rs485Mode());
+    grid->addWidget(rs485_, grid->rowCount(), 0, 1, 3);
     return group;
 }
 
@@ -331,19 +339,62 @@ SettingsWorkingCopy::Colors CSettingsDlg::systemColors() {
 void CSettingsDlg::fillPorts(const QString& wanted) {
     const QSignalBlocker quiet(ports_);
     ports_->clear();
-    for (const std::string& port : PortScan::presentPorts())
-        ports_->addItem(QString::fromStdString(port));
-    ports_->setEnabled(ports_->count() > 0);
+    portEntries_ = PortScan::presentEntries();
+    for (const PortEntry& entry : portEntries_) {
+        ports_->addItem(QString::fromStdString(PortScan::label(entry)));
+        ports_->setItemData(ports_->count() - 1, QString::fromStdString(entry.name), Qt::ToolTipRole);
+    }
+    ports_->addItem(PanelText::settingsNetworkPort);
     selectPort(wanted);
 }
 
+// A gateway address selects "Сетевой порт…" with the address in its box; a device stored by its old bare
+// name selects its stable name.
 void CSettingsDlg::selectPort(const QString& wanted) {
-    QStringList ports;
-    for (int i = 0; i < ports_->count(); ++i)
-        ports.append(ports_->itemText(i));
-    const int position = SettingsWorkingCopy::portPosition(ports, wanted);
-    ports_->setCurrentIndex(position);
-    working_.port = position >= 0 ? std::optional<QString>(ports[position]) : std::nullopt;
+    const QSignalBlocker quiet(ports_);
+    const QSignalBlocker quietGateway(gateway_);
+    if (GatewayAddress::looksLikeGateway(wanted.toStdU16String())) {
+        ports_->setCurrentIndex(static_cast<int>(portEntries_.size()));
+        gateway_->setText(wanted);
+    } else {
+        QStringList names;
+        for (const PortEntry& entry : portEntries_)
+            names.append(QString::fromStdString(entry.name));
+        const QString stable = QString::fromStdString(PortScan::stableName(wanted.toStdString(), portEntries_));
+        ports_->setCurrentIndex(SettingsWorkingCopy::portPosition(names, stable));
+    }
+    takePort();
+}
+
+void CSettingsDlg::takePort() {
+    const int index = ports_->currentIndex();
+    const bool network = networkChosen();
+    if (network) {
+        const QString address = gateway_->text().trimmed();
+        working_.port =
+            GatewayAddress::parse(address.toStdU16String()) ? std::optional<QString>(address) : std::nullopt;
+    } else {
+        working_.port = index >= 0 ? std::optional<QString>(QString::fromStdString(portEntries_[index].name))
+                                   : std::nullopt;
+    }
+    gateway_->setEnabled(network);
+    networkNote_->setVisible(network);
+    for (const auto& [list, position] : lists_)
+        list->setEnabled(!network);
+    rs485_->setEnabled(!network);
+    markRefusedGateway();
+}
+
+bool CSettingsDlg::networkChosen() const {
+    return ports_->currentIndex() == static_cast<int>(portEntries_.size());
+}
+
+bool CSettingsDlg::markRefusedGateway() {
+    const bool refused = networkChosen() && !working_.port;
+    QPalette colours = gateway_->palette();
+    colours.setColor(QPalette::Base, refused ? kRefusedColor : palette().color(QPalette::Base));
+    gateway_->setPalette(colours);
+    return refused;
 }
 
 void CSettingsDlg::refreshPorts() {
@@ -418,12 +469,13 @@ void CSettingsDlg::showColors() {
         values.setColor(group, QPalette::Text, toQColor(colors.value));
         values.setColor(group, QPalette::ButtonText, toQColor(colors.value));
     }
-    QList<QWidget*> valueControls{ports_, address_, timeWrite_, timeRead_, pollInterval_};
+    QList<QWidget*> valueControls{ports_, gateway_, address_, timeWrite_, timeRead_, pollInterval_};
     for (const auto& [list, position] : lists_)
         valueControls.append(list);
     for (QWidget* control : valueControls)
         control->setPalette(values);
     markRefusedTimeOuts();
+    markRefusedGateway();
     update();
 }
 
@@ -459,17 +511,19 @@ void CSettingsDlg::resetToDefaults() {
     if (answer != QMessageBox::Yes)
         return;
     settings_ = PanelSettings::defaults();
+    rs485_->setChecked(false);
     loadFromRecord();
 }
 
 void CSettingsDlg::saveAndExit() {
-    if (QLineEdit* refused = markRefusedTimeOuts()) {
+    QLineEdit* refused = markRefusedGateway() ? gateway_ : markRefusedTimeOuts();
+    if (refused) {
         refused->setFocus();
         refused->selectAll();
         return;
     }
     working_.storeInto(settings_);
-    if (PanelSettingsStore::save(settings_))
+    if (PanelSettingsStore::save(settings_) && PanelSettingsStore::setRs485Mode(rs485_->isChecked()))
         autostart_.bringInLine(settings_.bAutostart != 0, boxes_);
     else
         boxes_.tell(PanelText::errorCaption, PanelText::settingsNotSaved, QMessageBox::Critical);

@@ -2,17 +2,21 @@
 // The settings window (dialog 129, "Настройки"): line settings, time-outs, poll interval, device address,
 // window and start behaviour, interface style and colours, password protection. It edits the panel's one
 // PanelSettings record and stores it whole with "Сохранить и выйти". A time-out outside the link's sane
-// range is marked in its box, and "Сохранить и выйти" then stores nothing and stays, in that box.
+// range is marked in its box, and "Сохранить и выйти" then stores nothing and stays, in that box. The port
+// list offers USB adapters by their stable name with their description, the simulators' ports, and last
+// "Сетевой порт…", whose gateway address is typed beside the list and marked the same way while it is not one.
 
 #include "AutostartEntry.h"
 #include "CColorRect.h"
 #include "PanelSettings.h"
 #include "ScanLink.h"
+#include "PortScan.h"
 #include "SettingsWorkingCopy.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <utility>
 
 class CXLed;
@@ -21,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -78,6 +83,12 @@ private:
 
     void fillPorts(const QString& wanted);
     void selectPort(const QString& wanted);
+    // The working port from the list's entry and, for "Сетевой порт…", the gateway box; the line lists and
+    // the note follow whether it is a network port.
+    void takePort();
+    bool networkChosen() const;
+    // Marks the gateway box while "Сетевой порт…" is chosen and its text is no gateway address; whether so.
+    bool markRefusedGateway();
     void loadFromRecord();
     void showPasswordState(bool on);
     void showStyle();
@@ -98,6 +109,10 @@ private:
     SettingsWorkingCopy working_;
 
     QComboBox* ports_ = nullptr;
+    std::vector<PortEntry> portEntries_; // the list's entries before "Сетевой порт…"
+    QLineEdit* gateway_ = nullptr;
+    QLabel* networkNote_ = nullptr;
+    QCheckBox* rs485_ = nullptr;
     QList<std::pair<QComboBox*, int SettingsWorkingCopy::*>> lists_;
     QLineEdit* address_ = nullptr;
     QPushButton* search_ = nullptr;

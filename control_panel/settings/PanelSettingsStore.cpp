@@ -8,6 +8,7 @@
 namespace {
 
 const QString kRecordValue = QStringLiteral("system");
+const QString kRs485Value = QStringLiteral("rs485");
 
 QString powerValueName(int selector) { return QStringLiteral("pow%1").arg(selector); }
 
@@ -39,5 +40,16 @@ int PanelSettingsStore::power(int selector) {
 bool PanelSettingsStore::setPower(int selector, int choice) {
     PanelSettingsGroup group;
     group.setValue(powerValueName(selector), choice);
+    return group.commit();
+}
+
+bool PanelSettingsStore::rs485Mode() {
+    PanelSettingsGroup group;
+    return group.value(kRs485Value, false).toBool();
+}
+
+bool PanelSettingsStore::setRs485Mode(bool on) {
+    PanelSettingsGroup group;
+    group.setValue(kRs485Value, on);
     return group.commit();
 }

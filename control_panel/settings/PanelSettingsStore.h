@@ -16,4 +16,9 @@ public:
     // Choice of power selector 1 to 3; 0 when absent.
     static int power(int selector);
     static bool setPower(int selector, int choice);
+
+    // Whether the link turns on the kernel's RS-485 mode on open ("rs485", beside the record; off when
+    // absent).
+    static bool rs485Mode();
+    static bool setRs485Mode(bool on);
 };

@@ -13,6 +13,11 @@ inline constexpr int search = 1030; // "Поиск…": finds the relays on the 
 inline constexpr int timeWrite = 1012;
 inline constexpr int timeRead = 1013;
 inline constexpr int pollInterval = 1015;
+// The gateway address of "Сетевой порт…" and the note that the line lists do not apply to it.
+inline constexpr int gatewayAddress = 1130;
+inline constexpr int networkNote = 1131;
+// The kernel's RS-485 mode on open.
+inline constexpr int rs485Mode = 1132;
 
 // Window, start and security.
 inline constexpr int topMost = 1014;

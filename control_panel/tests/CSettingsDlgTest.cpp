@@ -18,6 +18,7 @@
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -588,6 +589,83 @@ TEST_F(CSettingsDlgTest, NewPasswordOfMoreThan255CharactersIsRefusedAndCancelCha
     EXPECT_EQ(record.toBytes(), before);
 }
 
+// Chooses the port list's last entry, "Сетевой порт…", as a user does: opens the list and picks it by key.
+void chooseLastPort(QComboBox& ports) {
+    RealInput::click(ports);
+    RealInput::key(*ports.view(), Qt::Key_End);
+    RealInput::key(*ports.view(), Qt::Key_Return);
+}
+
+bool markedRefused(const QLineEdit& box, const QWidget& window) {
+    return box.palette().color(QPalette::Base) != window.palette().color(QPalette::Base);
+}
+
+TEST_F(CSettingsDlgTest, GatewayAddressIsTypedUnderTheNetworkEntryAndABadOneIsNotStored) {
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QComboBox* ports = list(Control::port);
+    QLineEdit* gateway = box(Control::gatewayAddress);
+    EXPECT_FALSE(gateway->isEnabled());
+    EXPECT_FALSE(control<QLabel>(Control::networkNote)->isVisibleTo(dialog.get()));
+    chooseLastPort(*ports);
+    ASSERT_EQ(ports->currentText(), QStringLiteral("Сетевой порт…"));
+    EXPECT_TRUE(gateway->isEnabled());
+    EXPECT_EQ(control<QLabel>(Control::networkNote)->text(),
+              QStringLiteral("Для сетевого порта скорость, биты данных, четность и стоповые биты не используются."));
+    EXPECT_TRUE(control<QLabel>(Control::networkNote)->isVisibleTo(dialog.get()));
+    for (const int id : {Control::speed, Control::dataBits, Control::parity, Control::stopBits, Control::rs485Mode})
+        EXPECT_FALSE(control<QWidget>(id)->isEnabled()) << id;
+
+    const auto saveAndExit = [&] { RealInput::click(*control<QAbstractButton>(Control::saveAndExit)); };
+    for (const char* bad : {"tcp://gw:70000", "rtu+tcp://:502", "udp://gw:502", "tcp://gw"}) {
+        SCOPED_TRACE(bad);
+        RealInput::typeOver(*gateway, QString::fromUtf8(bad));
+        EXPECT_TRUE(markedRefused(*gateway, *dialog));
+        EXPECT_EQ(dialog->working().port, std::nullopt);
+        saveAndExit();
+        EXPECT_TRUE(dialog->isVisible()) << "a bad address keeps the window open";
+        EXPECT_FALSE(storedRecord()) << "nothing is stored";
+        EXPECT_EQ(QApplication::focusWidget(), gateway);
+    }
+    RealInput::typeOver(*gateway, QStringLiteral("rtu+tcp://127.0.0.1:4001"));
+    EXPECT_FALSE(markedRefused(*gateway, *dialog));
+    saveAndExit();
+    EXPECT_FALSE(dialog->isVisible());
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(PanelSettings::text(stored->wComPort), QStringLiteral("rtu+tcp://127.0.0.1:4001"));
+}
+
+TEST_F(CSettingsDlgTest, StoredGatewayAddressOpensUnderTheNetworkEntry) {
+    PanelSettings::setText(record.wComPort, QStringLiteral("tcp://10.0.0.7:502"));
+    openWindow();
+    EXPECT_EQ(list(Control::port)->currentText(), QStringLiteral("Сетевой порт…"));
+    EXPECT_EQ(box(Control::gatewayAddress)->text(), QStringLiteral("tcp://10.0.0.7:502"));
+    EXPECT_TRUE(box(Control::gatewayAddress)->isEnabled());
+    EXPECT_EQ(dialog->working().port, QStringLiteral("tcp://10.0.0.7:502"));
+    EXPECT_FALSE(list(Control::speed)->isEnabled());
+}
+
+TEST_F(CSettingsDlgTest, Rs485ModeIsOffByDefaultAndStoredBesideTheRecord) {
+    openWindow();
+    QCheckBox* rs485 = check(Control::rs485Mode);
+    EXPECT_EQ(rs485->text(), QStringLiteral("Режим RS-485 (RTS при передаче)"));
+    EXPECT_FALSE(rs485->isChecked());
+    RealInput::click(*rs485);
+    EXPECT_TRUE(rs485->isChecked());
+    RealInput::click(*control<QAbstractButton>(Control::saveAndExit));
+    EXPECT_TRUE(PanelSettingsStore::rs485Mode());
+    const auto stored = storedRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toBytes(), record.toBytes()) << "the record itself has no room for it";
+
+    openWindow();
+    EXPECT_TRUE(check(Control::rs485Mode)->isChecked());
+    RealInput::click(*check(Control::rs485Mode));
+    RealInput::click(*control<QAbstractButton>(Control::close));
+    EXPECT_TRUE(PanelSettingsStore::rs485Mode()) << "closing without saving keeps it";
+}
+
 class CSettingsDlgPortTest : public CSettingsDlgTest {
 protected:
     SimulatorProcess sim{{"--link", "settings-sim"}};
@@ -630,8 +708,9 @@ TEST_F(CSettingsDlgPortTest, PortsComeInNaturalOrderWithABusyOneIncluded) {
     EXPECT_GT(busy, first);
     EXPECT_GT(last, busy);
     QStringList expected;
-    for (const std::string& port : PortScan::presentPorts())
-        expected.append(QString::fromStdString(port));
+    for (const PortEntry& port : PortScan::presentEntries())
+        expected.append(QString::fromStdString(PortScan::label(port)));
+    expected.append(PanelText::settingsNetworkPort);
     EXPECT_EQ(entries, expected);
 }
 

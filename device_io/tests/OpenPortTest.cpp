@@ -1,5 +1,6 @@
 // Opening the port: the line settings each code gives on a pseudo-terminal, and every way to fail.
 #include "LineCodes.h"
+#include "ModbusFrames.h"
 #include "SerialLine.h"
 #include "TestEnvironment.h"
 #include "VirtualSerialLine.h"
@@ -111,4 +112,27 @@ TEST(OpenPort, DevicePathHasRoomForFortyNineUnits) {
         EXPECT_EQ(OpenPort(link.toStdU16String().c_str(), 2, 8, 0, 0), length < 50 ? DeviceIoResult::success : DeviceIoResult::cannotOpen) << length;
         ClosePort();
     }
+}
+
+// A pseudo-terminal has no RS-485 mode: the open still succeeds, the refusal is there to be told, and the
+// line carries requests as before.
+TEST(OpenPort, Rs485ModeThatTheDriverLacksIsToldNotFatal) {
+    VirtualSerialLine line;
+    ASSERT_EQ(openWith(line, 2, 0, 0), DeviceIoResult::success);
+    EXPECT_EQ(GetRs485Refusal(), 0) << "off by default";
+    EXPECT_EQ(SetRs485Mode(1), DeviceIoResult::success);
+    ASSERT_EQ(openWith(line, 2, 0, 0), DeviceIoResult::success);
+    const std::int32_t refusal = GetRs485Refusal();
+    EXPECT_TRUE(refusal == ENOTTY || refusal == EINVAL) << refusal;
+    line.startResponder([](const Bytes&) { return VirtualSerialLine::Reply{{frames::readReply(1, {25})}}; });
+    SetupTimeoutRW(5000, 5000); // generous: the reply does come
+    std::int32_t value = 0;
+    EXPECT_EQ(ReadSInt(1, 203, &value), DeviceIoResult::success);
+    EXPECT_EQ(value, 25);
+    line.stopResponder();
+
+    SetRs485Mode(0);
+    ASSERT_EQ(openWith(line, 2, 0, 0), DeviceIoResult::success);
+    EXPECT_EQ(GetRs485Refusal(), 0);
+    ClosePort();
 }

@@ -15,6 +15,7 @@ void PanelLinkTest::TearDown() {
     dll_comClose();
     dll_SetMessageHook(nullptr);
     dll_SetTraceHook(nullptr);
+    dll_SetRs485Mode(0);
     dll_SetTimeOuts(50, 50);
 }
 

@@ -1,11 +1,15 @@
 // Opening, closing and re-opening the panel port through the library's exports.
 #include "ComErrorBox.h"
 #include "LineIndexes.h"
+#include "OrdinaryUser.h"
 #include "PanelLinkTest.h"
 #include "PanelLinkStrings.h"
 #include "PanelPort.h"
 #include "SerialLine.h"
 #include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <clocale>
@@ -89,6 +93,34 @@ TEST_F(PortTest, PortHeldByAnotherProgramCannotBeOpened) {
     EXPECT_EQ(open(line), 0);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, cannotOpenText(line.portName(), 16, u"Device or resource busy"));
+}
+
+TEST_F(PortTest, RefusedPortNamesTheGroupToJoinAndHowToJoinIt) {
+    VirtualSerialLine line;
+    const std::string group = ordinaryuser::refuseDevice(line.devicePath());
+    const std::string text = ordinaryuser::runAs([&line] {
+        if (open(line) != 0 || boxes().size() != 1)
+            return std::string("opened, or not one box");
+        return SerialLine::toUtf8(boxes()[0].text);
+    });
+    using namespace PanelLinkText;
+    EXPECT_EQ(text, SerialLine::toUtf8(cannotOpenText(line.portName(), EACCES, u"Permission denied") +
+                                       accessGroup + utf16(group) + accessJoin + utf16(group) + u" " +
+                                       utf16(ordinaryuser::userName()) + accessLogInAgain));
+}
+
+TEST(ComErrorBoxText, NoAdviceForTheSuperusersGroupOrAMissingDevice) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string rootsFile = folder.filePath("owned-by-root").toStdString();
+    QFile file(QString::fromStdString(rootsFile));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(rootsFile.c_str(), 0, 0), 0);
+        EXPECT_EQ(ComErrorBox::accessAdvice(rootsFile), u"");
+    }
+    EXPECT_EQ(ComErrorBox::accessAdvice(folder.filePath("missing").toStdString()), u"");
 }
 
 TEST_F(PortTest, OpeningAnotherPortClosesTheFirstEvenWhenTheNewOneFails) {
@@ -191,6 +223,34 @@ TEST_F(PortTest, ReOpenOfAVanishedPortShowsTheBoxAndLeavesItClosed) {
     EXPECT_EQ(dll_IsComOpen(), 0);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text.rfind(PanelLinkText::cannotOpen + name + PanelLinkText::comErrorLine2, 0), 0u);
+}
+
+// A pseudo-terminal has no RS-485 mode: the port opens all the same, and the box tells it once each time the
+// mode is turned on.
+TEST_F(PortTest, Rs485ModeThatTheDriverLacksIsToldOnceAndNotFatal) {
+    VirtualSerialLine line;
+    ASSERT_EQ(open(line), 1);
+    EXPECT_TRUE(boxes().empty()) << "off by default";
+    dll_SetRs485Mode(1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(open(line), 1) << i;
+        EXPECT_EQ(dll_comReOpen(), 1) << i;
+    }
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, PanelLinkText::comErrorCaption);
+    const std::u16string start = PanelLinkText::rs485Refused + std::u16string(PanelLinkText::comErrorLine2);
+    EXPECT_TRUE(boxes()[0].text == start + u"25: Inappropriate ioctl for device" ||
+                boxes()[0].text == start + u"22: Invalid argument")
+        << SerialLine::toUtf8(boxes()[0].text);
+
+    dll_SetRs485Mode(1);
+    ASSERT_EQ(open(line), 1);
+    EXPECT_EQ(boxes().size(), 1u) << "still on: nothing more to tell";
+    dll_SetRs485Mode(0);
+    ASSERT_EQ(open(line), 1);
+    dll_SetRs485Mode(1);
+    ASSERT_EQ(open(line), 1);
+    EXPECT_EQ(boxes().size(), 2u) << "turned on again: told again";
 }
 
 TEST(ComErrorBoxText, StepCodeAndSystemText) {

@@ -20,8 +20,8 @@ std::u16string text(const char16_t* value) { return value ? std::u16string(value
 const std::set<std::string> kDocumentedExports = {
     "dll_comOpen",    "dll_comReOpen",       "dll_comClose",   "dll_IsComOpen",      "dll_SetTimeOuts",
     "dll_Function03", "dll_Function03_mult", "dll_Function06", "dll_SetMessageHook", "dll_SetTraceHook",
-    "dll_comAbort",   "dll_Probe03",         "dll_nMeasureInfo",    "dll_nErrInfo",   "dll_nVerDll",        "dll_nVerMinor",
-    "dll_nVerMajor",  "dll_nVerDevAdr",      "dll_hWnd"};
+    "dll_SetRs485Mode", "dll_comAbort", "dll_Probe03", "dll_nMeasureInfo", "dll_nErrInfo", "dll_nVerDll", "dll_nVerMinor",
+    "dll_nVerMajor", "dll_nVerDevAdr", "dll_hWnd"};
 
 // The type information of a function type ("_ZTIF…", its name "_ZTSF…"): UndefinedBehaviorSanitizer's
 // function check emits it, visible, for the exports' own signatures in a sanitizer build. It names no class

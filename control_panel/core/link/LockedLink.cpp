@@ -79,6 +79,10 @@ void LockedLink::cutShort() {
     dll_comAbort();
 }
 
+void LockedLink::setRs485Mode(bool on) {
+    locked([on] { dll_SetRs485Mode(on ? 1 : 0); });
+}
+
 void LockedLink::setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
     locked([&] { return dll_SetTimeOuts(readTimeout, writeTimeout); });
 }

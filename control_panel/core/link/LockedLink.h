@@ -48,6 +48,8 @@ public:
     void cutShort();
     bool isOpen();
     void setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
+    // Whether the next opens turn on the kernel's RS-485 mode.
+    void setRs485Mode(bool on);
     void setTraceHook(dll_TraceHook hook);
 
 private:

@@ -7,6 +7,7 @@
 #include "LogCategories.h"
 #include "MainWindowControls.h"
 #include "MeasurePresenter.h"
+#include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "VKP417DLL.h"
 
@@ -93,6 +94,7 @@ bool PanelSession::connect() {
 
 bool PanelSession::openPort(LockedLink::Boxes boxes) {
     link_.setTimeOuts(LinkTimeOut::nearestSane(settings_.nTimeRead), LinkTimeOut::nearestSane(settings_.nTimeWrite));
+    link_.setRs485Mode(PanelSettingsStore::rs485Mode());
     return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
                       settings_.nStopBits, boxes);
 }
