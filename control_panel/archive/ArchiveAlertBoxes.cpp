@@ -1,4 +1,4 @@
-#include "ArchiveAlertBoxes.h"
+#include "archive/ArchiveAlertBoxes.h"
 
 #include "IMessageBoxes.h"
 

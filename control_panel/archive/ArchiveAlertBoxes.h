@@ -1,7 +1,7 @@
 #pragma once
 // The archive writer's alerts as message boxes with the single button OK.
 
-#include "IArchiveAlerts.h"
+#include "archive/IArchiveAlerts.h"
 
 class IMessageBoxes;
 

@@ -1,11 +1,11 @@
-#include "ArchiveWriter.h"
+#include "archive/ArchiveWriter.h"
 
-#include "ArchiveSettingsStore.h"
-#include "IArchiveClock.h"
-#include "IArchiveSource.h"
-#include "IArchiveAlerts.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "archive/IArchiveClock.h"
+#include "archive/IArchiveSource.h"
+#include "archive/IArchiveAlerts.h"
 #include "LogCategories.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <cstring>
 

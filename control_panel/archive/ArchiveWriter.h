@@ -13,8 +13,8 @@
 // the writer never waits for the box; the program's alerts must therefore not need that window's thread to
 // return (post them).
 
-#include "ArchiveState.h"
-#include "TemporaryArchive.h"
+#include "archive/ArchiveState.h"
+#include "archive/TemporaryArchive.h"
 
 #include <QDate>
 #include <QString>

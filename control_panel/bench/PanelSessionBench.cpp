@@ -3,7 +3,7 @@
 // and updates cost with default settings (without a window; scripts/bench-panel-cpu.sh measures the panel
 // itself under an X server).
 #include "live/LockedLink.h"
-#include "PanelSession.h"
+#include "session/PanelSession.h"
 #include "RecordingView.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"

@@ -1,11 +1,11 @@
-#include "JournalReadout.h"
+#include "journal/JournalReadout.h"
 
 #include "IMessageBoxes.h"
-#include "JournalReader.h"
-#include "LinkTimeOut.h"
+#include "journal/JournalReader.h"
+#include "settings/LinkTimeOut.h"
 #include "live/LockedLink.h"
-#include "PanelStrings.h"
-#include "ReportFile.h"
+#include "resources/PanelStrings.h"
+#include "journal/ReportFile.h"
 
 #include <QDir>
 #include <QFileInfo>

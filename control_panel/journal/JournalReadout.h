@@ -8,10 +8,10 @@
 #include "live/DeviceIdentification.h"
 #include "GuiTaskQueue.h"
 #include "live/ILinkHandOver.h"
-#include "IReportDesktop.h"
-#include "JournalReport.h"
+#include "journal/IReportDesktop.h"
+#include "journal/JournalReport.h"
 #include "live/LinkOwner.h"
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 #include <QObject>
 #include <thread>

@@ -2,7 +2,7 @@
 
 #include "live/MainWindowControls.h"
 #include "live/MeasureDecoding.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 #include <QTime>

@@ -1,6 +1,6 @@
 #include "live/DeviceIdentification.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 bool DeviceIdentification::Result::accepted() const {

@@ -1,6 +1,6 @@
 #include "live/MeasureDecoding.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "live/MeasurePresenter.h"
 
 #include "live/MainWindowControls.h"
-#include "PanelStrings.h"
-#include "RelayTimers.h"
+#include "resources/PanelStrings.h"
+#include "archive/RelayTimers.h"
 
 #include <array>
 

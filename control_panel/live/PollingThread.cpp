@@ -1,7 +1,7 @@
 #include "live/PollingThread.h"
 
 #include "LogCategories.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "live/MainWindowControls.h"
 
 #include <chrono>

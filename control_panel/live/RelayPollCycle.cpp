@@ -1,6 +1,6 @@
 #include "live/RelayPollCycle.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "live/MainWindowControls.h"
 #include "live/MeasureDecoding.h"
 #include "live/MeasurePresenter.h"

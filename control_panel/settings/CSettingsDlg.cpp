@@ -1,16 +1,16 @@
-#include "CSettingsDlg.h"
+#include "settings/CSettingsDlg.h"
 
-#include "CPasswordDlg.h"
-#include "CXLed.h"
-#include "DisabledText.h"
+#include "settings/CPasswordDlg.h"
+#include "widgets/CXLed.h"
+#include "widgets/DisabledText.h"
 #include "ControlName.h"
 #include "IMessageBoxes.h"
-#include "PanelSettingsStore.h"
-#include "PanelStrings.h"
-#include "PasswordGuard.h"
-#include "PasswordVerifier.h"
+#include "settings/PanelSettingsStore.h"
+#include "resources/PanelStrings.h"
+#include "settings/PasswordGuard.h"
+#include "settings/PasswordVerifier.h"
 #include "PortScan.h"
-#include "SettingsDlgControls.h"
+#include "settings/SettingsDlgControls.h"
 
 #include <QApplication>
 #include <QCheckBox>

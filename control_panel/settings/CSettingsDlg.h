@@ -4,10 +4,10 @@
 // PanelSettings record and stores it whole with "Сохранить и выйти". A time-out outside the link's sane
 // range is marked in its box, and "Сохранить и выйти" then stores nothing and stays, in that box.
 
-#include "AutostartEntry.h"
-#include "CColorRect.h"
-#include "PanelSettings.h"
-#include "SettingsWorkingCopy.h"
+#include "settings/AutostartEntry.h"
+#include "widgets/CColorRect.h"
+#include "settings/PanelSettings.h"
+#include "settings/SettingsWorkingCopy.h"
 
 #include <QDialog>
 #include <functional>

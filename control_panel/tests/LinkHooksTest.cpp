@@ -1,5 +1,5 @@
-#include "LinkMessageBridge.h"
-#include "LinkTrace.h"
+#include "session/LinkMessageBridge.h"
+#include "app/LinkTrace.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
 #include "ModbusFrames.h"

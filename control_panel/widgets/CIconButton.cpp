@@ -1,7 +1,7 @@
-#include "CIconButton.h"
+#include "widgets/CIconButton.h"
 
-#include "IconPlacement.h"
-#include "ResourcePicture.h"
+#include "widgets/IconPlacement.h"
+#include "widgets/ResourcePicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "IconPlacement.h"
+#include "widgets/IconPlacement.h"
 
 QPoint iconOrigin(QSize area, QSize icon, bool pressed, bool hover) {
     const int shift = pressed ? 2 : hover ? -2 : 0;

@@ -1,11 +1,11 @@
 // Test helper: records the relay simulator's measurements with the real archive writer, as the panel does,
 // until it is killed. Arguments: the simulator's port and the archive folder. The stored archive settings
 // (auto-record, interval) decide when it records.
-#include "ArchiveAlertBoxes.h"
-#include "ArchiveWriter.h"
+#include "archive/ArchiveAlertBoxes.h"
+#include "archive/ArchiveWriter.h"
 #include "SimulatorSource.h"
 #include "StderrMessageBoxes.h"
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 #include "VKP417DLL.h"
 
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 // The writer's loop on the test's own thread, with a clock that advances by the time slept: exact record
 // times, midnight, pauses and every failure path, without waiting in real time.
-#include "ArchiveWriter.h"
-#include "ArchiveCheck.h"
-#include "ArchiveFileName.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
 #include "FakeArchiveClock.h"
 #include "FileSizeLimit.h"
-#include "IArchiveSource.h"
-#include "PanelStrings.h"
-#include "ArchiveAlertBoxes.h"
+#include "archive/IArchiveSource.h"
+#include "resources/PanelStrings.h"
+#include "archive/ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QFile>

@@ -1,14 +1,14 @@
 // The writer on its own thread with the real clock, driven as the main window and the browser drive it.
-#include "ArchiveWriterThread.h"
-#include "ArchiveFileName.h"
+#include "archive/ArchiveWriterThread.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
-#include "IArchiveSource.h"
-#include "PanelStrings.h"
-#include "ArchiveAlertBoxes.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "archive/IArchiveSource.h"
+#include "resources/PanelStrings.h"
+#include "archive/ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The read sequence against the simulator through the real panel link.
-#include "JournalDecoding.h"
-#include "JournalReader.h"
+#include "journal/JournalDecoding.h"
+#include "journal/JournalReader.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
 #include "RelayJournal.h"

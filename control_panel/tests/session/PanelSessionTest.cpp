@@ -1,4 +1,4 @@
-#include "LinkMessageBridge.h"
+#include "session/LinkMessageBridge.h"
 #include "live/MainWindowControls.h"
 #include "SessionFixture.h"
 #include "TestEnvironment.h"

@@ -4,7 +4,7 @@
 
 #include "EventWait.h"
 #include "live/LockedLink.h"
-#include "PanelSession.h"
+#include "session/PanelSession.h"
 #include "RecordingView.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"

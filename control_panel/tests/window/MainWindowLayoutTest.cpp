@@ -1,12 +1,12 @@
 // The main window's controls at their designed places, in both interface styles, with their opening texts;
 // nothing moves when values change; scroll bars on a small screen.
-#include "CIconButton.h"
-#include "CXLabel.h"
-#include "CXListCtrl.h"
-#include "CXProgressCtrl.h"
-#include "DialogUnits.h"
+#include "widgets/CIconButton.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/CXProgressCtrl.h"
+#include "app/DialogUnits.h"
 #include "MainWindowFixture.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,19 +1,19 @@
 // The main window driven against the relay simulator: values in their numbered labels with their formats,
 // bars, lamps, speed buttons, power selectors, the journal button, the notification tips and the close.
-#include "ArchiveFileName.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
-#include "CDataDlg.h"
-#include "CGraph.h"
-#include "CSettingsDlg.h"
-#include "CXLabel.h"
-#include "CXLed.h"
-#include "CXListCtrl.h"
-#include "CXProgressCtrl.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "browser/CDataDlg.h"
+#include "widgets/CGraph.h"
+#include "settings/CSettingsDlg.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXLed.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/CXProgressCtrl.h"
 #include "MainWindowFixture.h"
-#include "PanelFolders.h"
-#include "PanelSettingsStore.h"
-#include "PanelStrings.h"
+#include "platform/PanelFolders.h"
+#include "settings/PanelSettingsStore.h"
+#include "resources/PanelStrings.h"
 
 #include <QApplication>
 #include <QComboBox>

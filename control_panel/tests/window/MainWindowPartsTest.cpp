@@ -1,11 +1,11 @@
 // The main window's parts without widgets: power selector texts, notification tips, the heating tip, the
 // archive writer's source and the boxes it posts.
-#include "HeatingTip.h"
+#include "app/HeatingTip.h"
 #include "live/PanelArchiveSource.h"
-#include "PostedMessageBoxes.h"
-#include "PowerSelection.h"
+#include "app/PostedMessageBoxes.h"
+#include "app/PowerSelection.h"
 #include "ScriptedMessageBoxes.h"
-#include "TrayStatus.h"
+#include "app/TrayStatus.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

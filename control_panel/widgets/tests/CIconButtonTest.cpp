@@ -1,6 +1,6 @@
-#include "CIconButton.h"
-#include "IconPlacement.h"
-#include "ResourcePicture.h"
+#include "widgets/CIconButton.h"
+#include "widgets/IconPlacement.h"
+#include "widgets/ResourcePicture.h"
 #include "WidgetPixels.h"
 
 #include <QApplication>
