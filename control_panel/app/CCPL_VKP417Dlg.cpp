@@ -142,7 +142,7 @@ void CCPL_VKP417Dlg::applyStyle() {
 }
 
 void CCPL_VKP417Dlg::connectButtons() {
-    connect(child<QPushButton>(this, MainWindowControl::connect), &QPushButton::clicked, this,
+    connect(child<QPushButton>(this, MainWindowControl::connectButton), &QPushButton::clicked, this,
             [this] { session_.pressConnectButton(); });
     connect(child<QPushButton>(this, alarmReset), &QPushButton::clicked, this,
             [this] { session_.resetAlarms(); });
@@ -162,7 +162,7 @@ void CCPL_VKP417Dlg::connectButtons() {
     connect(child<QPushButton>(this, about), &QPushButton::clicked, this, &CCPL_VKP417Dlg::showAbout);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &CCPL_VKP417Dlg::showAbout);
-    connect(child<QPushButton>(this, MainWindowControl::exit), &QPushButton::clicked, this,
+    connect(child<QPushButton>(this, MainWindowControl::exitButton), &QPushButton::clicked, this,
             &CCPL_VKP417Dlg::reject);
     connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this, &CCPL_VKP417Dlg::takeAddress);
 }
@@ -180,7 +180,7 @@ void CCPL_VKP417Dlg::takeAddress(const QString& text) {
 
 // While a journal read-out holds the link, connecting, disconnecting and the alarm reset wait for it.
 void CCPL_VKP417Dlg::holdLinkButtons(bool held) {
-    for (int button : {MainWindowControl::connect, alarmReset})
+    for (int button : {MainWindowControl::connectButton, alarmReset})
         child<QPushButton>(this, button)->setEnabled(!held);
 }
 

@@ -9,6 +9,7 @@
 #include "ControlName.h"
 #include "app/DialogUnits.h"
 #include "live/MainWindowControls.h"
+#include "live/MeasurePresenter.h"
 #include "resources/PanelStrings.h"
 #include "app/PowerSelection.h"
 
@@ -221,7 +222,7 @@ void buildTimes(Builder& b) {
     b.group(PanelText::groupTime, {456, 120, 219, 126});
     constexpr int left = 461;
     b.group(PanelText::groupAutoRecloseTime, {left, 130, 209, 27});
-    b.bar(autoRecloseBar, {left + 5, 142, 140, 11}, 900);
+    b.bar(autoRecloseBar, {left + 5, 142, 140, 11}, MeasurePresenter::kAutoRecloseResetScale);
     b.value(autoRecloseTime, PanelText::sensorOff, {left + 148, 142, 57, 11}, kBarLabelPoints);
     b.caption(PanelText::captionStartTime, {left + 5, 165, 135, 10});
     b.value(startTime, PanelText::initialStartTime, {left + 148, 165, 57, 10});
@@ -289,13 +290,13 @@ void buildBottomRow(Builder& b) {
         int id;
         const QString& text;
         int width;
-    } buttons[] = {{MainWindowControl::connect, PanelText::connectButton, 70},
+    } buttons[] = {{MainWindowControl::connectButton, PanelText::connectButton, 70},
                    {database, PanelText::buttonDatabase, 66},
                    {MainWindowControl::settings, PanelText::buttonSettings, 60},
                    {deviceParameters, PanelText::buttonDeviceParameters, 70},
                    {journal, PanelText::journalTitle, 84},
                    {about, PanelText::buttonAbout, 70},
-                   {MainWindowControl::exit, PanelText::buttonExit, 60}};
+                   {MainWindowControl::exitButton, PanelText::buttonExit, 60}};
     int left = 675;
     for (const auto& button : buttons)
         left -= button.width + 3;

@@ -2,11 +2,11 @@
 // Control numbers of the main window (dialog 102).
 
 namespace MainWindowControl {
-inline constexpr int exit = 1049;
+inline constexpr int exitButton = 1049;
 inline constexpr int about = 1050;
 
 // Connection and commands.
-inline constexpr int connect = 1051;
+inline constexpr int connectButton = 1051;
 inline constexpr int settings = 1000;
 inline constexpr int deviceParameters = 1001;
 inline constexpr int alarmReset = 1163;

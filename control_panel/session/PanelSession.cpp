@@ -67,7 +67,7 @@ bool PanelSession::connect() {
     }
     linkGrace_ = kLinkGrace;
     state_.isConnected = 1;
-    view_.setText(MainWindowControl::connect, PanelText::disconnectButton);
+    view_.setText(MainWindowControl::connectButton, PanelText::disconnectButton);
     view_.setText(connectionState, PanelText::stateConnected);
     const bool polling = startPolling();
     handOver.unlock();
@@ -132,7 +132,7 @@ void PanelSession::stopPolling() {
 
 void PanelSession::disconnect() {
     state_.isConnected = 0;
-    view_.setText(MainWindowControl::connect, PanelText::connectButton);
+    view_.setText(MainWindowControl::connectButton, PanelText::connectButton);
     view_.setText(connectionState, PanelText::stateDisconnected);
     shutdown();
     state_.clearMeasure();

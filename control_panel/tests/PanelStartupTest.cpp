@@ -65,7 +65,7 @@ protected:
             CCPL_VKP417Dlg window(settings, boxes);
             window.open();
             mainWindowShown = window.isVisible();
-            window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
+            window.findChild<QPushButton*>(controlName(MainWindowControl::exitButton))->click();
             mainWindowClosed = !window.isVisible();
         };
         return s;

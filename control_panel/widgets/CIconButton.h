@@ -17,6 +17,10 @@ class CIconButton : public QPushButton {
 public:
     static constexpr int kTooltipDelayMs = 700;
 
+    // Where the button puts its icon: centred; one pixel left and up while hovered; one pixel right and
+    // down while pressed (pressing wins over hovering). Halves truncate toward zero.
+    static QPoint iconOrigin(QSize area, QSize icon, bool pressed, bool hover);
+
     explicit CIconButton(QWidget* parent = nullptr);
 
     // The icon by resource number at the given size; id 0 leaves the button without icon.

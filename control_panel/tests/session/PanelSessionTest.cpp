@@ -29,7 +29,7 @@ TEST_F(SessionTest, FirstCycleReadsAllGroupsThenThreeCyclesOnlyGroupA) {
     }
     EXPECT_EQ(seen[4], kGroupsAB);
     EXPECT_EQ(view.text(connectionState), QStringLiteral("Отключен"));
-    EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Подключиться"));
+    EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Подключиться"));
 }
 
 TEST_F(SessionTest, PowerFactorsAreReadFromFirmware25On) {
@@ -77,7 +77,7 @@ TEST_F(SessionTest, AcceptsFirmwareVersions20To50Only) {
             EXPECT_EQ(view.shown[alarmReset], c.version >= 26);
             EXPECT_EQ(view.enabled[MainWindowControl::settings], false);
             EXPECT_EQ(view.enabled[deviceParameters], false);
-            EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Отключиться"));
+            EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Отключиться"));
             EXPECT_EQ(view.text(connectionState), QStringLiteral("Подключен"));
             session->disconnect();
             EXPECT_EQ(view.title, QStringLiteral("Панель Управления ВКП-417-01"));
@@ -91,7 +91,7 @@ TEST_F(SessionTest, AcceptsFirmwareVersions20To50Only) {
                                  "(v.%1)\r\n\r\nУбедитесь что подключенное устройство 'ВКП-417-01'(v.20 - v.50)\r\n\r\n"
                                  "Для загрузки последней версии программы посетите сайт 'http://www.tarvesk.ru'.")
                       .arg(c.version));
-        EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Подключиться"));
+        EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Подключиться"));
         EXPECT_EQ(view.text(connectionState), QStringLiteral("Отключен"));
         EXPECT_EQ(view.enabled[MainWindowControl::settings], true);
     }

@@ -92,7 +92,7 @@ protected:
     }
 
     bool connectAndWaitFor(int label, const QString& expected) {
-        press(MainWindowControl::connect);
+        press(MainWindowControl::connectButton);
         return waitFor([&] { return text(label) == expected; });
     }
 };

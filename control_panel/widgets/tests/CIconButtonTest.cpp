@@ -1,5 +1,4 @@
 #include "widgets/CIconButton.h"
-#include "widgets/IconPlacement.h"
 #include "widgets/ResourcePicture.h"
 #include "WidgetPixels.h"
 
@@ -76,10 +75,10 @@ const PlacementCase kPlacements[] = {
 
 TEST(CIconButton, IconOriginArithmetic) {
     for (const PlacementCase& c : kPlacements)
-        EXPECT_EQ(iconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
-    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
+        EXPECT_EQ(CIconButton::iconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
+    EXPECT_EQ(CIconButton::iconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
         << "truncates toward zero";
-    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
+    EXPECT_EQ(CIconButton::iconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
 }
 
 TEST(CIconButton, IconPlacementPerLook) {
