@@ -34,9 +34,8 @@ public:
     void stop();
     // Takes effect with the next cycle (the address) or the next thread (the poll interval).
     void setSettings(const PollSettings& settings);
-    // Carried out by the thread before its next cycle (RelayPollCycle); a new thread starts with a reset.
-    // Any thread.
-    void resetShown() { cycle_.requestReset(); }
+    // Carried out by the thread before its next cycle (RelayPollCycle); a new thread starts with a reset of
+    // the shown values. Any thread.
     void reportLostLink() { cycle_.requestLostLinkReport(); }
 
 private:

@@ -155,7 +155,10 @@ void PanelSession::showDisconnected() {
     view_.setEnabled(MainWindowControl::settings, true);
     view_.setEnabled(deviceParameters, true);
     view_.setHeatingScroll(false);
-    resetDisplay();
+    // The poller has ended: the session writes the shown values and the alarm list now (while a poller
+    // runs, it alone does, and it starts with a reset).
+    MeasurePresenter::resetDisplay(view_);
+    state_.alarmMask = 0;
     setTitle({});
     activity_ = LinkActivity::Disconnected;
     view_.setActivity(activity_);
@@ -173,17 +176,6 @@ bool PanelSession::identify() {
         setTitle({});
     boxes_.tell(PanelText::deviceErrorCaption, DeviceIdentification::refusalText(result), QMessageBox::Warning);
     return false;
-}
-
-// While a poller runs it alone writes the shown values, the alarm list and alarmMask: it is asked for the
-// reset (a new one starts with one). Without a poller the session resets them itself.
-void PanelSession::resetDisplay() {
-    if (poller_) {
-        poller_->resetShown();
-        return;
-    }
-    MeasurePresenter::resetDisplay(view_);
-    state_.alarmMask = 0;
 }
 
 void PanelSession::setTitle(const QString& device) {

@@ -80,7 +80,6 @@ private:
     void stopPolling();
     void setTitle(const QString& device);
     void showDisconnected();
-    void resetDisplay();
     void superviseLink();
     void reportLostLink();
 };
