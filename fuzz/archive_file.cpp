@@ -4,9 +4,9 @@
 // first byte, which the reader skips, aside); load(save(x)) == x; a file the check finds sound is listed as
 // sound, and a file listed as sound loads its listed records.
 
-#include "ArchiveCheck.h"
-#include "ArchiveCsv.h"
-#include "ArchiveFolder.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveCsv.h"
+#include "archive/ArchiveFolder.h"
 #include "FuzzInput.h"
 
 #include <QFile>

@@ -7,9 +7,9 @@
 
 #include "Cp1251.h"
 #include "FuzzInput.h"
-#include "JournalDecoding.h"
-#include "JournalReport.h"
-#include "PanelStrings.h"
+#include "journal/JournalDecoding.h"
+#include "journal/JournalReport.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // no text read reaches past its field.
 
 #include "FuzzInput.h"
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ArchiveCheck.h"
+#include "archive/ArchiveCheck.h"
 
-#include "ArchiveFileReader.h"
-#include "ArchiveFormat.h"
-#include "ArchiveToolStrings.h"
+#include "archive/ArchiveFileReader.h"
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveToolStrings.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "ArchiveCsv.h"
+#include "archive/ArchiveCsv.h"
 
-#include "PanelStrings.h"
-#include "RelayTimers.h"
+#include "resources/PanelStrings.h"
+#include "archive/RelayTimers.h"
 #include "VKP417DLL.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 // measurements headed "name, unit", each value divided by its divisor; a temperature that stands for a
 // shorted or broken sensor is written as that state's text.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ArchiveFileName.h"
+#include "archive/ArchiveFileName.h"
 
 #include <QFileInfo>
 

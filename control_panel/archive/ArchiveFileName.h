@@ -2,7 +2,7 @@
 // Names in the archive folder: the temporary file "~$V.db" of the recording in progress, and the finished
 // files "DDMMYYYY.db", then "DDMMYYYYp1.db", "DDMMYYYYp2.db" ... for further recordings of the same day.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QString>
 #include <optional>

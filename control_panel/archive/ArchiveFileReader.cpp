@@ -1,4 +1,4 @@
-#include "ArchiveFileReader.h"
+#include "archive/ArchiveFileReader.h"
 
 #include <QFile>
 #include <cerrno>

@@ -4,7 +4,7 @@
 // than the largest file a recording can make. Contents are read at given offsets, records a block at a time,
 // so no reader ever holds more than one block of a file beside what it keeps.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QByteArray>
 #include <QString>

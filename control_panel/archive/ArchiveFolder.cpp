@@ -1,8 +1,8 @@
-#include "ArchiveFolder.h"
+#include "archive/ArchiveFolder.h"
 
-#include "ArchiveCheck.h"
-#include "ArchiveFileName.h"
-#include "ArchiveFileReader.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFileReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Reading the archive folder: the list of finished files with their checks, loading one file into records,
 // deleting a file. The temporary file of a recording in progress is never listed.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QString>
 #include <vector>

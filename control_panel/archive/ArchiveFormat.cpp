@@ -1,4 +1,4 @@
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include "VKP417DLL.h"
 

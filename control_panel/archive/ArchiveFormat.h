@@ -5,7 +5,7 @@
 // 24 zero bytes. Then 196-byte records without gaps: a zero byte, the link state, hour, minute and second
 // (16-bit big-endian), the alarm mask (32-bit big-endian), 46 values (signed 32-bit little-endian).
 
-#include "ArchiveRecord.h"
+#include "archive/ArchiveRecord.h"
 
 #include <QByteArray>
 #include <QtGlobal>

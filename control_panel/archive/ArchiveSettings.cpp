@@ -1,4 +1,4 @@
-#include "ArchiveSettings.h"
+#include "archive/ArchiveSettings.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "ArchiveSettingsStore.h"
+#include "archive/ArchiveSettingsStore.h"
 
-#include "PanelSettingsGroup.h"
+#include "platform/PanelSettingsGroup.h"
 
 #include <QVariant>
 

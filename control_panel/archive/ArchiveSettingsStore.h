@@ -1,7 +1,7 @@
 #pragma once
 // The archive settings in the panel's store: the binary value "pdb" of the group "settings".
 
-#include "ArchiveSettings.h"
+#include "archive/ArchiveSettings.h"
 
 class ArchiveSettingsStore {
 public:

@@ -2,7 +2,7 @@
 // What the archive writer copies from the panel for one record: the connected flag, the active-alarm mask
 // and the 46 current measurement values, taken together as one consistent whole.
 
-#include "ArchiveRecord.h"
+#include "archive/ArchiveRecord.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ArchiveState.h"
+#include "archive/ArchiveState.h"
 
 #include <thread>
 

@@ -1,10 +1,10 @@
-#include "ArchiveTool.h"
+#include "archive/ArchiveTool.h"
 
-#include "ArchiveCheck.h"
-#include "ArchiveCsv.h"
-#include "ArchiveFolder.h"
-#include "ArchiveToolStrings.h"
-#include "PanelFolders.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveCsv.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveToolStrings.h"
+#include "platform/PanelFolders.h"
 
 #include <QFileInfo>
 #include <climits>

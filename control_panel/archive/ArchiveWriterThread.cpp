@@ -1,4 +1,4 @@
-#include "ArchiveWriterThread.h"
+#include "archive/ArchiveWriterThread.h"
 
 #include <future>
 #include <system_error>

@@ -6,7 +6,7 @@
 // The main window's close: finishRecording() (recording off, the temporary file finished before the
 // program ends), later end() (the loop ends, the thread is joined).
 
-#include "ArchiveWriter.h"
+#include "archive/ArchiveWriter.h"
 
 #include <memory>
 #include <thread>

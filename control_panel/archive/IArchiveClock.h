@@ -2,7 +2,7 @@
 // The archive writer's time: the local date and time, and its sleeps. The program uses the system clock;
 // tests use a clock that advances by the time slept.
 
-#include "ArchiveState.h"
+#include "archive/ArchiveState.h"
 
 #include <QDateTime>
 #include <chrono>

@@ -6,19 +6,24 @@
 
 class RelayTimers {
 public:
-    static constexpr int kOverloadTrip = 24; // time to the overload trip, up to 600 s
-    static constexpr int kAutoReclose = 25;  // time to the automatic reclose, up to 899 s
-    static constexpr int kOverloadWait = 26; // wait after an overload trip, up to 900 s
+    static constexpr int kOverloadTrip = 24; // time to the overload trip
+    static constexpr int kAutoReclose = 25;  // time to the automatic reclose
+    static constexpr int kOverloadWait = 26; // wait after an overload trip
+
+    // Their largest times in seconds.
+    static constexpr std::int32_t kOverloadTripLargest = 600;
+    static constexpr std::int32_t kAutoRecloseLargest = 899;
+    static constexpr std::int32_t kOverloadWaitLargest = 900;
 
     // The largest value of element `index` that is a time; 0 for an element that is no timer.
     static constexpr std::int32_t largest(int index) {
         switch (index) {
         case kOverloadTrip:
-            return 600;
+            return kOverloadTripLargest;
         case kAutoReclose:
-            return 899;
+            return kAutoRecloseLargest;
         case kOverloadWait:
-            return 900;
+            return kOverloadWaitLargest;
         default:
             return 0;
         }

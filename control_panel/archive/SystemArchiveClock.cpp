@@ -1,4 +1,4 @@
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 
 #include <thread>
 

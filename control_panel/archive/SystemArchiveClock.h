@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IArchiveClock.h"
+#include "archive/IArchiveClock.h"
 
 // Local wall-clock time and real sleeps; an idle writer sleeps until the state changes.
 class SystemArchiveClock : public IArchiveClock {

@@ -1,6 +1,6 @@
-#include "TemporaryArchive.h"
+#include "archive/TemporaryArchive.h"
 
-#include "ArchiveFileName.h"
+#include "archive/ArchiveFileName.h"
 #include "LogCategories.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 // went in only in part (a full disk) is cut off again, or overwritten by the next one should the cut fail,
 // so the file never holds a record out of step.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QString>
 

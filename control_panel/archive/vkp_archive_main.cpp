@@ -1,5 +1,5 @@
 // vkp-archive: lists, dumps as CSV and checks the control panel's measurement archive files.
-#include "ArchiveTool.h"
+#include "archive/ArchiveTool.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "AlarmHistory.h"
+#include "browser/AlarmHistory.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 namespace {

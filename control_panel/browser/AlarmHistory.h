@@ -3,7 +3,7 @@
 // alarm masks, with the alarm's number, name and code (row of dll_nErrInfo) and the record's time. The end
 // of an alarm adds no row.
 
-#include "ArchiveRecord.h"
+#include "archive/ArchiveRecord.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "ArchiveFileList.h"
+#include "browser/ArchiveFileList.h"
 
 #include "IMessageBoxes.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // delete damaged files and files of another version), loading one file, deleting one or all listed files.
 // The rows live in the file model; a file is only ever named by a row of it.
 
-#include "ArchiveFileModel.h"
-#include "ArchiveFolder.h"
+#include "browser/ArchiveFileModel.h"
+#include "archive/ArchiveFolder.h"
 
 class IMessageBoxes;
 

@@ -1,6 +1,6 @@
-#include "ArchiveFileModel.h"
+#include "browser/ArchiveFileModel.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 void ArchiveFileModel::setRows(std::vector<ArchiveFileRow> rows) {
     beginResetModel();

@@ -6,11 +6,11 @@
 // Modeless: the main window creates it hidden with itself and shows it from button 1117 through open(),
 // after its own password check and writer start; "Закрыть" and the frame's close only hide it.
 
-#include "ArchiveFileModel.h"
-#include "ArchiveFileList.h"
-#include "ArchiveSettings.h"
-#include "ColorRef.h"
-#include "GraphScales.h"
+#include "browser/ArchiveFileModel.h"
+#include "browser/ArchiveFileList.h"
+#include "archive/ArchiveSettings.h"
+#include "widgets/ColorRef.h"
+#include "browser/GraphScales.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
-#include "CGraphMix.h"
+#include "browser/CGraphMix.h"
 
-#include "GraphTrace.h"
-#include "ResourcePicture.h"
+#include "browser/GraphTrace.h"
+#include "widgets/ResourcePicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

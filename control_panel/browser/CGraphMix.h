@@ -8,10 +8,10 @@
 // the shown layers are laid over the base once per such change, and a move of the cursor or the selection
 // only draws the cursor over that picture again.
 
-#include "ArchiveRecord.h"
-#include "ArchiveSettings.h"
-#include "GraphGeometry.h"
-#include "GraphSeries.h"
+#include "archive/ArchiveRecord.h"
+#include "archive/ArchiveSettings.h"
+#include "browser/GraphGeometry.h"
+#include "browser/GraphSeries.h"
 
 #include <QImage>
 #include <QLabel>

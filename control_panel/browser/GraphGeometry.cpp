@@ -1,6 +1,6 @@
-#include "GraphGeometry.h"
+#include "browser/GraphGeometry.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <algorithm>
 #include <cmath>

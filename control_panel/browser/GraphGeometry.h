@@ -5,8 +5,8 @@
 // P's bottom-left corner. Values map so that a graph's min lies on the bottom of P and its max H above it;
 // times map so that ⌊S⌋ lies on the left of P and each column holds c seconds.
 
-#include "GraphScale.h"
-#include "TimeWindow.h"
+#include "browser/GraphScale.h"
+#include "browser/TimeWindow.h"
 
 #include <QRect>
 #include <QSize>

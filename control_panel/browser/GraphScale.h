@@ -2,7 +2,7 @@
 // What the graph view knows of one of its five graphs: the measurement it draws (a row of
 // dll_nMeasureInfo, or none), its raw scale limits, the divisor of its row, its colour and whether it is shown.
 
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 struct GraphScale {
     static constexpr int kNone = -1;

@@ -1,6 +1,6 @@
-#include "GraphScales.h"
+#include "browser/GraphScales.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 #include <algorithm>

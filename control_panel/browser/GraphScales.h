@@ -3,8 +3,8 @@
 // smallest negative raw value, its maximum as the "Макс:" text, and the maximum shared by the graphs whose
 // measurements belong together (the three phases of one quantity).
 
-#include "ArchiveRecord.h"
-#include "ArchiveSettings.h"
+#include "archive/ArchiveRecord.h"
+#include "archive/ArchiveSettings.h"
 
 #include <QString>
 #include <array>

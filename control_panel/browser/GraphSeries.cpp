@@ -1,4 +1,4 @@
-#include "GraphSeries.h"
+#include "browser/GraphSeries.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // and the values of each graph's measurement, every one in an array of its own. A day's records are large
 // (196 bytes each); drawing from these small arrays keeps a redraw out of main memory.
 
-#include "ArchiveRecord.h"
+#include "archive/ArchiveRecord.h"
 
 #include <cstdint>
 #include <span>

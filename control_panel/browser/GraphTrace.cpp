@@ -1,4 +1,4 @@
-#include "GraphTrace.h"
+#include "browser/GraphTrace.h"
 
 #include <QPolygon>
 #include <algorithm>

@@ -8,9 +8,9 @@
 // Points that fall into the same pixel column are reduced to where the column is entered, its lowest and
 // highest point and where it is left: the same pixels as joining every point, with at most four per column.
 
-#include "ArchiveRecord.h"
-#include "GraphGeometry.h"
-#include "GraphSeries.h"
+#include "archive/ArchiveRecord.h"
+#include "browser/GraphGeometry.h"
+#include "browser/GraphSeries.h"
 
 #include <QLine>
 #include <span>

@@ -1,6 +1,6 @@
-#include "RecordInterval.h"
+#include "browser/RecordInterval.h"
 
-#include "ArchiveSettings.h"
+#include "archive/ArchiveSettings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "RecordingButtons.h"
+#include "browser/RecordingButtons.h"
 
-#include "ArchiveState.h"
+#include "archive/ArchiveState.h"
 
 RecordingButtons RecordingButtons::forState(std::int32_t recordState) {
     if (!(recordState & ArchiveState::kRecording))

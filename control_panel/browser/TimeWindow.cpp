@@ -1,6 +1,6 @@
-#include "TimeWindow.h"
+#include "browser/TimeWindow.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <algorithm>
 

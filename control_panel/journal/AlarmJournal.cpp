@@ -1,4 +1,4 @@
-#include "AlarmJournal.h"
+#include "journal/AlarmJournal.h"
 
 #include <algorithm>
 

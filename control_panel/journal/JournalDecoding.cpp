@@ -1,6 +1,6 @@
-#include "JournalDecoding.h"
+#include "journal/JournalDecoding.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
 #include <iterator>

@@ -2,7 +2,7 @@
 // The arithmetic of the relay's journal registers: which ring positions are read in which order, the
 // operating time, and the texts of one entry.
 
-#include "AlarmJournal.h"
+#include "journal/AlarmJournal.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "JournalReader.h"
+#include "journal/JournalReader.h"
 
-#include "JournalDecoding.h"
+#include "journal/JournalDecoding.h"
 #include "VKP417DLL.h"
 
 #include <thread>

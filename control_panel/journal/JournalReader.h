@@ -3,8 +3,8 @@
 // entries in ring order, each request with 3 attempts and followed by a 30 ms pause. A failed read leaves
 // its value at 0, or its entry empty.
 
-#include "AlarmJournal.h"
-#include "IRegisterReader.h"
+#include "journal/AlarmJournal.h"
+#include "live/IRegisterReader.h"
 
 #include <chrono>
 

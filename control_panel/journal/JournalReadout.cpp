@@ -1,12 +1,12 @@
-#include "JournalReadout.h"
+#include "journal/JournalReadout.h"
 
 #include "IMessageBoxes.h"
-#include "JournalReader.h"
-#include "LinkTimeOut.h"
-#include "LockedLink.h"
-#include "PanelSettingsStore.h"
-#include "PanelStrings.h"
-#include "ReportFile.h"
+#include "journal/JournalReader.h"
+#include "settings/LinkTimeOut.h"
+#include "live/LockedLink.h"
+#include "resources/PanelStrings.h"
+#include "journal/ReportFile.h"
+#include "settings/PanelSettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +20,8 @@ JournalReadout::~JournalReadout() {
 }
 
 bool JournalReadout::start() {
-    if (services_.link.journalBusy != 0 || worker_.joinable())
+    if (worker_.joinable() || !services_.link.beginJournal())
         return false;
-    services_.link.journalBusy = 1;
     const PanelSettings settings = settings_;
     const std::optional<QString> path = askReportFile();
     if (!path) {
@@ -122,6 +121,6 @@ void JournalReadout::finish(const Result& result) {
 }
 
 void JournalReadout::end() {
-    services_.link.journalBusy = 0;
+    services_.link.endJournal();
     emit finished();
 }

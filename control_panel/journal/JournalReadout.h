@@ -5,13 +5,13 @@
 // Back on the GUI thread: the messages and the question to open the report; then journalBusy is cleared.
 // Every box and question is asked on the GUI thread, so the worker never waits on a person.
 
-#include "DeviceIdentification.h"
+#include "live/DeviceIdentification.h"
 #include "GuiTaskQueue.h"
-#include "ILinkHandOver.h"
-#include "IReportDesktop.h"
-#include "JournalReport.h"
-#include "PanelLinkState.h"
-#include "PanelSettings.h"
+#include "live/ILinkHandOver.h"
+#include "journal/IReportDesktop.h"
+#include "journal/JournalReport.h"
+#include "live/LinkOwner.h"
+#include "settings/PanelSettings.h"
 
 #include <QObject>
 #include <thread>
@@ -27,7 +27,7 @@ public:
         ILinkHandOver& handOver;
         // The link lock held around every call into the link library, and journalBusy, set while a read-out
         // runs (from the press to its last question).
-        PanelLinkState& link;
+        LinkOwner& link;
         JournalReport::Clock clock = &QDateTime::currentDateTime;
     };
 

@@ -1,8 +1,8 @@
-#include "JournalReport.h"
+#include "journal/JournalReport.h"
 
 #include "Cp1251.h"
-#include "JournalDecoding.h"
-#include "PanelStrings.h"
+#include "journal/JournalDecoding.h"
+#include "resources/PanelStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The journal report: the built-in HTML template filled from one read-out, in code page 1251 with CR LF.
 
-#include "AlarmJournal.h"
+#include "journal/AlarmJournal.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "QtReportDesktop.h"
+#include "journal/QtReportDesktop.h"
 
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <QDesktopServices>
 #include <QDir>

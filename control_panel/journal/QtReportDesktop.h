@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IReportDesktop.h"
+#include "journal/IReportDesktop.h"
 
 #include <QFileDialog>
 #include <memory>

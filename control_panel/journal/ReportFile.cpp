@@ -1,4 +1,4 @@
-#include "ReportFile.h"
+#include "journal/ReportFile.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "PanelResources.h"
+#include "resources/PanelResources.h"
 
 #include <QFile>
 #include <QPainter>

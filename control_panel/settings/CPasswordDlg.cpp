@@ -1,9 +1,9 @@
-#include "CPasswordDlg.h"
+#include "settings/CPasswordDlg.h"
 #include "ControlName.h"
-#include "PasswordDlgControls.h"
+#include "settings/PasswordDlgControls.h"
 
 #include "IMessageBoxes.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -6,12 +6,12 @@
 // list offers USB adapters by their stable name with their description, the simulators' ports, and last
 // "Сетевой порт…", whose gateway address is typed beside the list and marked the same way while it is not one.
 
-#include "AutostartEntry.h"
-#include "CColorRect.h"
-#include "PanelSettings.h"
+#include "settings/AutostartEntry.h"
+#include "widgets/CColorRect.h"
+#include "settings/PanelSettings.h"
 #include "ScanLink.h"
 #include "PortScan.h"
-#include "SettingsWorkingCopy.h"
+#include "settings/SettingsWorkingCopy.h"
 
 #include <QDialog>
 #include <functional>

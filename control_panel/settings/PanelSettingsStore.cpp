@@ -1,7 +1,7 @@
-#include "PanelSettingsStore.h"
+#include "settings/PanelSettingsStore.h"
 
-#include "PanelSettingsGroup.h"
-#include "PasswordVerifier.h"
+#include "platform/PanelSettingsGroup.h"
+#include "settings/PasswordVerifier.h"
 
 #include <QVariant>
 

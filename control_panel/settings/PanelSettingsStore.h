@@ -2,7 +2,7 @@
 // The panel's per-user settings store: organisation "Tarvesk", application "CPL_VKP417_Lift", group
 // "settings". The record lives in the binary value "system"; the power selector choices in "pow1" to "pow3".
 
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 class PanelSettingsStore {
 public:

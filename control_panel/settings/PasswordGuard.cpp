@@ -1,6 +1,6 @@
-#include "PasswordGuard.h"
+#include "settings/PasswordGuard.h"
 
-#include "PasswordVerifier.h"
+#include "settings/PasswordVerifier.h"
 
 bool PasswordGuard::asksAt(const PanelSettings& settings, PasswordPlace place) {
     const auto bit = askBit(place);

@@ -1,7 +1,7 @@
 #pragma once
 // The guard of the five protected actions: it asks for the password only where the settings say so.
 
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 // Password verifiers: Argon2id hashes of the password's UTF-16 text, as zero-terminated text that starts
 // with the marker "$argon2id$". The field wPassword holds a verifier, never the password itself.
 
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 #include <QString>
 #include <optional>

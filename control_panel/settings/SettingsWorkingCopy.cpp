@@ -1,6 +1,6 @@
-#include "SettingsWorkingCopy.h"
+#include "settings/SettingsWorkingCopy.h"
 
-#include "LinkTimeOut.h"
+#include "settings/LinkTimeOut.h"
 
 namespace {
 

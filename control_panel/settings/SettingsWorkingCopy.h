@@ -3,8 +3,8 @@
 // window shows when it opens, what a style choice does to its colours, what "Сохранить и выйти" writes, what
 // a number box accepts and which port entry the stored port selects. No widgets.
 
-#include "PanelSettings.h"
-#include "PasswordGuard.h"
+#include "settings/PanelSettings.h"
+#include "settings/PasswordGuard.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "AutostartEntry.h"
-#include "PanelStrings.h"
+#include "settings/AutostartEntry.h"
+#include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 

@@ -1,8 +1,8 @@
-#include "CInitialDlg.h"
+#include "app/CInitialDlg.h"
 #include "ControlName.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
-#include "SplashControls.h"
+#include "app/SplashControls.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "CPasswordDlg.h"
+#include "settings/CPasswordDlg.h"
 #include "ControlName.h"
-#include "PanelStrings.h"
-#include "PasswordDlgControls.h"
+#include "resources/PanelStrings.h"
+#include "settings/PasswordDlgControls.h"
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 

@@ -1,16 +1,16 @@
 // "Поиск…" of the settings window: the search dialog over the panel's own link (PanelScanLink) and the relay
 // simulator playing two relays at 9600 bit/s while the record says 19200.
-#include "CSettingsDlg.h"
+#include "settings/CSettingsDlg.h"
 #include "ControlName.h"
 #include "EventWait.h"
-#include "PanelLinkState.h"
-#include "PanelScanLink.h"
+#include "live/PanelLinkState.h"
+#include "live/PanelScanLink.h"
 #include "RealInput.h"
 #include "RelaySearchControls.h"
 #include "RelaySearchDialog.h"
 #include "ScanStrings.h"
 #include "ScriptedMessageBoxes.h"
-#include "SettingsDlgControls.h"
+#include "settings/SettingsDlgControls.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 

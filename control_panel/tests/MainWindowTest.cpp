@@ -1,13 +1,13 @@
-#include "AboutDlgControls.h"
-#include "CAboutDlg.h"
-#include "CCPL_VKP417Dlg.h"
-#include "CDataDlg.h"
+#include "app/AboutDlgControls.h"
+#include "app/CAboutDlg.h"
+#include "app/CCPL_VKP417Dlg.h"
+#include "browser/CDataDlg.h"
 #include "ControlName.h"
-#include "DataDlgControls.h"
-#include "DialogUnits.h"
-#include "MainWindowControls.h"
-#include "PanelFolders.h"
-#include "PanelStrings.h"
+#include "browser/DataDlgControls.h"
+#include "app/DialogUnits.h"
+#include "live/MainWindowControls.h"
+#include "platform/PanelFolders.h"
+#include "resources/PanelStrings.h"
 #include "RealInput.h"
 #include "ScreenFit.h"
 #include "ScriptedMessageBoxes.h"
@@ -46,7 +46,7 @@ TEST(MainWindow, OpensWithItsCaptionIconAndDesignedSizeWithinTheScreen) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(), QStringLiteral("О Программе..."));
     EXPECT_TRUE(about->isDefault());
-    EXPECT_EQ(window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->text(),
+    EXPECT_EQ(window.findChild<QPushButton*>(controlName(MainWindowControl::exitButton))->text(),
               QStringLiteral("Выход"));
 }
 
@@ -64,7 +64,7 @@ TEST(MainWindow, ExitClosesTheWindow) {
     CCPL_VKP417Dlg window(settings, boxes);
     window.open();
     ASSERT_TRUE(window.isVisible());
-    window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
+    window.findChild<QPushButton*>(controlName(MainWindowControl::exitButton))->click();
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -111,7 +111,7 @@ TEST(MainWindow, ArchiveBrowserTakesRealInputBesideTheModalMainWindow) {
             RealInput::click(*browser->findChild<QPushButton*>(controlName(DataDlgControl::close)));
             hidden = browser->isHidden();
         }
-        RealInput::click(*window.findChild<QPushButton*>(controlName(MainWindowControl::exit)));
+        RealInput::click(*window.findChild<QPushButton*>(controlName(MainWindowControl::exitButton)));
         if (window.isVisible())
             window.reject(); // ends the run when the click did not
     });

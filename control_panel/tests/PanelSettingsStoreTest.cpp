@@ -1,6 +1,6 @@
-#include "PanelSettingsStore.h"
+#include "settings/PanelSettingsStore.h"
 #include "FileSizeLimit.h"
-#include "PasswordVerifier.h"
+#include "settings/PasswordVerifier.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "PanelSettings.h"
+#include "settings/PanelSettings.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "PanelStartup.h"
-#include "AutostartEntry.h"
-#include "CCPL_VKP417Dlg.h"
-#include "CInitialDlg.h"
+#include "app/PanelStartup.h"
+#include "settings/AutostartEntry.h"
+#include "app/CCPL_VKP417Dlg.h"
+#include "app/CInitialDlg.h"
 #include "ControlName.h"
-#include "MainWindowControls.h"
-#include "PanelSettingsStore.h"
-#include "PanelStrings.h"
-#include "PasswordVerifier.h"
+#include "live/MainWindowControls.h"
+#include "settings/PanelSettingsStore.h"
+#include "resources/PanelStrings.h"
+#include "settings/PasswordVerifier.h"
 #include "ScriptedMessageBoxes.h"
-#include "SingleInstanceLock.h"
+#include "platform/SingleInstanceLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ protected:
             CCPL_VKP417Dlg window(settings, boxes);
             window.open();
             mainWindowShown = window.isVisible();
-            window.findChild<QPushButton*>(controlName(MainWindowControl::exit))->click();
+            window.findChild<QPushButton*>(controlName(MainWindowControl::exitButton))->click();
             mainWindowClosed = !window.isVisible();
         };
         return s;

@@ -1,8 +1,8 @@
-#include "PasswordGuard.h"
-#include "CPasswordDlg.h"
+#include "settings/PasswordGuard.h"
+#include "settings/CPasswordDlg.h"
 #include "ControlName.h"
-#include "PasswordDlgControls.h"
-#include "PasswordVerifier.h"
+#include "settings/PasswordDlgControls.h"
+#include "settings/PasswordVerifier.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QLineEdit>

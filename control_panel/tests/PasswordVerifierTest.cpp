@@ -1,4 +1,4 @@
-#include "PasswordVerifier.h"
+#include "settings/PasswordVerifier.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>

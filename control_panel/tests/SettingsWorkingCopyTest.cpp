@@ -1,6 +1,6 @@
-#include "SettingsWorkingCopy.h"
-#include "LinkTimeOut.h"
-#include "PasswordVerifier.h"
+#include "settings/SettingsWorkingCopy.h"
+#include "settings/LinkTimeOut.h"
+#include "settings/PasswordVerifier.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 #include "EventWait.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "BarGeometry.h"
+#include "widgets/BarGeometry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <vector>
 

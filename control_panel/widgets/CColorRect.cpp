@@ -1,6 +1,6 @@
-#include "CColorRect.h"
+#include "widgets/CColorRect.h"
 
-#include "SunkenEdge.h"
+#include "widgets/SunkenEdge.h"
 
 #include <QColorDialog>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "CGraph.h"
+#include "widgets/CGraph.h"
 
-#include "ColorRef.h"
-#include "OpaquePainting.h"
-#include "PanelStrings.h"
+#include "widgets/ColorRef.h"
+#include "widgets/OpaquePainting.h"
+#include "resources/PanelStrings.h"
 
 #include <QPainter>
 #include <cstring>

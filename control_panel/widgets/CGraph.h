@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartGeometry.h"
+#include "widgets/ChartGeometry.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,7 +1,6 @@
-#include "CIconButton.h"
+#include "widgets/CIconButton.h"
 
-#include "IconPlacement.h"
-#include "ResourcePicture.h"
+#include "widgets/ResourcePicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,4 +146,9 @@ void CIconButton::showTooltip() {
     if (tooltip_.isEmpty())
         return;
     QToolTip::showText(mapToGlobal(tooltipPosition_ + kTooltipOffset), tooltip_, this, rect());
+}
+
+QPoint CIconButton::iconOrigin(QSize area, QSize icon, bool pressed, bool hover) {
+    const int shift = pressed ? 2 : hover ? -2 : 0;
+    return {(area.width() - icon.width() + shift) / 2, (area.height() - icon.height() + shift) / 2};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +16,10 @@ class CIconButton : public QPushButton {
     Q_OBJECT
 public:
     static constexpr int kTooltipDelayMs = 700;
+
+    // Where the button puts its icon: centred; one pixel left and up while hovered; one pixel right and
+    // down while pressed (pressing wins over hovering). Halves truncate toward zero.
+    static QPoint iconOrigin(QSize area, QSize icon, bool pressed, bool hover);
 
     explicit CIconButton(QWidget* parent = nullptr);
 

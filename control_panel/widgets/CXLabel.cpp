@@ -1,6 +1,6 @@
-#include "CXLabel.h"
+#include "widgets/CXLabel.h"
 
-#include "OpaquePainting.h"
+#include "widgets/OpaquePainting.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "CXLed.h"
+#include "widgets/CXLed.h"
 
-#include "PanelStrings.h"
-#include "ResourcePicture.h"
+#include "resources/PanelStrings.h"
+#include "widgets/ResourcePicture.h"
 
 #include <QPainter>
 

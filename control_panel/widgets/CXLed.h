@@ -19,7 +19,6 @@ public:
     // 1 lit, 0 dark.
     void SetState(int state);
     int getState() const { return state_; }
-    int getBlinkPhase() const { return blinkPhase_; }
 
     // Starts the repeating blink timer (the main window's alarm lamp uses 500 ms).
     void startBlink(int intervalMs);

@@ -1,6 +1,6 @@
-#include "CXListCtrl.h"
+#include "widgets/CXListCtrl.h"
 
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
-#include "CXProgressCtrl.h"
+#include "widgets/CXProgressCtrl.h"
 
-#include "OpaquePainting.h"
-#include "SunkenEdge.h"
+#include "widgets/OpaquePainting.h"
+#include "widgets/SunkenEdge.h"
 
 #include <QPainter>
 #include <algorithm>

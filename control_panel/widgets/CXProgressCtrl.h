@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BarGeometry.h"
-#include "ColorRef.h"
+#include "widgets/BarGeometry.h"
+#include "widgets/ColorRef.h"
 
 #include <QImage>
 #include <QProgressBar>

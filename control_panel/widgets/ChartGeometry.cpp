@@ -1,4 +1,4 @@
-#include "ChartGeometry.h"
+#include "widgets/ChartGeometry.h"
 
 namespace {
 

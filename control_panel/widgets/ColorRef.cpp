@@ -1,4 +1,4 @@
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <cmath>
 

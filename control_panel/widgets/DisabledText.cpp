@@ -1,6 +1,6 @@
-#include "DisabledText.h"
+#include "widgets/DisabledText.h"
 
-#include "ColorRef.h"
+#include "widgets/ColorRef.h"
 
 #include <algorithm>
 #include <cmath>

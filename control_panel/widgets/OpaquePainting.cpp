@@ -1,4 +1,4 @@
-#include "OpaquePainting.h"
+#include "widgets/OpaquePainting.h"
 
 void paintOpaque(QWidget& widget, const QEvent& event) {
     if (event.type() == QEvent::Polish)

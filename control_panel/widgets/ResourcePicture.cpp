@@ -1,4 +1,4 @@
-#include "ResourcePicture.h"
+#include "widgets/ResourcePicture.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "SunkenEdge.h"
+#include "widgets/SunkenEdge.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // browser and vkp-archive dump do, beside its floor: a plain sequential read of the same file into memory.
 // Both report bytes per second; the load's goal is within three times the plain read's time. Also the
 // listing of a folder that holds a year of daily files.
-#include "ArchiveFileName.h"
-#include "ArchiveFolder.h"
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveFormat.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,10 +1,11 @@
 // Test helper: records the relay simulator's measurements with the real archive writer, as the panel does,
 // until it is killed. Arguments: the simulator's port and the archive folder. The stored archive settings
 // (auto-record, interval) decide when it records.
-#include "ArchiveWriter.h"
+#include "archive/ArchiveAlertBoxes.h"
+#include "archive/ArchiveWriter.h"
 #include "SimulatorSource.h"
 #include "StderrMessageBoxes.h"
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 #include "VKP417DLL.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     SimulatorSource source;
     SystemArchiveClock clock;
     StderrMessageBoxes boxes;
-    ArchiveWriter writer(state, args[2], {source, clock, boxes, {}});
+    ArchiveAlertBoxes alerts{boxes};
+    ArchiveWriter writer(state, args[2], {source, clock, alerts, {}});
     writer.run();
     dll_comClose();
     return 0;

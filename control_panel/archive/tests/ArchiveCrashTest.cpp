@@ -1,14 +1,15 @@
 // A recording process killed with SIGKILL against the relay simulator, then the next start of the writer:
 // the leftover temporary file is finished under its own date with every whole record written before the kill.
-#include "ArchiveFileName.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
-#include "ArchiveWriterThread.h"
-#include "IArchiveSource.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "archive/ArchiveWriterThread.h"
+#include "archive/IArchiveSource.h"
+#include "archive/ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 
 #include <QDate>
 #include <QFile>
@@ -51,7 +52,8 @@ TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     SilentSource source;
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
-    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, boxes, {}});
+    ArchiveAlertBoxes alerts{boxes};
+    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, alerts, {}});
     ASSERT_TRUE(writer.start());
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile::exists(folder + '/' + recovered); }));
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary).size() >= 48 + 196; }));

@@ -1,6 +1,6 @@
-#include "ArchiveCsv.h"
+#include "archive/ArchiveCsv.h"
 #include "ArchiveFiles.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <gtest/gtest.h>
 

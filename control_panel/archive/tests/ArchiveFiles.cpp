@@ -1,6 +1,6 @@
 #include "ArchiveFiles.h"
 
-#include "PanelFolders.h"
+#include "platform/PanelFolders.h"
 
 #include <QDir>
 #include <QFile>

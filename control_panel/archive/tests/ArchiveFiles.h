@@ -1,7 +1,7 @@
 #pragma once
 // Archive files for tests: a fresh archive folder, records with recognisable values, files of chosen bytes.
 
-#include "ArchiveFormat.h"
+#include "archive/ArchiveFormat.h"
 #include "QStringPrinter.h"
 
 #include <QByteArray>

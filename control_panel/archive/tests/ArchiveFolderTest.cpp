@@ -1,6 +1,6 @@
-#include "ArchiveFolder.h"
-#include "ArchiveCheck.h"
-#include "ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "FifoRelease.h"
 

@@ -1,5 +1,5 @@
-#include "ArchiveSettingsStore.h"
-#include "PanelSettingsGroup.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "platform/PanelSettingsGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,16 @@
-#include "ArchiveTool.h"
-#include "ArchiveCsv.h"
-#include "ArchiveFileName.h"
+#include "archive/ArchiveTool.h"
+#include "archive/ArchiveCsv.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveSettingsStore.h"
-#include "ArchiveToolStrings.h"
-#include "ArchiveWriterThread.h"
-#include "PanelFolders.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "archive/ArchiveAlertBoxes.h"
+#include "archive/ArchiveToolStrings.h"
+#include "archive/ArchiveWriterThread.h"
+#include "platform/PanelFolders.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "SimulatorSource.h"
-#include "SystemArchiveClock.h"
+#include "archive/SystemArchiveClock.h"
 #include "VKP417DLL.h"
 
 #include <QDate>
@@ -196,8 +197,9 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     SimulatorSource source;
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
+    ArchiveAlertBoxes alerts{boxes};
     auto state = std::make_shared<ArchiveState>();
-    ArchiveWriterThread writer(state, folder, {source, clock, boxes, {}});
+    ArchiveWriterThread writer(state, folder, {source, clock, alerts, {}});
     ASSERT_TRUE(writer.start());
     state->record();
     ASSERT_TRUE(archivefiles::eventually(

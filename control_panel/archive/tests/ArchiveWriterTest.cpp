@@ -1,15 +1,16 @@
 // The writer's loop on the test's own thread, with a clock that advances by the time slept: exact record
 // times, midnight, pauses and every failure path, without waiting in real time.
-#include "ArchiveWriter.h"
-#include "ArchiveCheck.h"
-#include "ArchiveFileName.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
 #include "FakeArchiveClock.h"
 #include "FileSizeLimit.h"
-#include "IArchiveSource.h"
-#include "PanelStrings.h"
+#include "archive/IArchiveSource.h"
+#include "resources/PanelStrings.h"
+#include "archive/ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ protected:
     ArchiveState state;
     CountingSource source;
     ScriptedMessageBoxes boxes;
+    ArchiveAlertBoxes alerts{boxes};
     int disabled = 0;
     std::unique_ptr<FakeArchiveClock> clock;
 
@@ -64,7 +66,7 @@ protected:
         clock->at(when + 5s, [this] { state.archiveRunning = 0; });
     }
     void run(const QString& where) {
-        ArchiveWriter writer(state, where, {source, *clock, boxes, [this] { ++disabled; }});
+        ArchiveWriter writer(state, where, {source, *clock, alerts, [this] { ++disabled; }});
         writer.run();
         EXPECT_EQ(state.archiveRunning, 0);
         EXPECT_EQ(state.recordState, 0);

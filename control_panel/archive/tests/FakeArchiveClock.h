@@ -3,7 +3,7 @@
 // by exactly the time slept. Actions scheduled at a moment run on the sleeping thread as soon as the
 // time reaches it, so a test presses "Пауза" or "Стоп" at an exact moment of the recording.
 
-#include "IArchiveClock.h"
+#include "archive/IArchiveClock.h"
 
 #include <functional>
 #include <map>

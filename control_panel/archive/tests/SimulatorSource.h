@@ -2,7 +2,7 @@
 // The writer's source in tests: reads the relay's measurement registers 100 to 127 (elements 0 to 27, taken
 // unchanged) through the panel link at each snapshot, as a poll would. The port must be open.
 
-#include "IArchiveSource.h"
+#include "archive/IArchiveSource.h"
 
 #include <cstdint>
 

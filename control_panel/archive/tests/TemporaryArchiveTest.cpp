@@ -1,8 +1,8 @@
-#include "TemporaryArchive.h"
-#include "ArchiveCheck.h"
-#include "ArchiveFileName.h"
+#include "archive/TemporaryArchive.h"
+#include "archive/ArchiveCheck.h"
+#include "archive/ArchiveFileName.h"
 #include "ArchiveFiles.h"
-#include "ArchiveFolder.h"
+#include "archive/ArchiveFolder.h"
 #include "FileSizeLimit.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // "alarms", polled through the panel link): load + scales + every layer, one cursor move, one zoom step.
 // bench_browser [--benchmark flags] [DAY.db]: without a file the day is recorded first (a few minutes).
 
-#include "ArchiveFolder.h"
-#include "ArchiveFormat.h"
-#include "CGraphMix.h"
-#include "GraphScales.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveFormat.h"
+#include "browser/CGraphMix.h"
+#include "browser/GraphScales.h"
 #include "SimulatedDay.h"
 
 #include <QApplication>

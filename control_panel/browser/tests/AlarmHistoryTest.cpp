@@ -1,6 +1,6 @@
-#include "AlarmHistory.h"
-#include "RecordInterval.h"
-#include "RecordingButtons.h"
+#include "browser/AlarmHistory.h"
+#include "browser/RecordInterval.h"
+#include "browser/RecordingButtons.h"
 
 #include <gtest/gtest.h>
 

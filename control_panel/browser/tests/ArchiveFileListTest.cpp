@@ -1,7 +1,7 @@
-#include "ArchiveFileList.h"
+#include "browser/ArchiveFileList.h"
 #include "ArchiveFiles.h"
 #include "FifoRelease.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QDir>

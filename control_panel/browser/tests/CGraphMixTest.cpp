@@ -1,4 +1,4 @@
-#include "CGraphMix.h"
+#include "browser/CGraphMix.h"
 #include "GraphEvents.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "GraphGeometry.h"
+#include "browser/GraphGeometry.h"
 
 #include <gtest/gtest.h>
 

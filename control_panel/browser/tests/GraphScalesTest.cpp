@@ -1,4 +1,4 @@
-#include "GraphScales.h"
+#include "browser/GraphScales.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TimeWindow.h"
+#include "browser/TimeWindow.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

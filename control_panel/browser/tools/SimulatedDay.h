@@ -5,7 +5,7 @@
 // alarm word). Between lostFrom and lostTo seconds the record says the panel had no link and keeps the
 // last values, as the archive writer does.
 
-#include "ArchiveRecord.h"
+#include "archive/ArchiveRecord.h"
 
 #include <string>
 #include <vector>

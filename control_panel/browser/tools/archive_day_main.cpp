@@ -1,9 +1,9 @@
 // archive-day [FOLDER [SECONDS]]: writes a day's recording of the simulated relay (scenario "alarms"),
 // polled through the panel link, as today's archive file into FOLDER (default: the panel's archive folder).
 
-#include "ArchiveFileName.h"
-#include "ArchiveFormat.h"
-#include "PanelFolders.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFormat.h"
+#include "platform/PanelFolders.h"
 #include "SimulatedDay.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 // browser-shots FOLDER OUT: opens the archive browser on FOLDER, loads its first file with five graphs and
 // saves pictures of the window into OUT: the whole day, zoomed to 30 minutes, and with the information cursor.
 
-#include "ArchiveState.h"
-#include "CDataDlg.h"
-#include "CGraphMix.h"
+#include "archive/ArchiveState.h"
+#include "browser/CDataDlg.h"
+#include "browser/CGraphMix.h"
 #include "ControlName.h"
-#include "DataDlgControls.h"
-#include "PanelSettings.h"
+#include "browser/DataDlgControls.h"
+#include "settings/PanelSettings.h"
 #include "StderrMessageBoxes.h"
 
 #include <QApplication>

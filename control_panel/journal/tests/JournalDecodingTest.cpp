@@ -1,5 +1,5 @@
 // The journal's arithmetic: ring order, operating time, entry texts and codes.
-#include "JournalDecoding.h"
+#include "journal/JournalDecoding.h"
 
 #include <gtest/gtest.h>
 

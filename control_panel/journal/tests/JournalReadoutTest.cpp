@@ -1,10 +1,11 @@
 // The read-out of button 1104 end to end against the simulator: its own link or one borrowed from a
 // polling thread, the questions around the report file, and the messages.
-#include "JournalDecoding.h"
-#include "JournalReadout.h"
-#include "PanelStrings.h"
+#include "journal/JournalDecoding.h"
+#include "journal/JournalReadout.h"
+#include "resources/PanelStrings.h"
 #include "RelayJournal.h"
 #include "ScriptedMessageBoxes.h"
+#include "live/PanelLinkState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The report against a file built here from the documented lines of the template and the row markup,
 // converted to code page 1251 by iconv.
 #include "Iconv.h"
-#include "JournalDecoding.h"
-#include "JournalReport.h"
+#include "journal/JournalDecoding.h"
+#include "journal/JournalReport.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

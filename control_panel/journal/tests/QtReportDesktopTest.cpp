@@ -1,5 +1,5 @@
 // The real save dialog as the read-out shows it.
-#include "QtReportDesktop.h"
+#include "journal/QtReportDesktop.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>

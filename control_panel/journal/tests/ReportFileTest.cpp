@@ -1,5 +1,5 @@
 // Writing the report file: whole or not at all, never a half-written file under the chosen name.
-#include "ReportFile.h"
+#include "journal/ReportFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // PORT, in STYLE (1 graphic, 0 ordinary), connecting at start unless CONNECT is 0. For the demo, screenshot
 // and benchmark scripts, which point XDG_CONFIG_HOME at a folder of their own first; not shipped.
 
-#include "PanelSettings.h"
-#include "PanelSettingsStore.h"
+#include "settings/PanelSettings.h"
+#include "settings/PanelSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QStringList>

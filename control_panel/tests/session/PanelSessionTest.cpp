@@ -1,5 +1,5 @@
-#include "LinkMessageBridge.h"
-#include "MainWindowControls.h"
+#include "session/LinkMessageBridge.h"
+#include "live/MainWindowControls.h"
 #include "SessionFixture.h"
 #include "TestEnvironment.h"
 
@@ -29,7 +29,7 @@ TEST_F(SessionTest, FirstCycleReadsAllGroupsThenThreeCyclesOnlyGroupA) {
     }
     EXPECT_EQ(seen[4], kGroupsAB);
     EXPECT_EQ(view.text(connectionState), QStringLiteral("Отключен"));
-    EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Подключиться"));
+    EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Подключиться"));
 }
 
 TEST_F(SessionTest, PowerFactorsAreReadFromFirmware25On) {
@@ -77,7 +77,7 @@ TEST_F(SessionTest, AcceptsFirmwareVersions20To50Only) {
             EXPECT_EQ(view.shown[alarmReset], c.version >= 26);
             EXPECT_EQ(view.enabled[MainWindowControl::settings], false);
             EXPECT_EQ(view.enabled[deviceParameters], false);
-            EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Отключиться"));
+            EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Отключиться"));
             EXPECT_EQ(view.text(connectionState), QStringLiteral("Подключен"));
             session->disconnect();
             EXPECT_EQ(view.title, QStringLiteral("Панель Управления ВКП-417-01"));
@@ -91,7 +91,7 @@ TEST_F(SessionTest, AcceptsFirmwareVersions20To50Only) {
                                  "(v.%1)\r\n\r\nУбедитесь что подключенное устройство 'ВКП-417-01'(v.20 - v.50)\r\n\r\n"
                                  "Для загрузки последней версии программы посетите сайт 'http://www.tarvesk.ru'.")
                       .arg(c.version));
-        EXPECT_EQ(view.text(MainWindowControl::connect), QStringLiteral("Подключиться"));
+        EXPECT_EQ(view.text(MainWindowControl::connectButton), QStringLiteral("Подключиться"));
         EXPECT_EQ(view.text(connectionState), QStringLiteral("Отключен"));
         EXPECT_EQ(view.enabled[MainWindowControl::settings], true);
     }
@@ -250,8 +250,17 @@ TEST_F(SessionTest, PauseAndResumeFollowTheRequest) {
     PanelLinkState& state = session->state();
     state.pollPauseRequest = 1;
     ASSERT_TRUE(waitFor([&] { return state.pollActive == 0 && view.text(connectionState) == "Ожидание"; }));
+    // The line is the borrower's now: only its own requests go out, however many cycles the poller (1 ms
+    // interval) would have run meanwhile.
     const std::size_t requests = WireTrace::requests().size();
-    EXPECT_EQ(WireTrace::requests().size(), requests); // nothing goes out while paused
+    LockedLink borrowed(state);
+    constexpr int kBorrowedReads = 5;
+    for (int i = 0; i < kBorrowedReads; ++i)
+        ASSERT_TRUE(borrowed.read(static_cast<std::uint32_t>(settings.nDevAddress), 203).ok);
+    const std::vector<TracedRequest> seen = WireTrace::requests();
+    ASSERT_EQ(seen.size(), requests + kBorrowedReads);
+    for (std::size_t i = requests; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].reg, 203);
     state.pollPauseRequest = 0;
     EXPECT_TRUE(waitFor([&] { return state.pollActive == 1 && view.text(connectionState) == "Подключен"; }));
     EXPECT_TRUE(waitFor([&] { return WireTrace::requests().size() > requests; }));

@@ -2,12 +2,12 @@
 // The main window against a running relay simulator: real widgets (offscreen), scripted boxes, a scripted
 // save dialog for the journal, the archive in the temporary data folder.
 
-#include "CCPL_VKP417Dlg.h"
+#include "app/CCPL_VKP417Dlg.h"
 #include "ControlName.h"
 #include "EventWait.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "ScriptedDesktop.h"
-#include "PanelFolders.h"
+#include "platform/PanelFolders.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 
@@ -92,7 +92,7 @@ protected:
     }
 
     bool connectAndWaitFor(int label, const QString& expected) {
-        press(MainWindowControl::connect);
+        press(MainWindowControl::connectButton);
         return waitFor([&] { return text(label) == expected; });
     }
 };

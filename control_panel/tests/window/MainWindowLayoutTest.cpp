@@ -1,12 +1,12 @@
 // The main window's controls at their designed places, in both interface styles, with their opening texts;
 // nothing moves when values change; scroll bars on a small screen.
-#include "CIconButton.h"
-#include "CXLabel.h"
-#include "CXListCtrl.h"
-#include "CXProgressCtrl.h"
-#include "DialogUnits.h"
+#include "widgets/CIconButton.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/CXProgressCtrl.h"
+#include "app/DialogUnits.h"
 #include "MainWindowFixture.h"
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, GroupsAndControlsSitAtTheirDesignedPlaces) {
     EXPECT_EQ(inWindow(control(alarmList), content), DialogUnits::toPixels(QRect(159, 28, 265, 83)));
     // The bottom row from y 409 to 428, buttons left to right.
     int left = 0;
-    for (int id : {MainWindowControl::connect, database, MainWindowControl::settings, deviceParameters, journal,
-                   about, MainWindowControl::exit}) {
+    for (int id : {MainWindowControl::connectButton, database, MainWindowControl::settings, deviceParameters, journal,
+                   about, MainWindowControl::exitButton}) {
         SCOPED_TRACE(id);
         const QRect place = inWindow(control(id), content);
         EXPECT_EQ(place.top(), DialogUnits::toPixelsY(409));
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, OpensWithTheDocumentedTextsScalesAndButtons) {
         {mainsFrequency, QStringLiteral("0.0 Гц")},   {insulation, QStringLiteral("0.0 МОм")},
         {heating, QStringLiteral("0 %")},             {power1, QStringLiteral("0")},
         {lineSpeed, QStringLiteral("9600 бит/с")},    {connectionState, QStringLiteral("Отключен")},
-        {connectionTime, QStringLiteral("00 : 00 : 00")}, {MainWindowControl::connect, QStringLiteral("Подключиться")},
+        {connectionTime, QStringLiteral("00 : 00 : 00")}, {MainWindowControl::connectButton, QStringLiteral("Подключиться")},
         {database, QStringLiteral("База данных")},    {MainWindowControl::settings, QStringLiteral("Настройки")},
         {deviceParameters, QStringLiteral("Параметры ВКП")}, {journal, QStringLiteral("Журнал аварий ВКП")},
         {deviceRestart, QStringLiteral("Перезапуск ВКП")},

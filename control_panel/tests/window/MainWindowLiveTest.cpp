@@ -1,19 +1,19 @@
 // The main window driven against the relay simulator: values in their numbered labels with their formats,
 // bars, lamps, speed buttons, power selectors, the journal button, the notification tips and the close.
-#include "ArchiveFileName.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
-#include "CDataDlg.h"
-#include "CGraph.h"
-#include "CSettingsDlg.h"
-#include "CXLabel.h"
-#include "CXLed.h"
-#include "CXListCtrl.h"
-#include "CXProgressCtrl.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "browser/CDataDlg.h"
+#include "widgets/CGraph.h"
+#include "settings/CSettingsDlg.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXLed.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/CXProgressCtrl.h"
 #include "MainWindowFixture.h"
-#include "PanelFolders.h"
-#include "PanelSettingsStore.h"
-#include "PanelStrings.h"
+#include "platform/PanelFolders.h"
+#include "settings/PanelSettingsStore.h"
+#include "resources/PanelStrings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, LiveValuesShowInTheirLabelsWithTheirFormats) {
         {128, 901, overloadWaitTime, "Нет", 0, 0},
         {129, 2345, insulation, "234.5 МОм", 0, 0},
     };
-    press(MainWindowControl::connect);
+    press(MainWindowControl::connectButton);
     ASSERT_TRUE(waitFor([&] { return text(connectionState) == PanelText::stateConnected; }));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.reg << " = " << c.value);
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, LiveValuesShowInTheirLabelsWithTheirFormats) {
         }
     }
     EXPECT_TRUE(window->windowTitle().startsWith(PanelText::mainCaption + PanelText::titleSeparator));
-    EXPECT_EQ(text(MainWindowControl::connect), PanelText::disconnectButton);
+    EXPECT_EQ(text(MainWindowControl::connectButton), PanelText::disconnectButton);
     EXPECT_FALSE(control(MainWindowControl::settings)->isEnabled());
     EXPECT_FALSE(control(deviceParameters)->isEnabled());
     EXPECT_TRUE(control<CGraph>(heatingGraph)->scrollTimer().isActive());
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, LampsSpeedButtonsAndAlarmListFollowTheRelay) {
     ASSERT_TRUE(waitFor([&] { return list->topLevelItemCount() >= 1; }));
     EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1)->text(0), QStringLiteral("1"));
 
-    press(MainWindowControl::connect); // disconnect
+    press(MainWindowControl::connectButton); // disconnect
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(alarm->getState(), 0);
     EXPECT_FALSE(control<QRadioButton>(highSpeed)->isChecked());
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, PowerSelectorsShowTheirChoiceFromFirmware25On) {
         EXPECT_EQ(selector->itemText(13), QStringLiteral("Фаза 2 Косинус Фи"));
         selector->setCurrentIndex(13);
         control<QComboBox>(powerSelector3)->setCurrentIndex(4);
-        press(MainWindowControl::connect);
+        press(MainWindowControl::connectButton);
         ASSERT_TRUE(waitFor([&] { return text(connectionState) == PanelText::stateConnected; }));
         if (firmware >= 25)
             EXPECT_TRUE(waitFor([&] { return text(power1) == QString::fromUtf8(expected); }))
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, JournalButtonBorrowsThePollersLinkAndWritesTheReport) {
     desktop.answers.push_back(report);
     boxes.answerNext(QMessageBox::No); // do not open it
     bool sawWaiting = false;
-    auto* connectButton = control<QPushButton>(MainWindowControl::connect);
+    auto* connectButton = control<QPushButton>(MainWindowControl::connectButton);
     auto* reset = control<QPushButton>(alarmReset);
     ASSERT_FALSE(reset->isHidden()) << "a relay that takes commands";
     clickOnWindow(control<QPushButton>(journal));
@@ -262,9 +262,9 @@ TEST_F(MainWindowTest, ConnectWaitsWhileAJournalReadOutHoldsThePortItself) {
     openWindow();
     PanelLinkState& state = window->session().state();
     state.portLent = 1; // as a read-out that opened the port itself
-    press(MainWindowControl::connect);
+    press(MainWindowControl::connectButton);
     EXPECT_EQ(state.isConnected, 0);
-    EXPECT_EQ(text(MainWindowControl::connect), PanelText::connectButton);
+    EXPECT_EQ(text(MainWindowControl::connectButton), PanelText::connectButton);
     state.portLent = 0;
     ASSERT_TRUE(connectAndWaitFor(connectionState, PanelText::stateConnected));
 }

@@ -1,11 +1,11 @@
 // The main window's parts without widgets: power selector texts, notification tips, the heating tip, the
 // archive writer's source and the boxes it posts.
-#include "HeatingTip.h"
-#include "PanelArchiveSource.h"
-#include "PostedMessageBoxes.h"
-#include "PowerSelection.h"
+#include "app/HeatingTip.h"
+#include "live/PanelArchiveSource.h"
+#include "app/PostedMessageBoxes.h"
+#include "app/PowerSelection.h"
 #include "ScriptedMessageBoxes.h"
-#include "TrayStatus.h"
+#include "app/TrayStatus.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -67,9 +67,9 @@ TEST(HeatingTip, ThirtyPixelsBelowTheTopIsAHundredPercent) {
 }
 
 TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
-    PanelLinkState state;
-    PanelLinkState::Measure measure{};
-    for (int i = 0; i < PanelLinkState::kMeasureCount; ++i)
+    RelayState state;
+    RelayState::Measure measure{};
+    for (int i = 0; i < RelayState::kMeasureCount; ++i)
         measure[i] = 1000 + i;
     state.publishMeasure(measure);
     state.isConnected = 1;
@@ -77,7 +77,7 @@ TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
     const ArchiveSnapshot snapshot = PanelArchiveSource(state).snapshot();
     EXPECT_EQ(snapshot.isConnected, 1);
     EXPECT_EQ(snapshot.alarmMask, 0x4001u);
-    for (int i = 0; i < PanelLinkState::kMeasureCount; ++i)
+    for (int i = 0; i < RelayState::kMeasureCount; ++i)
         EXPECT_EQ(snapshot.nValue[i], 1000 + i);
 }
 

@@ -1,4 +1,4 @@
-#include "PanelStrings.h"
+#include "resources/PanelStrings.h"
 #include "ProgramWithoutDisplay.h"
 
 #include <gtest/gtest.h>

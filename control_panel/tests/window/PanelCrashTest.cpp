@@ -2,11 +2,11 @@
 // leaves its temporary archive file, which the next start finishes under its date with every whole record
 // written before the kill. Ended by SIGTERM, SIGHUP or SIGINT, it ends as "Выход" does: the recording
 // finished, the power choices stored.
-#include "ArchiveFileName.h"
-#include "ArchiveFolder.h"
-#include "ArchiveSettingsStore.h"
-#include "PanelFolders.h"
-#include "PanelSettingsStore.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "platform/PanelFolders.h"
+#include "settings/PanelSettingsStore.h"
 #include "SimulatorProcess.h"
 
 #include <QDate>

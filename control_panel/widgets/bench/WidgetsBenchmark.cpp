@@ -1,6 +1,6 @@
 // Drawing cost of the widgets the polling thread updates most: one chart tick, one bar position change.
-#include "CGraph.h"
-#include "CXProgressCtrl.h"
+#include "widgets/CGraph.h"
+#include "widgets/CXProgressCtrl.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

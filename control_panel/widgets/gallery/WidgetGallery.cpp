@@ -1,13 +1,13 @@
 // widget_gallery <folder>: renders the panel's display widgets in their states into PNG files, so their
 // look can be judged without a relay. A development tool; not shipped.
-#include "CColorRect.h"
-#include "CGraph.h"
-#include "CIconButton.h"
-#include "CXLabel.h"
-#include "CXLed.h"
-#include "CXListCtrl.h"
-#include "CXProgressCtrl.h"
-#include "ColorRef.h"
+#include "widgets/CColorRect.h"
+#include "widgets/CGraph.h"
+#include "widgets/CIconButton.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXLed.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/CXProgressCtrl.h"
+#include "widgets/ColorRef.h"
 
 #include <QApplication>
 #include <QDir>

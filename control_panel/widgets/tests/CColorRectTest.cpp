@@ -1,4 +1,4 @@
-#include "CColorRect.h"
+#include "widgets/CColorRect.h"
 #include "WidgetPixels.h"
 
 #include <QAccessible>

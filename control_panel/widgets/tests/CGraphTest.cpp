@@ -1,4 +1,4 @@
-#include "CGraph.h"
+#include "widgets/CGraph.h"
 #include "WidgetPixels.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
-#include "CIconButton.h"
-#include "IconPlacement.h"
-#include "ResourcePicture.h"
+#include "widgets/CIconButton.h"
+#include "widgets/ResourcePicture.h"
 #include "WidgetPixels.h"
 
 #include <QApplication>
@@ -76,10 +75,10 @@ const PlacementCase kPlacements[] = {
 
 TEST(CIconButton, IconOriginArithmetic) {
     for (const PlacementCase& c : kPlacements)
-        EXPECT_EQ(iconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
-    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
+        EXPECT_EQ(CIconButton::iconOrigin(kArea, kIconSize, c.pressed, c.hover), c.origin) << c.what;
+    EXPECT_EQ(CIconButton::iconOrigin(QSize(10, 10), QSize(13, 13), false, false), QPoint(-1, -1))
         << "truncates toward zero";
-    EXPECT_EQ(iconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
+    EXPECT_EQ(CIconButton::iconOrigin(QSize(10, 10), QSize(13, 13), false, true), QPoint(-2, -2));
 }
 
 TEST(CIconButton, IconPlacementPerLook) {

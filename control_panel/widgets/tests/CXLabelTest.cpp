@@ -1,4 +1,4 @@
-#include "CXLabel.h"
+#include "widgets/CXLabel.h"
 #include "WidgetPixels.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "CXLed.h"
-#include "ResourcePicture.h"
+#include "widgets/CXLed.h"
+#include "widgets/ResourcePicture.h"
 #include "WidgetPixels.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
-#include "CXListCtrl.h"
-#include "DisabledText.h"
+#include "widgets/CXListCtrl.h"
+#include "widgets/DisabledText.h"
 #include "QStringPrinter.h"
 
 #include <QApplication>

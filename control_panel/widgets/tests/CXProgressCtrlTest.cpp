@@ -1,5 +1,5 @@
-#include "CXProgressCtrl.h"
-#include "BarGeometry.h"
+#include "widgets/CXProgressCtrl.h"
+#include "widgets/BarGeometry.h"
 #include "WidgetPixels.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "DisabledText.h"
+#include "widgets/DisabledText.h"
 
 #include <gtest/gtest.h>
 

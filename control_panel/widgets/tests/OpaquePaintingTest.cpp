@@ -1,8 +1,8 @@
 // A value that changes repaints its control alone, not the group box behind it, as the main window lays them
 // out (siblings on one content widget, the group box first); also after the style has polished them.
-#include "CGraph.h"
-#include "CXLabel.h"
-#include "CXProgressCtrl.h"
+#include "widgets/CGraph.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXProgressCtrl.h"
 #include "EventWait.h"
 
 #include <QGroupBox>

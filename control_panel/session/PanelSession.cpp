@@ -1,0 +1,257 @@
+#include "session/PanelSession.h"
+
+#include "live/AlarmTracker.h"
+#include "live/DeviceAddress.h"
+#include "live/DeviceIdentification.h"
+#include "settings/LinkTimeOut.h"
+#include "LogCategories.h"
+#include "live/MainWindowControls.h"
+#include "live/MeasurePresenter.h"
+#include "resources/PanelStrings.h"
+#include "settings/PanelSettingsStore.h"
+#include "VKP417DLL.h"
+
+#include <QTimer>
+#include <thread>
+
+namespace {
+
+using namespace MainWindowControl;
+
+// How long the polling thread may take to report itself running. Generous: a busy machine must not
+// end the program through the fatal path.
+constexpr std::chrono::milliseconds kPollStartWait{1000};
+
+} // namespace
+
+PanelSession::PanelSession(PanelSettings& settings, IPanelView& view, IMessageBoxes& boxes,
+                           PasswordGuard::Prompt prompt, QString configurator)
+    : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), pollerView_(view),
+      configurator_(std::move(configurator)) {
+    // A stored address no relay answers at is never used: polls, identification and commands all go to the
+    // one address in the record, and only a good one gets there.
+    if (!DeviceAddress::valid(settings_.nDevAddress))
+        settings_.nDevAddress = DeviceAddress::kDefault;
+}
+
+PanelSession::~PanelSession() { shutdown(); }
+
+PollSettings PanelSession::pollSettings() const { return {settings_.nDevAddress, settings_.nPollInterval}; }
+
+void PanelSession::pressConnectButton() {
+    // A journal read-out owns the link until it ends: a disconnect would close the port under it (and it
+    // would report empty entries), a connect would share the port with it.
+    if (state_.journalRunning()) {
+        qCDebug(lcPoll) << "connect button ignored: a journal read-out runs";
+        return;
+    }
+    state_.clearMeasure();
+    if (state_.isConnected != 0)
+        disconnect();
+    else
+        connect();
+}
+
+bool PanelSession::connect() {
+    if (!PasswordGuard::allows(settings_, PasswordPlace::Connect, prompt_))
+        return false;
+    std::unique_lock handOver = state_.claimForConnect();
+    if (!handOver.owns_lock()) {
+        qCDebug(lcPoll) << "connect refused: a journal read-out holds the port";
+        return false;
+    }
+    connectionClock_ = QTime(0, 0);
+    if (!openPort() || !identify()) {
+        handOver.unlock();
+        disconnect();
+        return false;
+    }
+    linkGrace_ = kLinkGrace;
+    state_.isConnected = 1;
+    view_.setText(MainWindowControl::connectButton, PanelText::disconnectButton);
+    view_.setText(connectionState, PanelText::stateConnected);
+    const bool polling = startPolling();
+    handOver.unlock();
+    if (!polling) {
+        boxes_.tell(PanelText::errorCaption, PanelText::pollThreadFailed, QMessageBox::Warning);
+        state_.isConnected = 0;
+        view_.closeWindow();
+        return false;
+    }
+    view_.setHeating(0);
+    const bool commands = state_.deviceVersion >= kCommandFirmware;
+    view_.setShown(alarmReset, commands);
+    view_.setEnabled(deviceRestart, commands);
+    view_.setEnabled(MainWindowControl::settings, false);
+    view_.setEnabled(deviceParameters, false);
+    view_.setHeatingScroll(true);
+    activity_ = LinkActivity::Disconnected;
+    view_.setActivity(activity_);
+    return true;
+}
+
+bool PanelSession::openPort(LockedLink::Boxes boxes) {
+    link_.setTimeOuts(LinkTimeOut::nearestSane(settings_.nTimeRead), LinkTimeOut::nearestSane(settings_.nTimeWrite));
+    link_.setRs485Mode(PanelSettingsStore::rs485Mode());
+    return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
+                      settings_.nStopBits, boxes);
+}
+
+// A port that went away (an adapter unplugged, the simulator ended) does not come back by itself: while
+// the poller's requests fail, the port is opened again once a tick. The first failed open of a loss shows
+// the "Ошибка COM" box; a port found closed was closed by a failed open that showed it already.
+void PanelSession::reopenFailingPort() {
+    if (state_.linkOk != 0 || !state_.pollerRunning())
+        return;
+    const bool lossShown = !link_.isOpen();
+    if (openPort(lossShown ? LockedLink::Boxes::Quiet : LockedLink::Boxes::Shown))
+        qCDebug(lcPoll) << "port opened again";
+}
+
+bool PanelSession::startPolling() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        stopPolling();
+        poller_ = std::make_unique<PollingThread>(state_, pollerView_, pollSettings());
+        if (!poller_->start())
+            continue;
+        const auto deadline = std::chrono::steady_clock::now() + kPollStartWait;
+        while (!state_.pollerRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (state_.pollerRunning())
+            return true;
+    }
+    stopPolling();
+    return false;
+}
+
+void PanelSession::stopPolling() {
+    if (!poller_)
+        return;
+    poller_->stop();
+    poller_.reset();
+    pollerView_.discard();
+}
+
+void PanelSession::disconnect() {
+    state_.isConnected = 0;
+    view_.setText(MainWindowControl::connectButton, PanelText::connectButton);
+    view_.setText(connectionState, PanelText::stateDisconnected);
+    shutdown();
+    state_.clearMeasure();
+    showDisconnected();
+}
+
+// The poller is told to stop first, so it starts no request after the cut-short; then the request in
+// progress is cut short (it would hold linkLock for its whole budget, however long the stored one is), the
+// port closed, and the thread joined.
+void PanelSession::shutdown() {
+    state_.stopPoller();
+    link_.cutShort();
+    link_.close();
+    stopPolling();
+}
+
+void PanelSession::showDisconnected() {
+    view_.setShown(alarmReset, false);
+    view_.setEnabled(deviceRestart, false);
+    view_.setEnabled(MainWindowControl::settings, true);
+    view_.setEnabled(deviceParameters, true);
+    view_.setHeatingScroll(false);
+    // The poller has ended: the session writes the shown values and the alarm list now (while a poller
+    // runs, it alone does, and it starts with a reset).
+    MeasurePresenter::resetDisplay(view_);
+    state_.alarmMask = 0;
+    setTitle({});
+    activity_ = LinkActivity::Disconnected;
+    view_.setActivity(activity_);
+}
+
+bool PanelSession::identify() {
+    state_.deviceVersion = 0;
+    const DeviceIdentification::Result result = DeviceIdentification::identify(link_, settings_.nDevAddress);
+    if (result.accepted()) {
+        state_.deviceVersion = result.version;
+        setTitle(PanelText::format(PanelText::titleDeviceFormat, result.version));
+        return true;
+    }
+    if (!result.answered)
+        setTitle({});
+    boxes_.tell(PanelText::deviceErrorCaption, DeviceIdentification::refusalText(result), QMessageBox::Warning);
+    return false;
+}
+
+void PanelSession::setTitle(const QString& device) {
+    view_.setTitle(device.isEmpty() ? PanelText::mainCaption
+                                    : PanelText::mainCaption + PanelText::titleSeparator + device);
+}
+
+void PanelSession::tick() {
+    if (state_.isConnected == 0)
+        return;
+    connectionClock_ = connectionClock_.addSecs(1);
+    view_.setText(connectionTime, connectionClock_.toString(PanelText::connectionClockFormat));
+    reopenFailingPort();
+    superviseLink();
+    const LinkActivity now = state_.linkOk != 0 ? LinkActivity::Working : LinkActivity::Failing;
+    if (now != activity_) {
+        activity_ = now;
+        view_.setActivity(now);
+    }
+}
+
+void PanelSession::superviseLink() {
+    if (state_.linkOk != 0)
+        linkGrace_ = kLinkGrace;
+    else if (linkGrace_ > 0)
+        --linkGrace_;
+    else if ((state_.alarmMask & (1u << AlarmTracker::kLostLinkRow)) == 0)
+        reportLostLink();
+}
+
+void PanelSession::reportLostLink() {
+    qCDebug(lcPoll) << "link lost";
+    if (poller_)
+        poller_->reportLostLink();
+}
+
+bool PanelSession::setAddress(std::int32_t address) {
+    if (!DeviceAddress::valid(address))
+        return false;
+    settings_.nDevAddress = address;
+    if (poller_)
+        poller_->setSettings(pollSettings());
+    return true;
+}
+
+void PanelSession::showLineSpeed() {
+    view_.setText(lineSpeed, settings_.nSpeed == 1 ? PanelText::lineSpeed19200 : PanelText::lineSpeed9600);
+}
+
+void PanelSession::resetAlarms() {
+    if (state_.isConnected == 0 || !state_.pollerRunning() || state_.deviceVersion < kCommandFirmware) {
+        view_.setShown(alarmReset, false);
+        return;
+    }
+    const auto address = static_cast<std::uint32_t>(settings_.nDevAddress);
+    if (!link_.write(address, kCommandRegister, kResetCommand).ok)
+        boxes_.tell(PanelText::errorCaption, PanelText::alarmResetFailed, QMessageBox::Warning);
+}
+
+void PanelSession::restartDevice() {
+    const auto answer = boxes_.show(PanelText::restartCaption, PanelText::restartQuestion, QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // The relay may restart before it answers: the outcome tells nothing.
+    link_.write(static_cast<std::uint32_t>(settings_.nDevAddress), kCommandRegister, kRestartCommand);
+    view_.setWindowEnabled(false);
+    QTimer::singleShot(kRestartPause, &timerContext_, [this] { view_.setWindowEnabled(true); });
+}
+
+void PanelSession::startConfigurator() {
+    if (configurator_.running())
+        return;
+    if (!PasswordGuard::allows(settings_, PasswordPlace::DeviceParameters, prompt_))
+        return;
+    configurator_.start();
+}
