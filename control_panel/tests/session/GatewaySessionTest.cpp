@@ -3,6 +3,8 @@
 #include "live/MainWindowControls.h"
 #include "SessionFixture.h"
 
+#include <vector>
+
 namespace {
 
 TEST_F(SessionTest, LiveValuesThroughBothKindsOfGateway) {
@@ -18,9 +20,11 @@ TEST_F(SessionTest, LiveValuesThroughBothKindsOfGateway) {
         const QString shown = QString::number(degrees) + QStringLiteral(" *C");
         EXPECT_TRUE(waitFor([&] { return view.text(MainWindowControl::temperature1) == shown; }))
             << view.text(MainWindowControl::temperature1).toStdString();
+        // The disconnect cuts the request in flight short; every one finished before it was answered.
+        const std::vector<TracedRequest> whileConnected = WireTrace::requests();
         session->disconnect();
         EXPECT_TRUE(boxes.boxes.empty());
-        for (const TracedRequest& request : WireTrace::requests())
+        for (const TracedRequest& request : whileConnected)
             EXPECT_EQ(request.result, 1) << "register " << request.reg;
         EXPECT_EQ(view.text(MainWindowControl::connectionState), QStringLiteral("Отключен"));
     }
