@@ -48,6 +48,8 @@ public:
     std::vector<std::string> takeLog();
 
     RelayModel& model() { return *model_; }
+    // The slave address it answers now (the command slave changes it).
+    std::uint8_t address() const { return handler_.address(); }
 
 private:
     struct Pending {

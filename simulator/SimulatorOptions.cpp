@@ -3,8 +3,62 @@
 #include "CommandLanguage.h"
 #include "SimulatorStrings.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+bool knownModel(const std::string& model) { return model == "VKP417L" || model == "VKP417"; }
+
+std::optional<std::uint32_t> speedValue(const std::string& v) {
+    auto n = CommandLanguage::number(v, 50, 4000000);
+    return n ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*n)) : std::nullopt;
+}
+
+} // namespace
+
+// ADDRESS[:MODEL[:FIRMWARE]]
+bool SimulatorOptions::addRelay(const std::string& spec) {
+    std::vector<std::string> fields;
+    std::istringstream in(spec);
+    for (std::string field; std::getline(in, field, ':');)
+        fields.push_back(field);
+    if (fields.empty() || fields.size() > 3 || spec.back() == ':')
+        return false;
+    Relay relay;
+    auto address = CommandLanguage::number(fields[0], 1, 247);
+    if (!address)
+        return false;
+    relay.address = *address;
+    if (fields.size() > 1) {
+        if (!knownModel(fields[1]))
+            return false;
+        relay.model = fields[1];
+    }
+    if (fields.size() > 2) {
+        auto firmware = CommandLanguage::number(fields[2], 1, 65535);
+        if (!firmware)
+            return false;
+        relay.firmware = *firmware;
+    }
+    relays.push_back(relay);
+    return true;
+}
+
+std::vector<SimulatorOptions::Relay> SimulatorOptions::lineRelays() const {
+    if (relays.empty())
+        return {Relay{address, model, firmware}};
+    std::vector<Relay> line = relays;
+    for (Relay& relay : line)
+        if (relay.model.empty()) {
+            relay.model = model;
+            relay.firmware = relay.firmware != 0 ? relay.firmware : firmware;
+        }
+    return line;
+}
 
 bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& error) {
     auto numberInto = [](auto& target, int min, int max) {
@@ -17,7 +71,13 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
     };
     const std::map<std::string, std::function<bool(const std::string&)>> withValue = {
         {"--address", numberInto(address, 1, 247)},
-        {"--model", [this](const std::string& v) { return (model = v) == "VKP417L" || v == "VKP417"; }},
+        {"--model", [this](const std::string& v) { return knownModel(model = v); }},
+        {"--relay", [this](const std::string& v) { return addRelay(v); }},
+        {"--speed",
+         [this](const std::string& v) {
+             speed = speedValue(v);
+             return speed.has_value();
+         }},
         {"--firmware", numberInto(firmware, 1, 65535)},
         {"--line-speed",
          [this](const std::string& v) {
@@ -25,10 +85,8 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
                  lineSpeed = 0;
                  return true;
              }
-             auto n = CommandLanguage::number(v, 50, 4000000);
-             if (n)
-                 lineSpeed = static_cast<std::uint32_t>(*n);
-             return n.has_value();
+             lineSpeed = speedValue(v);
+             return lineSpeed.has_value();
          }},
         {"--seed",
          [this](const std::string& v) {
@@ -77,5 +135,11 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
             return false;
         }
     }
+    std::set<int> addresses;
+    for (const Relay& relay : relays)
+        if (!addresses.insert(relay.address).second) {
+            error = SimulatorText::sameAddressTwice + std::to_string(relay.address);
+            return false;
+        }
     return true;
 }

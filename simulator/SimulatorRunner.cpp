@@ -68,7 +68,8 @@ void SimulatorRunner::readLine() {
         if (n <= 0)
             return;
         pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
-        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now(), pacingSpeed());
+        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now(), pacingSpeed(),
+                           pty_.lineSpeed());
     }
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* refusedCooling = "start refused: the motor cools do
 inline constexpr const char* unknownOption = "unknown option ";
 inline constexpr const char* optionNeedsValue = " needs a value";
 inline constexpr const char* badOptionValue = "bad value for ";
+inline constexpr const char* sameAddressTwice = "two relays at address ";
+inline constexpr const char* noRelayThere = "no relay at that address";
 inline constexpr const char* refusedNoRating = "start refused: the rated current of this speed is 0";
 
 inline constexpr const char* commandHelp = R"(Commands (one a line, answered with "ok" or "error: ..."; numbers are decimal):
@@ -46,6 +48,7 @@ inline constexpr const char* commandHelp = R"(Commands (one a line, answered wit
   fault REG[-LAST] KIND off     end that fault on those registers
   fault off              end every register fault
   slave N                the relay's own slave address becomes N (1-247)
+  @A COMMAND             any command for the relay at address A (several relays on the line)
   log on | log off       report every frame received (lines "req t=MS addr=A fn=F ... answer=...")
   help                   this text
   quit                   remove the port link and end
@@ -57,6 +60,10 @@ the path of the port's link; a client opens that path as its serial port.
 
 Options:
   --address N        slave address, 1-247 (default 1)
+  --relay A[:MODEL[:FIRMWARE]]   a relay at address A on the line, repeatable for several relays on
+                     one line (instead of --address); MODEL and FIRMWARE default to --model and
+                     --firmware; commands "@A COMMAND" go to the relay at A, others to the first
+  --speed BAUD       the line runs at BAUD only: requests sent at another port speed get no answer
   --model NAME       VKP417L, the lift relay (default), or VKP417, the general relay
   --firmware N       firmware version from the model's device library (default: the newest)
   --line-speed BAUD  pace the line both ways as a real line at BAUD: a request counts as received when

@@ -2,7 +2,7 @@
 #include "LineOutput.h"
 #include "PtyEndpoint.h"
 #include "SettingsTable.h"
-#include "Simulator.h"
+#include "RelayLine.h"
 #include "SimulatorOptions.h"
 #include "SimulatorRunner.h"
 #include "SimulatorStrings.h"
@@ -32,11 +32,25 @@ int main(int argc, char** argv) {
     std::string pluginDir = options.pluginDir.empty()
                                 ? (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "plugins").string()
                                 : options.pluginDir;
-    SettingsTable table;
     PtyEndpoint pty;
     std::string link = options.linkName.empty() ? options.model + "-" + std::to_string(::getpid()) : options.linkName;
-    if (!table.load(pluginDir, options.model, options.firmware, error) || !pty.open(error) ||
-        !pty.publish(link, error)) {
+    auto seed = options.seed.value_or(
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::vector<std::unique_ptr<Simulator>> relays;
+    for (const SimulatorOptions::Relay& relay : options.lineRelays()) {
+        SettingsTable table;
+        if (!table.load(pluginDir, relay.model, relay.firmware, error)) {
+            std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
+            return 1;
+        }
+        // Each relay its own randomness, the same for the same seed.
+        auto model = std::make_unique<RelayModel>(table, relay.liftMotor(), seed + static_cast<std::uint32_t>(relays.size()),
+                                                  options.scenario);
+        relays.push_back(std::make_unique<Simulator>(std::move(model), static_cast<std::uint8_t>(relay.address),
+                                                     relay.liftMotor(), Simulator::Clock::now()));
+        relays.back()->setLogging(!options.log.empty());
+    }
+    if (!pty.open(error) || !pty.publish(link, error)) {
         std::fprintf(stderr, "vkp417-sim: %s\n", error.c_str());
         return 1;
     }
@@ -49,12 +63,7 @@ int main(int argc, char** argv) {
         }
         logFile = std::make_unique<LineOutput>(fd, true);
     }
-    auto seed = options.seed.value_or(
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    auto model = std::make_unique<RelayModel>(table, options.liftMotor(), seed, options.scenario);
-    Simulator simulator(std::move(model), static_cast<std::uint8_t>(options.address), options.liftMotor(),
-                        Simulator::Clock::now());
-    simulator.setLogging(!options.log.empty());
+    RelayLine line(std::move(relays), options.speed);
     LineOutput answers(STDOUT_FILENO, false);
-    return SimulatorRunner(simulator, pty, options.lineSpeed, answers, logFile.get()).run();
+    return SimulatorRunner(line, pty, options.lineSpeed, answers, logFile.get()).run();
 }

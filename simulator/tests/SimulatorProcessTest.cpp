@@ -302,9 +302,35 @@ TEST(SimulatorProcess, LineTimeFollowsTheSpeedTheClientSet) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(550));
 }
 
+TEST(SimulatorProcess, PlaysSeveralRelaysOnOneLine) {
+    SimulatorProcess sim({"--relay", "3", "--relay", "17:VKP417:25", "--relay", "200"});
+    EXPECT_EQ(sim.command("@17 set 100 123"), "ok");
+    EXPECT_EQ(sim.command("set 100 77"), "ok");
+    struct Case {
+        int address;
+        std::vector<std::uint16_t> version, current;
+    } cases[] = {{3, {30}, {77}}, {17, {25}, {123}}, {200, {30}, {0}}, {1, {}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        ModbusMaster master(sim.link(), 9600, c.address, 300);
+        EXPECT_EQ(master.read(203, 1), c.version);
+        EXPECT_EQ(master.read(100, 1), c.current);
+    }
+}
+
+TEST(SimulatorProcess, ALineAtAFixedSpeedAnswersOnlyThatSpeed) {
+    SimulatorProcess sim({"--speed", "38400", "--address", "9"});
+    for (int baud : {9600, 19200, 38400}) {
+        SCOPED_TRACE(baud);
+        ModbusMaster master(sim.link(), baud, 9, 300);
+        EXPECT_EQ(master.read(203, 1).size(), baud == 38400 ? 1u : 0u);
+    }
+}
+
 TEST(SimulatorProcess, RefusesBadOptions) {
     for (QStringList args : {QStringList{"--address", "0"}, QStringList{"--model", "VKP999"},
-                             QStringList{"--firmware", "99"}, QStringList{"--bogus"}}) {
+                             QStringList{"--firmware", "99"}, QStringList{"--bogus"},
+                             QStringList{"--relay", "4", "--relay", "4"}, QStringList{"--relay", "5:VKP417:99"}}) {
         QProcess p;
         p.start(program("vkp417-sim"), args);
         ASSERT_TRUE(p.waitForFinished(10000));
