@@ -3,7 +3,7 @@
 #include "ArchiveSettingsStore.h"
 #include "IArchiveClock.h"
 #include "IArchiveSource.h"
-#include "IMessageBoxes.h"
+#include "IArchiveAlerts.h"
 #include "LogCategories.h"
 #include "PanelStrings.h"
 
@@ -110,8 +110,8 @@ void ArchiveWriter::dropRecord() {
     qCDebug(lcArchive) << "record" << dropped
                        << "of this recording did not reach the file:" << file_.errorText();
     if (dropped == 1)
-        hooks_.boxes.tell(PanelText::errorCaption, PanelText::archiveRecordsDropped.arg(file_.errorText()),
-                          QMessageBox::Warning);
+        hooks_.alerts.alert(PanelText::errorCaption, PanelText::archiveRecordsDropped.arg(file_.errorText()),
+                            IArchiveAlerts::Severity::Warning);
 }
 
 // The record interval in 1 s steps, ended early when recording is switched off; a pause does not end it.
@@ -129,7 +129,7 @@ void ArchiveWriter::waitWhilePaused() {
 
 bool ArchiveWriter::fail(const QString& text) {
     state_.tempFileOpen = 0;
-    hooks_.boxes.tell(PanelText::errorCaption, text, QMessageBox::Critical);
+    hooks_.alerts.alert(PanelText::errorCaption, text, IArchiveAlerts::Severity::Critical);
     if (hooks_.disableDatabaseButton)
         hooks_.disableDatabaseButton();
     return false;

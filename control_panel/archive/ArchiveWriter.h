@@ -4,13 +4,13 @@
 // finished when recording stops. run() is the body of the writer's thread.
 //
 // A record that cannot be written (a full disk) is left out and counted in droppedRecords, and the first
-// one of a recording is told through the message boxes; the recording goes on. A file that holds the most
+// one of a recording is told through the alerts; the recording goes on. A file that holds the most
 // records a file may have is finished like one at midnight.
 //
-// Failures (the temporary file cannot be created or finished) are told through the message boxes, after
+// Failures (the temporary file cannot be created or finished) are told through the alerts, after
 // which the database button is disabled through the callback and run() returns. Both are called on the
 // writer's thread after the shared state has been settled (tempFileOpen clear), so a window waiting for
-// the writer never waits for the box; the program's boxes must therefore not need that window's thread to
+// the writer never waits for the box; the program's alerts must therefore not need that window's thread to
 // return (post them).
 
 #include "ArchiveState.h"
@@ -22,14 +22,14 @@
 
 class IArchiveClock;
 class IArchiveSource;
-class IMessageBoxes;
+class IArchiveAlerts;
 
 class ArchiveWriter {
 public:
     struct Hooks {
         IArchiveSource& source;
         IArchiveClock& clock;
-        IMessageBoxes& boxes;
+        IArchiveAlerts& alerts;
         std::function<void()> disableDatabaseButton;
     };
 

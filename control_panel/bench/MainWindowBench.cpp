@@ -3,9 +3,9 @@
 // row, the bar scales) waits in the queued view, and one flush applies it to the real widgets, as the
 // polling thread's updates reach the window. Values change every cycle, so every control really changes.
 #include "CCPL_VKP417Dlg.h"
-#include "MainWindowControls.h"
-#include "MeasurePresenter.h"
-#include "QueuedPanelView.h"
+#include "live/MainWindowControls.h"
+#include "live/MeasurePresenter.h"
+#include "live/QueuedPanelView.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QApplication>

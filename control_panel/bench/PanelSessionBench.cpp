@@ -2,11 +2,12 @@
 // simulator paces both ways, beside the wire time of its frames, and the CPU that a connected panel's link
 // and updates cost with default settings (without a window; scripts/bench-panel-cpu.sh measures the panel
 // itself under an X server).
-#include "LockedLink.h"
+#include "live/LockedLink.h"
 #include "PanelSession.h"
 #include "RecordingView.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "VKP417DLL.h"
 #include "WireComparison.h"
 
 #include <QCoreApplication>

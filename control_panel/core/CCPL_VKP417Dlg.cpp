@@ -9,10 +9,10 @@
 #include "CXLabel.h"
 #include "CXListCtrl.h"
 #include "ControlName.h"
-#include "DeviceAddress.h"
+#include "live/DeviceAddress.h"
 #include "DialogUnits.h"
 #include "HeatingTip.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "MainWindowLayout.h"
 #include "PanelFolders.h"
 #include "PanelResources.h"
@@ -50,7 +50,7 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
                                QWidget* parent)
     : QDialog(parent), settings_(settings), boxes_(boxes), session_(settings, view_, boxes, passwordPrompt()),
       archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
-               {archiveSource_, archiveClock_, archiveBoxes_, [this] {
+               {archiveSource_, archiveClock_, archiveAlerts_, [this] {
                     archiveTasks_.post([this] { child<QPushButton>(this, database)->setEnabled(false); });
                 }}) {
     if (!desktop) {

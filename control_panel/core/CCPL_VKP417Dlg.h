@@ -10,11 +10,12 @@
 // then the port is closed, the polling thread, a running journal read-out and the writer are ended and
 // joined, the power choices are stored and the notification icon removed. No thread outlives the window.
 
+#include "ArchiveAlertBoxes.h"
 #include "ArchiveWriterThread.h"
 #include "GuiTaskQueue.h"
 #include "JournalReadout.h"
 #include "MainWindowView.h"
-#include "PanelArchiveSource.h"
+#include "live/PanelArchiveSource.h"
 #include "PanelSession.h"
 #include "PanelSettings.h"
 #include "PasswordGuard.h"
@@ -94,6 +95,7 @@ private:
     SystemArchiveClock archiveClock_;
     GuiTaskQueue archiveTasks_; // the archive writer's boxes and button change, for the GUI thread
     PostedMessageBoxes archiveBoxes_{boxes_, archiveTasks_};
+    ArchiveAlertBoxes archiveAlerts_{archiveBoxes_};
     ArchiveWriterThread archive_;
 
     PollHandOver handOver_{session_.state()};

@@ -8,7 +8,7 @@
 #include "CXProgressCtrl.h"
 #include "ControlName.h"
 #include "DialogUnits.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "PanelStrings.h"
 #include "PowerSelection.h"
 

@@ -5,7 +5,7 @@
 #include "CXLed.h"
 #include "CXListCtrl.h"
 #include "CXProgressCtrl.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "PowerSelection.h"
 
 #include <QAbstractButton>

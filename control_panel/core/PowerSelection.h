@@ -2,7 +2,7 @@
 // The power selectors of the main window (combo boxes 1154 to 1156): their 15 items and what the label
 // beside each shows from a power computation, in single-precision division.
 
-#include "MeasureDecoding.h"
+#include "live/MeasureDecoding.h"
 
 #include <QString>
 

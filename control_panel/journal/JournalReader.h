@@ -4,7 +4,7 @@
 // its value at 0, or its entry empty.
 
 #include "AlarmJournal.h"
-#include "IRegisterReader.h"
+#include "live/IRegisterReader.h"
 
 #include <chrono>
 

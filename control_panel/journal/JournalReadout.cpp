@@ -3,7 +3,7 @@
 #include "IMessageBoxes.h"
 #include "JournalReader.h"
 #include "LinkTimeOut.h"
-#include "LockedLink.h"
+#include "live/LockedLink.h"
 #include "PanelStrings.h"
 #include "ReportFile.h"
 

@@ -5,12 +5,12 @@
 // Back on the GUI thread: the messages and the question to open the report; then journalBusy is cleared.
 // Every box and question is asked on the GUI thread, so the worker never waits on a person.
 
-#include "DeviceIdentification.h"
+#include "live/DeviceIdentification.h"
 #include "GuiTaskQueue.h"
 #include "ILinkHandOver.h"
 #include "IReportDesktop.h"
 #include "JournalReport.h"
-#include "PanelLinkState.h"
+#include "live/PanelLinkState.h"
 #include "PanelSettings.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "LinkMessageBridge.h"
 #include "LinkTrace.h"
-#include "LockedLink.h"
+#include "live/LockedLink.h"
+#include "live/PanelLinkState.h"
 #include "ModbusFrames.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"

@@ -5,7 +5,7 @@
 #include "ControlName.h"
 #include "DataDlgControls.h"
 #include "DialogUnits.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "PanelFolders.h"
 #include "PanelStrings.h"
 #include "RealInput.h"

@@ -3,7 +3,7 @@
 #include "CCPL_VKP417Dlg.h"
 #include "CInitialDlg.h"
 #include "ControlName.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "PanelSettingsStore.h"
 #include "PanelStrings.h"
 #include "PasswordVerifier.h"

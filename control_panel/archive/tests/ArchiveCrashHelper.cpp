@@ -1,6 +1,7 @@
 // Test helper: records the relay simulator's measurements with the real archive writer, as the panel does,
 // until it is killed. Arguments: the simulator's port and the archive folder. The stored archive settings
 // (auto-record, interval) decide when it records.
+#include "ArchiveAlertBoxes.h"
 #include "ArchiveWriter.h"
 #include "SimulatorSource.h"
 #include "StderrMessageBoxes.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     SimulatorSource source;
     SystemArchiveClock clock;
     StderrMessageBoxes boxes;
-    ArchiveWriter writer(state, args[2], {source, clock, boxes, {}});
+    ArchiveAlertBoxes alerts{boxes};
+    ArchiveWriter writer(state, args[2], {source, clock, alerts, {}});
     writer.run();
     dll_comClose();
     return 0;

@@ -6,6 +6,7 @@
 #include "ArchiveSettingsStore.h"
 #include "ArchiveWriterThread.h"
 #include "IArchiveSource.h"
+#include "ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "SystemArchiveClock.h"
@@ -51,7 +52,8 @@ TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     SilentSource source;
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
-    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, boxes, {}});
+    ArchiveAlertBoxes alerts{boxes};
+    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, alerts, {}});
     ASSERT_TRUE(writer.start());
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile::exists(folder + '/' + recovered); }));
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary).size() >= 48 + 196; }));

@@ -3,6 +3,7 @@
 #include "ArchiveFileName.h"
 #include "ArchiveFiles.h"
 #include "ArchiveSettingsStore.h"
+#include "ArchiveAlertBoxes.h"
 #include "ArchiveToolStrings.h"
 #include "ArchiveWriterThread.h"
 #include "PanelFolders.h"
@@ -196,8 +197,9 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     SimulatorSource source;
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
+    ArchiveAlertBoxes alerts{boxes};
     auto state = std::make_shared<ArchiveState>();
-    ArchiveWriterThread writer(state, folder, {source, clock, boxes, {}});
+    ArchiveWriterThread writer(state, folder, {source, clock, alerts, {}});
     ASSERT_TRUE(writer.start());
     state->record();
     ASSERT_TRUE(archivefiles::eventually(

@@ -10,6 +10,7 @@
 #include "FileSizeLimit.h"
 #include "IArchiveSource.h"
 #include "PanelStrings.h"
+#include "ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ protected:
     ArchiveState state;
     CountingSource source;
     ScriptedMessageBoxes boxes;
+    ArchiveAlertBoxes alerts{boxes};
     int disabled = 0;
     std::unique_ptr<FakeArchiveClock> clock;
 
@@ -64,7 +66,7 @@ protected:
         clock->at(when + 5s, [this] { state.archiveRunning = 0; });
     }
     void run(const QString& where) {
-        ArchiveWriter writer(state, where, {source, *clock, boxes, [this] { ++disabled; }});
+        ArchiveWriter writer(state, where, {source, *clock, alerts, [this] { ++disabled; }});
         writer.run();
         EXPECT_EQ(state.archiveRunning, 0);
         EXPECT_EQ(state.recordState, 0);

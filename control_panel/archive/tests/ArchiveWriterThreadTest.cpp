@@ -6,6 +6,7 @@
 #include "ArchiveSettingsStore.h"
 #include "IArchiveSource.h"
 #include "PanelStrings.h"
+#include "ArchiveAlertBoxes.h"
 #include "ScriptedMessageBoxes.h"
 #include "SystemArchiveClock.h"
 
@@ -33,6 +34,7 @@ protected:
     FixedSource source;
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
+    ArchiveAlertBoxes alerts{boxes};
     std::atomic<int> disabled{0};
     std::shared_ptr<ArchiveState> state = std::make_shared<ArchiveState>();
 
@@ -42,7 +44,7 @@ protected:
         ASSERT_TRUE(ArchiveSettingsStore::save(settings));
     }
     ArchiveWriter::Hooks hooks() {
-        return {source, clock, boxes, [this] { ++disabled; }};
+        return {source, clock, alerts, [this] { ++disabled; }};
     }
     QString temporary() const { return folder + '/' + ArchiveFileName::temporary(); }
 };
@@ -83,7 +85,7 @@ public:
 // millisecond), and still follows each change at once.
 TEST_F(ArchiveWriterThreadTest, AnIdleOrPausedWriterSleepsUntilTheStateChanges) {
     CountingClock counting;
-    ArchiveWriterThread writer(state, folder, {source, counting, boxes, {}});
+    ArchiveWriterThread writer(state, folder, {source, counting, alerts, {}});
     ASSERT_TRUE(writer.start());
     const auto idleFor = [&](const char* what) {
         SCOPED_TRACE(what);

@@ -3,40 +3,20 @@
 #include "GuiTaskQueue.h"
 #include "IMessageBoxes.h"
 #include "VKP417DLL.h"
+#include "live/LinkBoxGate.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 namespace {
 
 std::atomic<IMessageBoxes*> installedBoxes{nullptr};
-std::atomic<int> quietCalls{0};
 // Made by the first install(), on the GUI thread, and kept for the rest of the run.
 std::atomic<GuiTaskQueue*> guiTasks{nullptr};
 
-// Workers waiting for their boxes: released when a box closes or the GUI thread needs the link.
-struct WorkerGate {
-    std::mutex mutex; // guards guiUses and every box's closed flag
-    std::condition_variable changed;
-    int guiUses = 0;
-};
-
-WorkerGate& gate() {
-    static WorkerGate instance;
-    return instance;
-}
-
 QString fromLink(const char16_t* text) { return text == nullptr ? QString() : QString::fromUtf16(text); }
-
-bool onGuiThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 void showBox(const QString& caption, const QString& text) {
     if (IMessageBoxes* boxes = installedBoxes)
@@ -47,12 +27,9 @@ void showFromWorker(const QString& caption, const QString& text) {
     auto closed = std::make_shared<bool>(false);
     guiTasks.load()->post([caption, text, closed] {
         showBox(caption, text);
-        const std::lock_guard lock(gate().mutex);
-        *closed = true;
-        gate().changed.notify_all();
+        LinkBoxGate::boxClosed(closed);
     });
-    std::unique_lock lock(gate().mutex);
-    gate().changed.wait(lock, [&closed] { return *closed || gate().guiUses > 0; });
+    LinkBoxGate::waitForBox(closed);
 }
 
 } // namespace
@@ -70,7 +47,7 @@ void LinkMessageBridge::uninstall() {
 }
 
 void LinkMessageBridge::deliver(const char16_t* caption, const char16_t* text) {
-    if (quietCalls > 0)
+    if (LinkBoxGate::quiet())
         return;
     const QString boxCaption = fromLink(caption);
     const QString boxText = fromLink(text);
@@ -78,27 +55,8 @@ void LinkMessageBridge::deliver(const char16_t* caption, const char16_t* text) {
         std::fprintf(stderr, "%s\n%s\n", boxCaption.toLocal8Bit().constData(), boxText.toLocal8Bit().constData());
         return;
     }
-    if (onGuiThread())
+    if (LinkBoxGate::onGuiThread())
         showBox(boxCaption, boxText);
     else
         showFromWorker(boxCaption, boxText);
-}
-
-LinkMessageBridge::QuietBoxes::QuietBoxes() { ++quietCalls; }
-
-LinkMessageBridge::QuietBoxes::~QuietBoxes() { --quietCalls; }
-
-LinkMessageBridge::GuiLinkUse::GuiLinkUse() : onGuiThread_(onGuiThread()) {
-    if (!onGuiThread_)
-        return;
-    const std::lock_guard lock(gate().mutex);
-    ++gate().guiUses;
-    gate().changed.notify_all();
-}
-
-LinkMessageBridge::GuiLinkUse::~GuiLinkUse() {
-    if (!onGuiThread_)
-        return;
-    const std::lock_guard lock(gate().mutex);
-    --gate().guiUses;
 }

@@ -1,12 +1,12 @@
 #include "PanelSession.h"
 
-#include "AlarmTracker.h"
-#include "DeviceAddress.h"
-#include "DeviceIdentification.h"
+#include "live/AlarmTracker.h"
+#include "live/DeviceAddress.h"
+#include "live/DeviceIdentification.h"
 #include "LinkTimeOut.h"
 #include "LogCategories.h"
-#include "MainWindowControls.h"
-#include "MeasurePresenter.h"
+#include "live/MainWindowControls.h"
+#include "live/MeasurePresenter.h"
 #include "PanelStrings.h"
 #include "VKP417DLL.h"
 

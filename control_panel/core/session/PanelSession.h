@@ -5,13 +5,13 @@
 
 #include "ConfiguratorLauncher.h"
 #include "IMessageBoxes.h"
-#include "IPanelView.h"
-#include "LockedLink.h"
-#include "PanelLinkState.h"
+#include "live/IPanelView.h"
+#include "live/LockedLink.h"
+#include "live/PanelLinkState.h"
 #include "PanelSettings.h"
 #include "PasswordGuard.h"
-#include "PollingThread.h"
-#include "QueuedPanelView.h"
+#include "live/PollingThread.h"
+#include "live/QueuedPanelView.h"
 
 #include <QObject>
 #include <QTime>

@@ -5,7 +5,7 @@
 // until it has handed the port back.
 
 #include "ILinkHandOver.h"
-#include "PanelLinkState.h"
+#include "live/PanelLinkState.h"
 
 class PollHandOver : public ILinkHandOver {
 public:

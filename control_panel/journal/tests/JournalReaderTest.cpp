@@ -1,7 +1,8 @@
 // The read sequence against the simulator through the real panel link.
 #include "JournalDecoding.h"
 #include "JournalReader.h"
-#include "LockedLink.h"
+#include "live/LockedLink.h"
+#include "live/PanelLinkState.h"
 #include "RelayJournal.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "AlarmTracker.h"
-#include "MainWindowControls.h"
+#include "live/AlarmTracker.h"
+#include "live/MainWindowControls.h"
 #include "RecordingView.h"
 #include "VKP417DLL.h"
 

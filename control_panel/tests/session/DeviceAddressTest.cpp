@@ -1,4 +1,4 @@
-#include "DeviceAddress.h"
+#include "live/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The live values on a disturbed line: late and short replies, a lost link, a port that goes away and comes
 // back. Every value shown is the relay's own, against the real simulator through the real link library.
 #include "LinkMessageBridge.h"
-#include "MainWindowControls.h"
-#include "MeasureDecoding.h"
-#include "MeasurePresenter.h"
-#include "PanelArchiveSource.h"
+#include "live/MainWindowControls.h"
+#include "live/MeasureDecoding.h"
+#include "live/MeasurePresenter.h"
+#include "live/PanelArchiveSource.h"
 #include "PanelStrings.h"
 #include "SessionFixture.h"
 

@@ -1,6 +1,6 @@
-#include "MeasureDecoding.h"
-#include "MeasurePresenter.h"
-#include "MainWindowControls.h"
+#include "live/MeasureDecoding.h"
+#include "live/MeasurePresenter.h"
+#include "live/MainWindowControls.h"
 #include "RecordingView.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(MeasureDecoding, PowerOfOnePhaseInItsDocumentedPrecision) {
 }
 
 TEST(MeasureDecoding, PowerElementsAreTenthsOfTheComputation) {
-    PanelLinkState::Measure measure{};
+    RelayState::Measure measure{};
     const Power power = MeasureDecoding::power({100, 100, 100}, {220, 220, 220}, {800, 800, 800});
     storePower(power, measure);
     EXPECT_EQ(measure[31], 660);

@@ -1,5 +1,5 @@
 #include "LinkMessageBridge.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "SessionFixture.h"
 #include "TestEnvironment.h"
 

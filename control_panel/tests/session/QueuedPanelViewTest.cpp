@@ -1,4 +1,4 @@
-#include "QueuedPanelView.h"
+#include "live/QueuedPanelView.h"
 #include "RecordingView.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,12 @@
 // request of the link seen through the library's trace hook.
 
 #include "EventWait.h"
-#include "LockedLink.h"
+#include "live/LockedLink.h"
 #include "PanelSession.h"
 #include "RecordingView.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "VKP417DLL.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "CCPL_VKP417Dlg.h"
 #include "ControlName.h"
 #include "EventWait.h"
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "ScriptedDesktop.h"
 #include "PanelFolders.h"
 #include "ScriptedMessageBoxes.h"

@@ -1,7 +1,7 @@
 // The main window's parts without widgets: power selector texts, notification tips, the heating tip, the
 // archive writer's source and the boxes it posts.
 #include "HeatingTip.h"
-#include "PanelArchiveSource.h"
+#include "live/PanelArchiveSource.h"
 #include "PostedMessageBoxes.h"
 #include "PowerSelection.h"
 #include "ScriptedMessageBoxes.h"
@@ -67,9 +67,9 @@ TEST(HeatingTip, ThirtyPixelsBelowTheTopIsAHundredPercent) {
 }
 
 TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
-    PanelLinkState state;
-    PanelLinkState::Measure measure{};
-    for (int i = 0; i < PanelLinkState::kMeasureCount; ++i)
+    RelayState state;
+    RelayState::Measure measure{};
+    for (int i = 0; i < RelayState::kMeasureCount; ++i)
         measure[i] = 1000 + i;
     state.publishMeasure(measure);
     state.isConnected = 1;
@@ -77,7 +77,7 @@ TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
     const ArchiveSnapshot snapshot = PanelArchiveSource(state).snapshot();
     EXPECT_EQ(snapshot.isConnected, 1);
     EXPECT_EQ(snapshot.alarmMask, 0x4001u);
-    for (int i = 0; i < PanelLinkState::kMeasureCount; ++i)
+    for (int i = 0; i < RelayState::kMeasureCount; ++i)
         EXPECT_EQ(snapshot.nValue[i], 1000 + i);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// Every call of the panel into the link library, each one made while holding linkLock. Calls from the
-// GUI thread first release a worker that waits for its link box (LinkMessageBridge), so neither waits
-// on the other. Every request is traced on the vkp.link category.
+// Every call into a line's link, each one made while holding the owner's linkLock. Calls from the GUI
+// thread first release a worker that waits for its link box (LinkBoxGate), so neither waits on the other.
+// Every request is traced on the vkp.link category.
 
-#include "IRegisterReader.h"
-#include "PanelLinkState.h"
-#include "VKP417DLL.h"
+#include "live/IRegisterReader.h"
+#include "live/LinkOwner.h"
 
 #include <cstdint>
 #include <span>
@@ -14,7 +13,7 @@ class LockedLink : public IRegisterReader {
 public:
     static constexpr std::int32_t kTries = 3;
 
-    explicit LockedLink(PanelLinkState& state) : state_(state) {}
+    explicit LockedLink(LinkOwner& owner) : owner_(owner) {}
 
     // Success, and the value read or the library's result code.
     struct Result {
@@ -46,10 +45,10 @@ public:
     void cutShort();
     bool isOpen();
     void setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout);
-    void setTraceHook(dll_TraceHook hook);
+    void setTraceHook(IRelayLink::TraceHook hook);
 
 private:
-    PanelLinkState& state_;
+    LinkOwner& owner_;
 
     template <typename Call>
     auto locked(Call&& call);

@@ -1,6 +1,6 @@
-#include "MeasurePresenter.h"
+#include "live/MeasurePresenter.h"
 
-#include "MainWindowControls.h"
+#include "live/MainWindowControls.h"
 #include "PanelStrings.h"
 #include "RelayTimers.h"
 

@@ -1,20 +1,20 @@
-#include "LockedLink.h"
+#include "live/LockedLink.h"
 
-#include "LinkMessageBridge.h"
 #include "LogCategories.h"
+#include "live/LinkBoxGate.h"
 
 #include <optional>
 
 template <typename Call>
 auto LockedLink::locked(Call&& call) {
-    const LinkMessageBridge::GuiLinkUse guiUse;
-    const std::lock_guard lock(state_.linkLock);
+    const LinkBoxGate::GuiLinkUse guiUse;
+    const std::lock_guard lock(owner_.linkLock);
     return call();
 }
 
 LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, std::int32_t tries) {
     std::int32_t value = 0;
-    const bool ok = locked([&] { return dll_Function03(address, reg, &value, tries) == 1; });
+    const bool ok = locked([&] { return owner_.link().readOne(address, reg, &value, tries) == 1; });
     qCDebug(lcLink) << "read" << address << reg << (ok ? "ok" : "failed") << value;
     return {ok, value};
 }
@@ -24,7 +24,7 @@ LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg
     const auto capacity = static_cast<std::int32_t>(values.size());
     const std::int32_t asked = count;
     const bool ok =
-        locked([&] { return dll_Function03_mult(address, reg, &count, values.data(), capacity, tries) == 1; }) &&
+        locked([&] { return owner_.link().readMany(address, reg, &count, values.data(), capacity, tries) == 1; }) &&
         count == asked;
     qCDebug(lcLink) << "read" << address << reg << "many" << (ok ? "ok" : "failed") << count;
     return {ok, count};
@@ -44,7 +44,7 @@ bool LockedLink::readRegisters(std::uint32_t address, std::uint32_t first, std::
 
 LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, std::int32_t value) {
     const std::int32_t written = value;
-    const bool ok = locked([&] { return dll_Function06(address, reg, &value, kTries) == 1; });
+    const bool ok = locked([&] { return owner_.link().write(address, reg, &value, kTries) == 1; });
     qCDebug(lcLink) << "write" << address << reg << written << (ok ? "ok" : "failed") << value;
     return {ok, value};
 }
@@ -52,33 +52,39 @@ LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, s
 bool LockedLink::open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,
                       std::int32_t stopBits, Boxes boxes) {
     return locked([&] {
-        std::optional<LinkMessageBridge::QuietBoxes> quiet;
+        std::optional<LinkBoxGate::QuietBoxes> quiet;
         if (boxes == Boxes::Quiet)
             quiet.emplace();
-        return dll_comOpen(port, speed, dataBits, parity, stopBits) == 1;
+        return owner_.link().open(port, speed, dataBits, parity, stopBits) == 1;
     });
 }
 
 bool LockedLink::isOpen() {
-    return locked([] { return dll_IsComOpen() == 1; });
+    return locked([this] { return owner_.link().isOpen(); });
 }
 
 void LockedLink::close() {
-    locked([] { return dll_comClose(); });
+    locked([this] {
+        owner_.link().close();
+        return 0;
+    });
 }
 
 void LockedLink::cutShort() {
     qCDebug(lcLink) << "cut short";
-    dll_comAbort();
+    owner_.link().cutShort();
 }
 
 void LockedLink::setTimeOuts(std::uint32_t readTimeout, std::uint32_t writeTimeout) {
-    locked([&] { return dll_SetTimeOuts(readTimeout, writeTimeout); });
+    locked([&] {
+        owner_.link().setTimeOuts(readTimeout, writeTimeout);
+        return 0;
+    });
 }
 
-void LockedLink::setTraceHook(dll_TraceHook hook) {
+void LockedLink::setTraceHook(IRelayLink::TraceHook hook) {
     locked([&] {
-        dll_SetTraceHook(hook);
+        owner_.link().setTraceHook(hook);
         return 0;
     });
 }

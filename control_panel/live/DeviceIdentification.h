@@ -2,7 +2,7 @@
 // Identifies the relay by its firmware version: the version register read with 10 attempts, accepted
 // from dll_nVerMinor to dll_nVerMajor.
 
-#include "IRegisterReader.h"
+#include "live/IRegisterReader.h"
 
 #include <QString>
 #include <cstdint>

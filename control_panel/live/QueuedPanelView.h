@@ -6,7 +6,7 @@
 // GUI thread through a GuiTaskQueue.
 
 #include "GuiTaskQueue.h"
-#include "IPanelView.h"
+#include "live/IPanelView.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // What the live link shows in the main window, by control number. The window implements it on the GUI
 // thread; the link logic knows no widgets.
 
-#include "MeasureDecoding.h"
+#include "live/MeasureDecoding.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,14 +3,14 @@
 // that last completed, copied whole (never half a cycle).
 
 #include "IArchiveSource.h"
-#include "PanelLinkState.h"
+#include "live/RelayState.h"
 
 class PanelArchiveSource : public IArchiveSource {
 public:
-    explicit PanelArchiveSource(const PanelLinkState& state) : state_(state) {}
+    explicit PanelArchiveSource(const RelayState& state) : state_(state) {}
 
     ArchiveSnapshot snapshot() override;
 
 private:
-    const PanelLinkState& state_;
+    const RelayState& state_;
 };

@@ -1,4 +1,4 @@
-#include "QueuedPanelView.h"
+#include "live/QueuedPanelView.h"
 
 void QueuedPanelView::latest(Kind kind, int control, Update update) {
     const std::lock_guard lock(mutex_);

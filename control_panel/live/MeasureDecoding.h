@@ -2,7 +2,7 @@
 // Decoding of the relay's registers into the poll record: temperatures, heating, state word and the
 // power computation (made in single precision, square roots in double, as the relay's panel always has).
 
-#include "PanelLinkState.h"
+#include "live/RelayState.h"
 
 #include <QString>
 #include <array>
@@ -47,6 +47,6 @@ struct Power {
 Power power(const std::array<std::int32_t, 3>& current, const std::array<std::int32_t, 3>& voltage,
             const std::array<std::int32_t, 3>& factor);
 // Elements 31 to 45 of the record: each quantity divided by 10.
-void storePower(const Power& power, PanelLinkState::Measure& measure);
+void storePower(const Power& power, RelayState::Measure& measure);
 
 } // namespace MeasureDecoding

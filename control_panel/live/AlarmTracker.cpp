@@ -1,7 +1,7 @@
-#include "AlarmTracker.h"
+#include "live/AlarmTracker.h"
 
-#include "MainWindowControls.h"
-#include "MeasureDecoding.h"
+#include "live/MainWindowControls.h"
+#include "live/MeasureDecoding.h"
 #include "PanelStrings.h"
 #include "VKP417DLL.h"
 

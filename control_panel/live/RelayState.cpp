@@ -1,12 +1,12 @@
-#include "PanelLinkState.h"
+#include "live/RelayState.h"
 
-void PanelLinkState::publishMeasure(const Measure& measure) {
+void RelayState::publishMeasure(const Measure& measure) {
     const std::lock_guard lock(measureLock_);
     for (int i = 0; i < kMeasureCount; ++i)
         currentMeasure_[i].store(measure[i], std::memory_order_relaxed);
 }
 
-PanelLinkState::Measure PanelLinkState::measure() const {
+RelayState::Measure RelayState::measure() const {
     const std::lock_guard lock(measureLock_);
     Measure copy{};
     for (int i = 0; i < kMeasureCount; ++i)

@@ -2,7 +2,7 @@
 // How the main window shows the elements of the poll record: the label's text in its format and the
 // bar's position, and the reset of every displayed value.
 
-#include "IPanelView.h"
+#include "live/IPanelView.h"
 
 #include <cstdint>
 

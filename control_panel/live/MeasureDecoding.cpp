@@ -1,4 +1,4 @@
-#include "MeasureDecoding.h"
+#include "live/MeasureDecoding.h"
 
 #include "PanelStrings.h"
 
@@ -83,7 +83,7 @@ Power power(const std::array<std::int32_t, 3>& current, const std::array<std::in
     return result;
 }
 
-void storePower(const Power& power, PanelLinkState::Measure& measure) {
+void storePower(const Power& power, RelayState::Measure& measure) {
     measure[31] = static_cast<std::int32_t>(power.s / 10);
     measure[32] = static_cast<std::int32_t>(power.p / 10);
     measure[33] = static_cast<std::int32_t>(power.q / 10);

@@ -2,7 +2,7 @@
 // The alarm list kept in line with the relay's alarm word: rows added on top with the alarm's value and
 // time when an alarm becomes active, removed by number when it ends; alarmMask says which rows are listed.
 
-#include "IPanelView.h"
+#include "live/IPanelView.h"
 
 #include <QString>
 #include <atomic>

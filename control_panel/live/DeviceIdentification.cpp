@@ -1,4 +1,4 @@
-#include "DeviceIdentification.h"
+#include "live/DeviceIdentification.h"
 
 #include "PanelStrings.h"
 #include "VKP417DLL.h"

@@ -1,0 +1,88 @@
+// Lines of their own: one program polls several relays on several lines at once, one thread per line.
+#include "live/LineLink.h"
+#include "live/LinkOwner.h"
+#include "live/LockedLink.h"
+#include "live/RelayPollCycle.h"
+#include "live/RelayState.h"
+
+#include "RecordingView.h"
+#include "SimulatorProcess.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The panel's stored line settings: 9600 baud, 8 data bits, no parity, one stop bit.
+constexpr std::int32_t kSpeed = 0, kDataBits = 0, kParity = 2, kStopBits = 1;
+constexpr std::uint32_t kAddress = 1;
+
+// One relay on a line of its own, polled by one cycle.
+struct PolledLine {
+    SimulatorProcess relay;
+    LineLink line;
+    LinkOwner owner{line};
+    LockedLink link{owner};
+    RelayState state;
+    RecordingView view;
+    RelayPollCycle cycle{link, state, view, [] { return false; }};
+
+    bool open() {
+        const std::u16string port = relay.link().toStdU16String();
+        return link.open(port.c_str(), kSpeed, kDataBits, kParity, kStopBits);
+    }
+};
+
+} // namespace
+
+TEST(LineLink, TwoLinesPolledAtOnceEachDeliverTheirOwnRelaysValues) {
+    std::array<std::unique_ptr<PolledLine>, 2> lines{std::make_unique<PolledLine>(), std::make_unique<PolledLine>()};
+    const std::array<int, 2> current{111, 222};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(lines[i]->relay.link().isEmpty());
+        ASSERT_EQ(lines[i]->relay.command("set 100 " + std::to_string(current[i])), "ok");
+        ASSERT_TRUE(lines[i]->open());
+    }
+    std::array<std::thread, 2> threads;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        threads[i] = std::thread([&line = *lines[i]] {
+            for (int cycle = 0; cycle < 5; ++cycle)
+                line.cycle.run(kAddress);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i]->state.linkOk, 1);
+        EXPECT_EQ(lines[i]->state.measure()[0], current[i]);
+        EXPECT_FALSE(lines[i]->view.lamps.empty()) << "the state word's lamps are shown from the first cycle";
+    }
+}
+
+TEST(LineLink, AClosedLineFailsItsRequestsWithoutTouchingTheOther) {
+    PolledLine open, closed;
+    ASSERT_TRUE(open.open());
+    ASSERT_TRUE(closed.open());
+    closed.link.close();
+    open.cycle.run(kAddress);
+    closed.cycle.run(kAddress);
+    EXPECT_EQ(open.state.linkOk, 1);
+    EXPECT_TRUE(open.link.isOpen());
+    EXPECT_EQ(closed.state.linkOk, 0);
+    EXPECT_FALSE(closed.link.isOpen());
+}
+
+TEST(LineLink, CuttingOneLineShortLeavesTheOtherAnswering) {
+    PolledLine kept, cut;
+    ASSERT_TRUE(kept.open());
+    ASSERT_TRUE(cut.open());
+    cut.link.cutShort();
+    EXPECT_FALSE(cut.link.read(kAddress, 100).ok);
+    EXPECT_TRUE(kept.link.read(kAddress, 100).ok);
+    // Opening again ends the cut-short.
+    ASSERT_TRUE(cut.open());
+    EXPECT_TRUE(cut.link.read(kAddress, 100).ok);
+}
