@@ -8,7 +8,9 @@ namespace MonitorText {
 inline const QString usage = QStringLiteral(
     "Использование: vkp-monitor --config ФАЙЛ\n"
     "Опрашивает реле ВКП-417 на линиях из ФАЙЛА, пишет архив измерений каждого реле и публикует "
-    "их состояние брокеру MQTT. См. vkp-monitor(1).\n");
+    "их состояние брокеру MQTT. См. vkp-monitor(1).\n\n"
+    "  --config ФАЙЛ   линии, реле, брокер и архив\n"
+    "  --help          эта справка\n");
 // The file's name, then the place ("[section] key") and what is wrong.
 inline const QString configFault = QStringLiteral("vkp-monitor: %1: %2: %3\n");
 inline const QString cannotRead = QStringLiteral("файл не читается");

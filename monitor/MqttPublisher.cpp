@@ -68,6 +68,8 @@ QString MqttPublisher::configure() {
     mosquitto_disconnect_callback_set(client_, &MqttPublisher::onDisconnect);
     mosquitto_publish_callback_set(client_, &MqttPublisher::onPublish);
     mosquitto_reconnect_delay_set(client_, settings_.reconnectPauseMin, settings_.reconnectPauseMax, true);
+    // A state goes out as soon as its cycle ends, not when the broker acknowledges the one before (Nagle).
+    mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1);
     const QByteArray offline = MonitorText::offline.toUtf8();
     int rc = mosquitto_will_set(client_, settings_.statusTopic.toUtf8().constData(), int(offline.size()),
                                 offline.constData(), kRetainedQos, true);
@@ -80,12 +82,22 @@ QString MqttPublisher::configure() {
 }
 
 void MqttPublisher::publish(const QString& topic, const QByteArray& payload, bool retained) {
-    if (retained) {
-        std::lock_guard lock(retainedLock_);
-        retained_.insert(topic, payload);
-    }
+    if (retained && keepRetained(topic, payload))
+        return;
     if (finished_.load() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit || !send(topic, payload, retained))
         ++unpublished_;
+}
+
+bool MqttPublisher::keepRetained(const QString& topic, const QByteArray& payload) {
+    std::lock_guard lock(retainedLock_);
+    retained_.insert(topic, payload);
+    if (connected_.load() || finished_.load())
+        return false;
+    // Sent with the next connection; an older one that waited for it is lost.
+    if (unsent_.contains(topic))
+        ++unpublished_;
+    unsent_.insert(topic);
+    return true;
 }
 
 bool MqttPublisher::send(const QString& topic, const QByteArray& payload, bool retained) {
@@ -103,6 +115,7 @@ void MqttPublisher::resendRetained() {
     std::vector<std::pair<QString, QByteArray>> messages;
     {
         std::lock_guard lock(retainedLock_);
+        unsent_.clear();
         for (auto it = retained_.cbegin(); it != retained_.cend(); ++it)
             messages.emplace_back(it.key(), it.value());
     }

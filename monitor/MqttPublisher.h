@@ -2,7 +2,8 @@
 // The monitor's one connection to its MQTT broker (libmosquitto, its own network thread). Publishing never
 // waits for the broker: a message is handed to the network thread, or counted as unpublished while the
 // broker is away or too much is still on the way. Retained messages are also kept and sent again after
-// every reconnect, so availability and discovery come back with a broker that kept nothing.
+// every reconnect, so availability, states and discovery come back with a broker that kept nothing; one
+// that a newer one replaces before it could be sent counts as unpublished.
 // The status topic says "online" while connected; the broker publishes the last will "offline" when the
 // connection breaks without a goodbye.
 
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -64,11 +66,14 @@ private:
     std::atomic<std::uint64_t> unpublished_{0};
     std::atomic<std::uint64_t> connections_{0};
 
-    std::mutex retainedLock_; // guards retained_
+    std::mutex retainedLock_; // guards retained_ and unsent_
     QHash<QString, QByteArray> retained_;
+    QSet<QString> unsent_; // retained topics whose latest message waits for the next connection
 
     QString configure();
     void connectFirst();
+    // Keeps a retained message for every later connection; true when it waits for the next one.
+    bool keepRetained(const QString& topic, const QByteArray& payload);
     // Hands one message to libmosquitto; false when it refused it.
     bool send(const QString& topic, const QByteArray& payload, bool retained);
     void resendRetained();

@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev 
           libsodium-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libmodbus-dev mbpoll
           xvfb xauth locales fonts-dejavu-core ccache desktop-file-utils groff-base clang libclang-rt-14-dev
           dbus at-spi2-core python3-pyatspi    # these three: the panel CPU benchmark with accessibility on
-          libmosquitto-dev mosquitto)          # vkp-monitor and its tests' own broker
+          libmosquitto-dev mosquitto           # vkp-monitor and its tests' own broker
+          python3-paho-mqtt)                   # the subscriber of vkp-monitor's benchmark
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

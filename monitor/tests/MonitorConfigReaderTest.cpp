@@ -105,9 +105,11 @@ TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
         {"[broker]\npassword=a\npassword_file=/etc/x\n", "[broker] password_file", MonitorText::bothPasswords},
         {"[broker]\nca_file=/nonexistent/ca.crt\n", "[broker] ca_file", MonitorText::caFileMissing.arg("/nonexistent/ca.crt")},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const QString path = write("monitor.ini", kLineAndRelay + c.text);
+        // A file of its own per case: QSettings keeps what it read of a path while size and time look unchanged.
+        const QString path = write(QStringLiteral("monitor%1.ini").arg(++n), kLineAndRelay + c.text);
         const MonitorConfigReader::Result result = MonitorConfigReader::read(path);
         EXPECT_FALSE(result.config);
         EXPECT_EQ(result.error, MonitorText::configFault.arg(path, c.where, c.what));
@@ -136,7 +138,7 @@ TEST_F(MonitorConfigReaderTest, PasswordFileOnlyTheOwnerMayRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.permissions));
         const QString secret = write("password", "pa55 word\n", c.permissions);
-        const QString path = write("monitor.ini", kLineAndRelay + "[broker]\nuser=agent\npassword_file=" +
+        const QString path = write(QStringLiteral("monitor%1.ini").arg(int(c.permissions)), kLineAndRelay + "[broker]\nuser=agent\npassword_file=" +
                                                       secret.toUtf8() + "\n");
         const MonitorConfigReader::Result result = MonitorConfigReader::read(path);
         EXPECT_EQ(bool(result.config), c.accepted);

@@ -68,7 +68,8 @@ TEST(MqttPublisherTest, CountsWhatTheAbsentBrokerMissesAndCatchesUp) {
         publisher.publish("test/a/state", QByteArray::number(i), true);
     publisher.publish("test/a/event", "lost", false);
     EXPECT_FALSE(publisher.connected());
-    EXPECT_EQ(publisher.unpublished(), 10001u);
+    // The newest state waits for the connection; the 9999 it replaced and the event are lost.
+    EXPECT_EQ(publisher.unpublished(), 10000u);
 
     ASSERT_TRUE(broker.start());
     ASSERT_TRUE(waitUntil([&] { return publisher.connected(); }));
@@ -80,7 +81,8 @@ TEST(MqttPublisherTest, CountsWhatTheAbsentBrokerMissesAndCatchesUp) {
     broker.stop();
     ASSERT_TRUE(waitUntil([&] { return !publisher.connected(); }));
     publisher.publish("test/a/state", "while away", true);
-    EXPECT_EQ(publisher.unpublished(), 10002u);
+    publisher.publish("test/a/event", "while away", false);
+    EXPECT_EQ(publisher.unpublished(), 10001u);
     ASSERT_TRUE(broker.start()); // a fresh broker on the same port that kept nothing
     ASSERT_TRUE(waitUntil([&] { return publisher.connections() == 2; }));
     MqttSubscriber again(broker.port(), "test/#");
