@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev 
           libsodium-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libmodbus-dev mbpoll
           xvfb xauth locales fonts-dejavu-core ccache desktop-file-utils groff-base clang libclang-rt-14-dev
           dbus at-spi2-core python3-pyatspi    # these three: the panel CPU benchmark with accessibility on
-          libmosquitto-dev mosquitto           # vkp-monitor and its tests' own broker
+          libmosquitto-dev mosquitto openssl   # vkp-monitor, its tests' own broker and their certificates
           python3-paho-mqtt)                   # the subscriber of vkp-monitor's benchmark
 missing=()
 for p in "${packages[@]}"; do

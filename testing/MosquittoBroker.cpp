@@ -41,7 +41,9 @@ MosquittoBroker::MosquittoBroker(QStringList extraConfig) : port_(freePort()) {
     configPath_ = dir_.filePath(QStringLiteral("mosquitto.conf"));
     QFile file(configPath_);
     if (file.open(QIODevice::WriteOnly)) {
-        const QStringList lines = QStringList{QStringLiteral("listener %1 127.0.0.1").arg(port_),
+        // Run as root, the broker would drop to its own user, which cannot read the test's private folder.
+        const QStringList lines = QStringList{QStringLiteral("user root"),
+                                              QStringLiteral("listener %1 127.0.0.1").arg(port_),
                                               QStringLiteral("allow_anonymous true"),
                                               QStringLiteral("persistence false"),
                                               QStringLiteral("log_type error"), QStringLiteral("log_type warning")} +

@@ -5,6 +5,9 @@
 
 #include "QStringPrinter.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -101,6 +104,80 @@ TEST(MqttPublisherTest, FinishWithoutBrokerEndsAtOnce) {
     publisher.finish(5s);               // ends without sleeping the pause out (the test's time-out catches that)
     publisher.publish("test/a/state", "late", true);
     EXPECT_EQ(publisher.unpublished(), 1u);
+}
+
+// Runs a command of the test's tools; true when it ended with status 0.
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice()); // openssl draws its key generation there
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+TEST(MqttPublisherTest, LogsInWithItsUserAndPassword) {
+    QTemporaryDir dir;
+    const QString passwords = dir.filePath("passwords");
+    ASSERT_TRUE(run("mosquitto_passwd", {"-b", "-c", passwords, "agent", "s3cret"}));
+    MosquittoBroker broker({"allow_anonymous false", "password_file " + passwords});
+    ASSERT_TRUE(broker.start());
+    struct Case {
+        const char* user;
+        const char* password;
+        bool admitted;
+    };
+    for (const Case& c : {Case{"agent", "s3cret", true}, Case{"agent", "wrong", false}, Case{"", "", false}}) {
+        SCOPED_TRACE(c.password);
+        auto settings = settingsFor(broker);
+        settings.broker.user = c.user;
+        settings.broker.password = c.password;
+        MqttPublisher publisher(settings);
+        ASSERT_EQ(publisher.start(), QString());
+        if (c.admitted) {
+            EXPECT_TRUE(waitUntil([&] { return publisher.connected(); }));
+        } else {
+            std::this_thread::sleep_for(2s); // long enough for a refusal to be told
+            EXPECT_FALSE(publisher.connected());
+        }
+    }
+}
+
+TEST(MqttPublisherTest, TalksTlsToABrokerItsCaVouchesFor) {
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(name); };
+    QFile extensions(path("server.ext"));
+    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
+    extensions.write("subjectAltName=IP:127.0.0.1\n");
+    extensions.close();
+    for (const char* ca : {"ca", "other-ca"})
+        ASSERT_TRUE(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                    QStringLiteral("/CN=%1").arg(ca), "-keyout", path(ca) + ".key", "-out",
+                                    path(ca) + ".crt"}));
+    ASSERT_TRUE(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+                                path("server.key"), "-out", path("server.csr")}));
+    ASSERT_TRUE(run("openssl", {"x509", "-req", "-days", "2", "-in", path("server.csr"), "-CA", path("ca.crt"),
+                                "-CAkey", path("ca.key"), "-CAcreateserial", "-extfile", path("server.ext"), "-out",
+                                path("server.crt")}));
+    MosquittoBroker broker({"cafile " + path("ca.crt"), "certfile " + path("server.crt"),
+                            "keyfile " + path("server.key")});
+    ASSERT_TRUE(broker.start());
+    struct Case {
+        const char* ca;
+        bool trusted;
+    };
+    for (const Case& c : {Case{"ca.crt", true}, Case{"other-ca.crt", false}}) {
+        SCOPED_TRACE(c.ca);
+        auto settings = settingsFor(broker);
+        settings.broker.caFile = path(c.ca);
+        MqttPublisher publisher(settings);
+        ASSERT_EQ(publisher.start(), QString());
+        if (c.trusted) {
+            EXPECT_TRUE(waitUntil([&] { return publisher.connected(); }));
+        } else {
+            std::this_thread::sleep_for(2s); // long enough for the handshake to fail
+            EXPECT_FALSE(publisher.connected());
+        }
+    }
 }
 
 } // namespace
