@@ -10,10 +10,8 @@
 
 namespace {
 constexpr int kKeepAliveSeconds = 30;
-// Retained messages (availability, status, discovery) must arrive; the states and events of every cycle are
-// sent once, and the next cycle brings a new state anyway.
-constexpr int kRetainedQos = 1;
-constexpr int kLiveQos = 0;
+// At least once, every message: an alarm event or a relay's last state must not vanish on a busy network.
+constexpr int kQos = 1;
 
 void initialiseLibrary() {
     static std::once_flag once;
@@ -72,7 +70,7 @@ QString MqttPublisher::configure() {
     mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1);
     const QByteArray offline = MonitorText::offline.toUtf8();
     int rc = mosquitto_will_set(client_, settings_.statusTopic.toUtf8().constData(), int(offline.size()),
-                                offline.constData(), kRetainedQos, true);
+                                offline.constData(), kQos, true);
     if (rc == MOSQ_ERR_SUCCESS && !broker.user.isEmpty())
         rc = mosquitto_username_pw_set(client_, broker.user.toUtf8().constData(),
                                        broker.password.isEmpty() ? nullptr : broker.password.toUtf8().constData());
@@ -103,7 +101,7 @@ bool MqttPublisher::keepRetained(const QString& topic, const QByteArray& payload
 bool MqttPublisher::send(const QString& topic, const QByteArray& payload, bool retained) {
     ++onTheWay_;
     const int rc = mosquitto_publish(client_, nullptr, topic.toUtf8().constData(), int(payload.size()),
-                                     payload.constData(), retained ? kRetainedQos : kLiveQos, retained);
+                                     payload.constData(), kQos, retained);
     if (rc == MOSQ_ERR_SUCCESS)
         return true;
     --onTheWay_;
