@@ -58,7 +58,7 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
         desktop = ownDesktop_.get();
     }
     journal_ = std::make_unique<JournalReadout>(
-        JournalReadout::Services{boxes, *desktop, handOver_, session_.state()}, settings_);
+        JournalReadout::Services{boxes, *desktop, session_.state(), session_.state()}, settings_);
 
     browser_ = std::make_unique<CDataDlg>(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_);
 
@@ -309,7 +309,7 @@ void CCPL_VKP417Dlg::shutDown() {
     tick_.stop();
     // The port closes first: a poller, or a read-out that borrowed the link, ends after its current request.
     session_.shutdown();
-    session_.state().journalBusy = 0;
+    session_.state().endJournal();
     journal_.reset(); // joins a read-out that still runs
     archive_.end();
     storePowerChoices();

@@ -19,7 +19,6 @@
 #include "PanelSession.h"
 #include "PanelSettings.h"
 #include "PasswordGuard.h"
-#include "PollHandOver.h"
 #include "PostedMessageBoxes.h"
 #include "SystemArchiveClock.h"
 #include "TrayStatus.h"
@@ -98,7 +97,6 @@ private:
     ArchiveAlertBoxes archiveAlerts_{archiveBoxes_};
     ArchiveWriterThread archive_;
 
-    PollHandOver handOver_{session_.state()};
     std::unique_ptr<IReportDesktop> ownDesktop_;
     std::unique_ptr<JournalReadout> journal_;
     // Created hidden with the window and shown by button 1117; a window of its own (not a child), so that the

@@ -19,9 +19,8 @@ JournalReadout::~JournalReadout() {
 }
 
 bool JournalReadout::start() {
-    if (services_.link.journalBusy != 0 || worker_.joinable())
+    if (worker_.joinable() || !services_.link.beginJournal())
         return false;
-    services_.link.journalBusy = 1;
     const PanelSettings settings = settings_;
     const std::optional<QString> path = askReportFile();
     if (!path) {
@@ -120,6 +119,6 @@ void JournalReadout::finish(const Result& result) {
 }
 
 void JournalReadout::end() {
-    services_.link.journalBusy = 0;
+    services_.link.endJournal();
     emit finished();
 }

@@ -7,10 +7,10 @@
 
 #include "live/DeviceIdentification.h"
 #include "GuiTaskQueue.h"
-#include "ILinkHandOver.h"
+#include "live/ILinkHandOver.h"
 #include "IReportDesktop.h"
 #include "JournalReport.h"
-#include "live/PanelLinkState.h"
+#include "live/LinkOwner.h"
 #include "PanelSettings.h"
 
 #include <QObject>
@@ -27,7 +27,7 @@ public:
         ILinkHandOver& handOver;
         // The link lock held around every call into the link library, and journalBusy, set while a read-out
         // runs (from the press to its last question).
-        PanelLinkState& link;
+        LinkOwner& link;
         JournalReport::Clock clock = &QDateTime::currentDateTime;
     };
 

@@ -34,6 +34,12 @@ void AlarmTracker::update(std::uint32_t stateWord, std::uint32_t alarmWord, bool
     }
 }
 
+void AlarmTracker::reportLostLink() {
+    alarmMask_ = 1u << kLostLinkRow;
+    view_.setLamp(MainWindowControl::alarmLamp, true);
+    view_.insertAlarmRow(row(kLostLinkRow, QString()));
+}
+
 void AlarmTracker::added(int index) {
     const _tagSTRUCT_ERR_INFO& info = dll_nErrInfo[index];
     std::optional<std::int32_t> value;

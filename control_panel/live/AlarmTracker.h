@@ -25,6 +25,10 @@ public:
 
     // After a successful read of the state word and the alarm word (registers 241, 242).
     void update(std::uint32_t stateWord, std::uint32_t alarmWord, bool noStart);
+    // The list was emptied: no alarm is listed.
+    void cleared() { alarmMask_ = 0; }
+    // The relay no longer answers: the alarm lamp on and the lost-link row, in a list emptied before.
+    void reportLostLink();
 
     // The row of alarm `index` as listed, with its value text and the time it is added.
     static AlarmRow row(int index, const QString& value);

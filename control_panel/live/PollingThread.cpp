@@ -9,18 +9,21 @@
 
 namespace {
 
-constexpr std::uint32_t kClosedPortWait = 100; // ms
+constexpr std::chrono::milliseconds kClosedPortWait{100};
 constexpr std::uint32_t kAddressMask = 0xFF;
 
 } // namespace
 
 PollingThread::PollingThread(PanelLinkState& state, IPanelView& view, const PollSettings& settings)
-    : state_(state), view_(view), link_(state), cycle_(link_, state, view, [this] { return ending(); }),
-      settings_(settings) {}
+    : state_(state), view_(view), link_(state), cycle_(link_, state, view, [&state] { return state.pollerEnding(); }),
+      settings_(settings) {
+    cycle_.requestReset();
+}
 
 PollingThread::~PollingThread() { stop(); }
 
 bool PollingThread::start() {
+    state_.pollerStarting();
     try {
         thread_ = std::thread([this] { run(); });
         return true;
@@ -31,11 +34,7 @@ bool PollingThread::start() {
 }
 
 void PollingThread::stop() {
-    {
-        const std::lock_guard lock(wakeLock_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    state_.stopPoller();
     if (thread_.joinable())
         thread_.join();
 }
@@ -50,46 +49,35 @@ PollSettings PollingThread::settings() {
     return settings_;
 }
 
-bool PollingThread::ending() const { return stop_ || state_.pollActive == 0; }
-
 void PollingThread::run() {
-    state_.pollActive = 1;
+    state_.pollerStarted();
     qCDebug(lcPoll) << "polling started";
-    const std::uint32_t interval = settings().pollInterval;
-    while (!ending()) {
+    const std::chrono::milliseconds interval{settings().pollInterval};
+    while (!state_.pollerEnding()) {
         const std::uint32_t address = static_cast<std::uint32_t>(settings().address) & kAddressMask;
         if (!pauseWhileRequested())
             break;
+        cycle_.carryOutRequests();
         if (!link_.isOpen()) {
             // The port went away; the session opens it again. Until then there is nothing to ask.
-            sleep(kClosedPortWait);
+            state_.idle(kClosedPortWait);
             continue;
         }
-        sleep(interval);
+        state_.idle(interval);
         cycle_.run(address);
     }
-    state_.pollPauseRequest = 0;
-    state_.pollActive = 0;
+    state_.pollerEnded();
     qCDebug(lcPoll) << "polling ended";
 }
 
 bool PollingThread::pauseWhileRequested() {
-    if (state_.pollPauseRequest == 0)
-        return true;
-    state_.pollActive = 0;
-    view_.setText(MainWindowControl::connectionState, PanelText::stateWaiting);
-    qCDebug(lcPoll) << "paused";
-    while (state_.pollPauseRequest != 0 && !stop_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (stop_)
-        return false;
-    state_.pollActive = 1;
-    view_.setText(MainWindowControl::connectionState, PanelText::stateConnected);
-    qCDebug(lcPoll) << "resumed";
-    return true;
-}
-
-void PollingThread::sleep(std::uint32_t milliseconds) {
-    std::unique_lock lock(wakeLock_);
-    wake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stop_.load(); });
+    return state_.holdWhilePauseRequested(
+        [this] {
+            view_.setText(MainWindowControl::connectionState, PanelText::stateWaiting);
+            qCDebug(lcPoll) << "paused";
+        },
+        [this] {
+            view_.setText(MainWindowControl::connectionState, PanelText::stateConnected);
+            qCDebug(lcPoll) << "resumed";
+        });
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The panel's polling thread of a connection: runs the poll cycle of its one relay again and again, each
 // after the poll interval, pauses while a journal read-out borrows the link, and waits while the port is
-// closed. Every update goes to a view that the GUI thread applies.
+// closed. Every update goes to a view that the GUI thread applies; while the thread lives it alone writes
+// the shown values, the alarm list and alarmMask (the GUI thread asks it for resets).
 
 #include "live/IPanelView.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
 #include "live/RelayPollCycle.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -30,12 +29,15 @@ public:
 
     // Starts the thread; false when the system refused one.
     bool start();
-    // Makes the thread end after its current request, also while paused, and waits for it.
+    // Makes the thread end after its current request, also while paused (LinkOwner::stopPoller), and waits
+    // for it.
     void stop();
     // Takes effect with the next cycle (the address) or the next thread (the poll interval).
     void setSettings(const PollSettings& settings);
-    // The window's values were reset: see RelayPollCycle::forgetShown. Any thread.
-    void forgetShown() { cycle_.forgetShown(); }
+    // Carried out by the thread before its next cycle (RelayPollCycle); a new thread starts with a reset.
+    // Any thread.
+    void resetShown() { cycle_.requestReset(); }
+    void reportLostLink() { cycle_.requestLostLinkReport(); }
 
 private:
     PanelLinkState& state_;
@@ -47,14 +49,8 @@ private:
     std::mutex settingsLock_; // guards settings_
     PollSettings settings_;
 
-    std::mutex wakeLock_; // guards stop_ for the interval sleep
-    std::condition_variable wake_;
-    std::atomic<bool> stop_{false};
-
     void run();
-    bool ending() const;
     PollSettings settings();
-    // Waits while another thread holds the link by the pause protocol; false when told to end instead.
+    // Waits while a read-out holds the link by the pause protocol; false when told to end instead.
     bool pauseWhileRequested();
-    void sleep(std::uint32_t milliseconds);
 };

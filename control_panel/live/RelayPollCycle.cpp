@@ -71,7 +71,7 @@ RelayPollCycle::RelayPollCycle(LockedLink& link, RelayState& relay, IPanelView& 
 
 void RelayPollCycle::run(std::uint32_t address) {
     address_ = address;
-    forgetShownIfAsked();
+    carryOutRequests();
     readMeasurements(Register::measurements1, 0);
     readMeasurements(Register::measurements2, 10);
     readMeasurements(Register::measurements3, 20, {Register::measurementsSkipped1, Register::measurementsSkipped2});
@@ -99,9 +99,24 @@ bool RelayPollCycle::groupDue(int& cyclesToGroup, int period) {
     return true;
 }
 
-void RelayPollCycle::forgetShownIfAsked() {
-    if (!forgetShown_.exchange(false))
+void RelayPollCycle::raise(Request request) {
+    int waiting = request_;
+    while (waiting < request && !request_.compare_exchange_weak(waiting, request)) {
+    }
+}
+
+void RelayPollCycle::carryOutRequests() {
+    const int request = request_.exchange(None);
+    if (request == None)
         return;
+    reset();
+    if (request == LostLink)
+        alarms_.reportLostLink();
+}
+
+void RelayPollCycle::reset() {
+    MeasurePresenter::resetDisplay(view_);
+    alarms_.cleared();
     stateWord_.reset();
     lineVoltageMarks_.reset();
     autoRecloseScale_.reset();

@@ -24,12 +24,18 @@ public:
     // All must outlive the cycle; the view and the state are written from the thread that runs it.
     RelayPollCycle(LockedLink& link, RelayState& relay, IPanelView& view, Ending ending);
 
-    // One cycle at `address`. linkOk follows every request; the poll record is published when the cycle
-    // was not ended early.
+    // One cycle at `address`, after the requests that wait. linkOk follows every request; the poll record is
+    // published when the cycle was not ended early.
     void run(std::uint32_t address);
-    // The view's values were reset: from the next cycle on, every lamp, radio, mark and scale is shown
-    // again as the relay holds it, changed or not. Any thread.
-    void forgetShown() { forgetShown_ = true; }
+
+    // Asked from any thread, carried out on the cycle's own thread by carryOutRequests() (and at the start of
+    // the next run): every shown value back to its reset state, the alarm list emptied and alarmMask cleared,
+    // then, from the next cycle on, every lamp, radio, mark and scale shown again as the relay holds it,
+    // changed or not. The lost-link report does the same and then lists the lost link alone with the alarm
+    // lamp on. So the cycle alone writes the relay's view, its alarm list and alarmMask.
+    void requestReset() { raise(Request::Reset); }
+    void requestLostLinkReport() { raise(Request::LostLink); }
+    void carryOutRequests();
 
 private:
     LockedLink& link_;
@@ -37,7 +43,10 @@ private:
     IPanelView& view_;
     Ending ending_;
     AlarmTracker alarms_;
-    std::atomic<bool> forgetShown_{false};
+
+    // The strongest request that waits: a lost-link report includes a reset.
+    enum Request : int { None, Reset, LostLink };
+    std::atomic<int> request_{None};
 
     // The relay's state from the first cycle. The last shown state word, marks and scale only save redraws
     // of what is already on screen.
@@ -51,7 +60,8 @@ private:
     std::optional<std::pair<int, int>> lineVoltageMarks_;
     std::optional<int> autoRecloseScale_;
 
-    void forgetShownIfAsked();
+    void raise(Request request);
+    void reset();
     bool groupDue(int& cyclesToGroup, int period);
 
     // One request of the cycle; false when it failed (linkOk follows either way).

@@ -40,7 +40,7 @@ PollSettings PanelSession::pollSettings() const { return {settings_.nDevAddress,
 void PanelSession::pressConnectButton() {
     // A journal read-out owns the link until it ends: a disconnect would close the port under it (and it
     // would report empty entries), a connect would share the port with it.
-    if (state_.journalBusy != 0) {
+    if (state_.journalRunning()) {
         qCDebug(lcPoll) << "connect button ignored: a journal read-out runs";
         return;
     }
@@ -54,8 +54,8 @@ void PanelSession::pressConnectButton() {
 bool PanelSession::connect() {
     if (!PasswordGuard::allows(settings_, PasswordPlace::Connect, prompt_))
         return false;
-    std::unique_lock handOver(state_.handOverLock);
-    if (state_.portLent != 0) {
+    std::unique_lock handOver = state_.claimForConnect();
+    if (!handOver.owns_lock()) {
         qCDebug(lcPoll) << "connect refused: a journal read-out holds the port";
         return false;
     }
@@ -84,8 +84,6 @@ bool PanelSession::connect() {
     view_.setEnabled(MainWindowControl::settings, false);
     view_.setEnabled(deviceParameters, false);
     view_.setHeatingScroll(true);
-    resetDisplay();
-    state_.alarmMask = 0;
     activity_ = LinkActivity::Disconnected;
     view_.setActivity(activity_);
     return true;
@@ -101,7 +99,7 @@ bool PanelSession::openPort(LockedLink::Boxes boxes) {
 // the poller's requests fail, the port is opened again once a tick. The first failed open of a loss shows
 // the "Ошибка COM" box; a port found closed was closed by a failed open that showed it already.
 void PanelSession::reopenFailingPort() {
-    if (state_.linkOk != 0 || state_.pollActive == 0)
+    if (state_.linkOk != 0 || !state_.pollerRunning())
         return;
     const bool lossShown = !link_.isOpen();
     if (openPort(lossShown ? LockedLink::Boxes::Quiet : LockedLink::Boxes::Shown))
@@ -111,14 +109,13 @@ void PanelSession::reopenFailingPort() {
 bool PanelSession::startPolling() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         stopPolling();
-        state_.pollActive = 0;
         poller_ = std::make_unique<PollingThread>(state_, pollerView_, pollSettings());
         if (!poller_->start())
             continue;
         const auto deadline = std::chrono::steady_clock::now() + kPollStartWait;
-        while (state_.pollActive == 0 && std::chrono::steady_clock::now() < deadline)
+        while (!state_.pollerRunning() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (state_.pollActive != 0)
+        if (state_.pollerRunning())
             return true;
     }
     stopPolling();
@@ -142,10 +139,11 @@ void PanelSession::disconnect() {
     showDisconnected();
 }
 
+// The poller is told to stop first, so it starts no request after the cut-short; then the request in
+// progress is cut short (it would hold linkLock for its whole budget, however long the stored one is), the
+// port closed, and the thread joined.
 void PanelSession::shutdown() {
-    state_.pollActive = 0;
-    state_.pollPauseRequest = 0;
-    // A request in progress would hold linkLock for its whole budget, however long the stored one is.
+    state_.stopPoller();
     link_.cutShort();
     link_.close();
     stopPolling();
@@ -158,7 +156,6 @@ void PanelSession::showDisconnected() {
     view_.setEnabled(deviceParameters, true);
     view_.setHeatingScroll(false);
     resetDisplay();
-    state_.alarmMask = 0;
     setTitle({});
     activity_ = LinkActivity::Disconnected;
     view_.setActivity(activity_);
@@ -178,11 +175,15 @@ bool PanelSession::identify() {
     return false;
 }
 
-// The poller shows what it remembers only when it changes; after a reset it shows everything again.
+// While a poller runs it alone writes the shown values, the alarm list and alarmMask: it is asked for the
+// reset (a new one starts with one). Without a poller the session resets them itself.
 void PanelSession::resetDisplay() {
+    if (poller_) {
+        poller_->resetShown();
+        return;
+    }
     MeasurePresenter::resetDisplay(view_);
-    if (poller_)
-        poller_->forgetShown();
+    state_.alarmMask = 0;
 }
 
 void PanelSession::setTitle(const QString& device) {
@@ -215,10 +216,8 @@ void PanelSession::superviseLink() {
 
 void PanelSession::reportLostLink() {
     qCDebug(lcPoll) << "link lost";
-    resetDisplay();
-    view_.setLamp(alarmLamp, true);
-    view_.insertAlarmRow(AlarmTracker::row(AlarmTracker::kLostLinkRow, QString()));
-    state_.alarmMask = 1u << AlarmTracker::kLostLinkRow;
+    if (poller_)
+        poller_->reportLostLink();
 }
 
 bool PanelSession::setAddress(std::int32_t address) {
@@ -235,7 +234,7 @@ void PanelSession::showLineSpeed() {
 }
 
 void PanelSession::resetAlarms() {
-    if (state_.isConnected == 0 || state_.pollActive == 0 || state_.deviceVersion < kCommandFirmware) {
+    if (state_.isConnected == 0 || !state_.pollerRunning() || state_.deviceVersion < kCommandFirmware) {
         view_.setShown(alarmReset, false);
         return;
     }

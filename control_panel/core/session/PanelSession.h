@@ -35,7 +35,6 @@ public:
 
     PanelLinkState& state() { return state_; }
     std::int32_t linkGrace() const { return linkGrace_; }
-    QTime connectionClock() const { return connectionClock_; }
 
     // Button 1051: clears the poll record, then connects or disconnects.
     void pressConnectButton();

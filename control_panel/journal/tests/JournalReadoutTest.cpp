@@ -5,6 +5,7 @@
 #include "PanelStrings.h"
 #include "RelayJournal.h"
 #include "ScriptedMessageBoxes.h"
+#include "live/PanelLinkState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -250,8 +250,17 @@ TEST_F(SessionTest, PauseAndResumeFollowTheRequest) {
     PanelLinkState& state = session->state();
     state.pollPauseRequest = 1;
     ASSERT_TRUE(waitFor([&] { return state.pollActive == 0 && view.text(connectionState) == "Ожидание"; }));
+    // The line is the borrower's now: only its own requests go out, however many cycles the poller (1 ms
+    // interval) would have run meanwhile.
     const std::size_t requests = WireTrace::requests().size();
-    EXPECT_EQ(WireTrace::requests().size(), requests); // nothing goes out while paused
+    LockedLink borrowed(state);
+    constexpr int kBorrowedReads = 5;
+    for (int i = 0; i < kBorrowedReads; ++i)
+        ASSERT_TRUE(borrowed.read(static_cast<std::uint32_t>(settings.nDevAddress), 203).ok);
+    const std::vector<TracedRequest> seen = WireTrace::requests();
+    ASSERT_EQ(seen.size(), requests + kBorrowedReads);
+    for (std::size_t i = requests; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].reg, 203);
     state.pollPauseRequest = 0;
     EXPECT_TRUE(waitFor([&] { return state.pollActive == 1 && view.text(connectionState) == "Подключен"; }));
     EXPECT_TRUE(waitFor([&] { return WireTrace::requests().size() > requests; }));
