@@ -2,7 +2,6 @@
 
 #include "LogCategories.h"
 #include "VKP417DLL.h"
-#include "live/AlarmTracker.h"
 
 RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending)
     : config_(config), link_(link), sink_(sink), cycle_(link, state_, view_, std::move(ending)),
@@ -52,8 +51,8 @@ void RelayWatch::declareLost() {
     qCWarning(lcMonitor) << "relay" << config_.id << "lost: no answer for" << kLostAfter.count() << "s";
     view_.reset();
     state_.clearMeasure();
-    state_.alarmMask = 1u << AlarmTracker::kLostLinkRow;
-    view_.insertAlarmRow(AlarmTracker::row(AlarmTracker::kLostLinkRow, QString()));
+    cycle_.requestLostLinkReport();
+    cycle_.carryOutRequests();
     sink_.availability(config_, false);
 }
 
