@@ -6,12 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The programs whose tests run threads: the poller and lines polled side by side, the archive writer, the journal read-out, the
-# configurator's transfers, the simulator, the worker-to-GUI task queue and the device I/O library against
-# the test support's scripted devices. tests_main_window stays out: its reports lie in glibc's tzset and
-# inside Qt, which this build does not instrument.
+# The programs whose tests run threads: the poller and lines polled side by side, the archive writer, the journal
+# read-out, the configurator's transfers, the simulator, the worker-to-GUI task queue, the device I/O library
+# against the test support's scripted devices and vkp-monitor (its line, archive and MQTT threads, as a
+# process). tests_main_window stays out: its reports lie in glibc's tzset and inside Qt, which this build does
+# not instrument.
 threaded=(tests_panel_live tests_panel_session tests_archive tests_journal tests_configurator tests_simulator tests_common
-          tests_device_io)
+          tests_device_io tests_monitor)
 export QT_QPA_PLATFORM=offscreen
 status=0
 

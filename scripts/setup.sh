@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
           libsodium-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libmodbus-dev mbpoll
           xvfb xauth locales fonts-dejavu-core ccache desktop-file-utils groff-base clang libclang-rt-14-dev
-          dbus at-spi2-core python3-pyatspi)   # the last three: the panel CPU benchmark with accessibility on
+          dbus at-spi2-core python3-pyatspi    # these three: the panel CPU benchmark with accessibility on
+          libmosquitto-dev mosquitto openssl   # vkp-monitor, its tests' own broker and their certificates
+          python3-paho-mqtt)                   # the subscriber of vkp-monitor's benchmark
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

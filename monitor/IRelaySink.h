@@ -1,0 +1,18 @@
+#pragma once
+// Where a line thread hands what it learns of its relays: the broker, the archive. Called on the line's
+// thread; an implementation never blocks it for long.
+
+#include "MonitorConfig.h"
+#include "RelaySnapshot.h"
+
+#include <vector>
+
+class IRelaySink {
+public:
+    virtual ~IRelaySink() = default;
+    // The relay answers again (true) or its link was declared lost (false); also at start and stop.
+    virtual void availability(const RelayConfig& relay, bool online) = 0;
+    // After each full cycle of the relay: the alarms that changed in it, then its whole state.
+    virtual void cycleDone(const RelayConfig& relay, const RelaySnapshot& snapshot,
+                           const std::vector<AlarmChange>& changes) = 0;
+};

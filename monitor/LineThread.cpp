@@ -1,0 +1,85 @@
+#include "LineThread.h"
+
+#include "LogCategories.h"
+
+namespace {
+// Speed index of the panel's line settings: 1 is 19200 bit/s, anything else 9600 bit/s.
+std::int32_t speedIndex(std::int32_t speed) { return speed == 19200 ? 1 : 0; }
+// The relay's line always carries 8 data bits.
+constexpr std::int32_t kDataBits = 0;
+
+void logLineBox(const char16_t* caption, const char16_t* text) {
+    qCWarning(lcMonitor).noquote() << QString::fromUtf16(caption) << QString::fromUtf16(text).replace('\n', ' ');
+}
+} // namespace
+
+LineThread::LineThread(const LineConfig& config, IRelaySink& sink, const QString& archiveFolder)
+    : config_(config), sink_(sink) {
+    link_.setMessageHook(&logLineBox);
+    locked_.setTimeOuts(config.readBudget, config.writeBudget);
+    for (const RelayConfig& relay : config.relays) {
+        relays_.push_back(std::make_unique<RelayWatch>(relay, locked_, sink, [this] { return stop_.load(); }));
+        if (!archiveFolder.isEmpty())
+            archives_.push_back(std::make_unique<RelayArchive>(relays_.back()->state(), archiveFolder + '/' + relay.id));
+    }
+}
+
+LineThread::~LineThread() { stop(); }
+
+void LineThread::stop() {
+    stopPolling();
+    for (const auto& archive : archives_)
+        archive->stop();
+}
+
+void LineThread::start() {
+    for (const auto& relay : relays_)
+        sink_.availability(relay->config(), false);
+    for (const auto& archive : archives_)
+        archive->start();
+    thread_ = std::thread([this] { run(); });
+}
+
+void LineThread::stopPolling() {
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(wakeLock_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    locked_.cutShort();
+    thread_.join();
+    locked_.close();
+    for (const auto& relay : relays_)
+        sink_.availability(relay->config(), false);
+}
+
+void LineThread::run() {
+    qCInfo(lcMonitor) << "line" << config_.id << "polls" << relays_.size() << "relays on" << config_.port;
+    while (!stop_.load()) {
+        openWhenDue();
+        for (const auto& relay : relays_) {
+            if (stop_.load())
+                return;
+            relay->poll();
+        }
+        // A closed port fails every request at once: pause as a slow line would instead of spinning.
+        sleep(locked_.isOpen() ? std::chrono::milliseconds(config_.pollInterval) : std::chrono::milliseconds(1000));
+    }
+}
+
+void LineThread::openWhenDue() {
+    if (locked_.isOpen() || std::chrono::steady_clock::now() < nextOpen_)
+        return;
+    const std::u16string port = config_.port.toStdU16String();
+    if (locked_.open(port.c_str(), speedIndex(config_.speed), kDataBits, config_.parity, config_.stopBits))
+        qCInfo(lcMonitor) << "line" << config_.id << "opened" << config_.port;
+    else
+        nextOpen_ = std::chrono::steady_clock::now() + kReopenPause;
+}
+
+void LineThread::sleep(std::chrono::milliseconds pause) {
+    std::unique_lock lock(wakeLock_);
+    wake_.wait_for(lock, pause, [this] { return stop_.load(); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// One line of relays and the thread that polls them: the line's own port (one per line, so lines do not
+// wait on each other), each relay's cycle in turn, then the line's poll interval. A port that cannot be
+// opened is tried again every few seconds; its relays meanwhile fail their requests and go lost as any silent
+// relay does. stopPolling() ends the request in progress at its next wait step, closes the port and tells the
+// sink that every relay of the line is offline; the archives are finished after that (stop() does both).
+
+#include "IRelaySink.h"
+#include "RelayArchive.h"
+#include "RelayWatch.h"
+#include "live/LineLink.h"
+#include "live/LinkOwner.h"
+#include "live/LockedLink.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class LineThread {
+public:
+    static constexpr std::chrono::seconds kReopenPause{5};
+
+    // The config and the sink must outlive the thread. With an archive folder, each relay records into
+    // ARCHIVE/RELAY-ID from start to stop.
+    LineThread(const LineConfig& config, IRelaySink& sink, const QString& archiveFolder);
+    ~LineThread();
+    LineThread(const LineThread&) = delete;
+    LineThread& operator=(const LineThread&) = delete;
+
+    void start();
+    void stopPolling();
+    void stop();
+    // Each finishes its temporary file when stopped; a writer may take up to a second for it.
+    const std::vector<std::unique_ptr<RelayArchive>>& archives() const { return archives_; }
+
+private:
+    const LineConfig& config_;
+    IRelaySink& sink_;
+    LineLink link_;
+    LinkOwner owner_{link_};
+    LockedLink locked_{owner_};
+    std::vector<std::unique_ptr<RelayWatch>> relays_;
+    std::vector<std::unique_ptr<RelayArchive>> archives_;
+    std::thread thread_;
+    std::chrono::steady_clock::time_point nextOpen_{};
+
+    std::mutex wakeLock_; // guards the sleep's wake-up by stop()
+    std::condition_variable wake_;
+    std::atomic<bool> stop_{false};
+
+    void run();
+    void openWhenDue();
+    void sleep(std::chrono::milliseconds pause);
+};

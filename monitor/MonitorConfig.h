@@ -1,0 +1,44 @@
+#pragma once
+// What vkp-monitor watches and where it publishes, as read from its configuration file.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+struct RelayConfig {
+    QString id;            // the relay's part of every topic: letters, digits, '-' and '_'
+    std::uint32_t address = 1;
+    QString name;
+    QString site;
+};
+
+struct LineConfig {
+    QString id;
+    QString port;          // a serial device path or name, as the panel takes it
+    std::int32_t speed = 19200;
+    // As the panel's line settings index them: parity 0 even, 1 odd, 2 none; stop bits 0 one, 1 two. The
+    // default is the relay's factory setting: no parity, two stop bits.
+    std::int32_t parity = 2;
+    std::int32_t stopBits = 1;
+    std::uint32_t readBudget = 100;  // ms a read waits for its reply
+    std::uint32_t writeBudget = 100;
+    std::uint32_t pollInterval = 1;  // ms between two cycles of one relay
+    std::vector<RelayConfig> relays;
+};
+
+struct BrokerConfig {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 1883;
+    QString clientId = QStringLiteral("vkp-monitor");
+    QString prefix = QStringLiteral("vkp417");
+    QString discoveryPrefix = QStringLiteral("homeassistant");
+    QString user;
+    QString password;      // never logged or printed
+    QString caFile;        // TLS when not empty
+};
+
+struct MonitorConfig {
+    std::vector<LineConfig> lines;
+    BrokerConfig broker;
+    QString archiveFolder; // one folder per relay below it; no archive when empty
+};

@@ -1,0 +1,51 @@
+#include "MonitorService.h"
+
+#include "LogCategories.h"
+
+#include <thread>
+
+namespace {
+MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const TopicLayout& topics) {
+    MqttPublisher::Settings settings;
+    settings.broker = config.broker;
+    settings.statusTopic = topics.status();
+    return settings;
+}
+} // namespace
+
+MonitorService::MonitorService(MonitorConfig config)
+    : config_(std::move(config)), topics_(config_.broker), publisher_(publisherSettings(config_, topics_)),
+      mqtt_(publisher_, topics_) {}
+
+MonitorService::~MonitorService() { stop(); }
+
+QString MonitorService::start() {
+    if (QString error = publisher_.start(); !error.isEmpty())
+        return error;
+    running_ = true;
+    for (const LineConfig& line : config_.lines) {
+        for (const RelayConfig& relay : line.relays)
+            mqtt_.announce(relay);
+        lines_.push_back(std::make_unique<LineThread>(line, mqtt_, config_.archiveFolder));
+        lines_.back()->start();
+    }
+    return {};
+}
+
+void MonitorService::stop() {
+    if (!running_)
+        return;
+    running_ = false;
+    for (const auto& line : lines_)
+        line->stopPolling();
+    // All at once: each writer may sleep out up to a second of its record interval before it finishes.
+    std::vector<std::thread> finishing;
+    for (const auto& line : lines_)
+        for (const auto& archive : line->archives())
+            finishing.emplace_back([&archive] { archive->stop(); });
+    for (std::thread& thread : finishing)
+        thread.join();
+    lines_.clear();
+    qCInfo(lcMonitor) << "stopped;" << publisher_.unpublished() << "messages could not be published";
+    publisher_.finish(kGoodbyeWait);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The monitor's one connection to its MQTT broker (libmosquitto, its own network thread). Publishing never
+// waits for the broker: a message is handed to the network thread, or counted as unpublished while the
+// broker is away or too much is still on the way. Retained messages are also kept and sent again after
+// every reconnect, so availability, states and discovery come back with a broker that kept nothing; one
+// that a newer one replaces before it could be sent counts as unpublished.
+// The status topic says "online" while connected; the broker publishes the last will "offline" when the
+// connection breaks without a goodbye.
+
+#include "MonitorConfig.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct mosquitto;
+
+class MqttPublisher {
+public:
+    struct Settings {
+        BrokerConfig broker;
+        QString statusTopic;
+        std::int64_t queueLimit = 1000;      // messages on the way to the broker at most
+        unsigned reconnectPauseMin = 1;      // seconds; the pause grows with every failed try
+        unsigned reconnectPauseMax = 30;
+    };
+
+    explicit MqttPublisher(Settings settings);
+    ~MqttPublisher();
+    MqttPublisher(const MqttPublisher&) = delete;
+    MqttPublisher& operator=(const MqttPublisher&) = delete;
+
+    // Sets the client up and starts trying to connect; an error text when the client could not be set up
+    // (a bad TLS file). A broker that is away is no error: the first connection is tried again with a growing
+    // pause, and once connected libmosquitto's network thread reconnects the same way.
+    QString start();
+    // Any thread; never blocks on the network.
+    void publish(const QString& topic, const QByteArray& payload, bool retained);
+    // Publishes "offline" on the status topic, waits at most `wait` for what is on the way, says goodbye to the
+    // broker and ends the network thread. Further publishing is counted as unpublished.
+    void finish(std::chrono::milliseconds wait);
+
+    bool connected() const { return connected_.load(); }
+    std::uint64_t unpublished() const { return unpublished_.load(); }
+    std::uint64_t connections() const { return connections_.load(); }
+
+private:
+    Settings settings_;
+    mosquitto* client_ = nullptr;
+    // libmosquitto's network thread does not retry a first connection that failed at once, so until one
+    // succeeds a thread of ours tries, then starts the network thread.
+    std::thread firstConnect_;
+    std::mutex startLock_; // guards loopRunning_ and the first connection's pause
+    std::condition_variable startWake_;
+    bool loopRunning_ = false;
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<std::int64_t> onTheWay_{0};
+    std::atomic<std::uint64_t> unpublished_{0};
+    std::atomic<std::uint64_t> connections_{0};
+
+    std::mutex retainedLock_; // guards retained_ and unsent_
+    QHash<QString, QByteArray> retained_;
+    QSet<QString> unsent_; // retained topics whose latest message waits for the next connection
+
+    QString configure();
+    void connectFirst();
+    // Keeps a retained message for every later connection; true when it waits for the next one.
+    bool keepRetained(const QString& topic, const QByteArray& payload);
+    // Hands one message to libmosquitto; false when it refused it.
+    bool send(const QString& topic, const QByteArray& payload, bool retained);
+    void resendRetained();
+    void waitUntilSent(std::chrono::milliseconds wait) const;
+
+    static void onConnect(mosquitto* client, void* self, int result);
+    static void onDisconnect(mosquitto* client, void* self, int result);
+    static void onPublish(mosquitto* client, void* self, int messageId);
+};

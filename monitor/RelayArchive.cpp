@@ -1,0 +1,34 @@
+#include "RelayArchive.h"
+
+#include "LogCategories.h"
+
+#include <QDir>
+#include <memory>
+
+RelayArchive::RelayArchive(const RelayState& relay, const QString& folder)
+    : folder_(folder), source_(relay),
+      writer_(std::make_shared<ArchiveState>(), folder, ArchiveWriter::Hooks{source_, clock_, *this, {}}) {}
+
+RelayArchive::~RelayArchive() { stop(); }
+
+bool RelayArchive::start() {
+    if (!QDir().mkpath(folder_) || !writer_.start()) {
+        qCWarning(lcArchive) << "no archive in" << folder_;
+        return false;
+    }
+    writer_.state().record();
+    running_ = true;
+    return true;
+}
+
+void RelayArchive::stop() {
+    if (!running_)
+        return;
+    running_ = false;
+    writer_.finishRecording();
+    writer_.end();
+}
+
+void RelayArchive::alert(const QString& caption, const QString& text, Severity) {
+    qCWarning(lcArchive).noquote() << folder_ << caption << text;
+}

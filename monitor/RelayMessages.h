@@ -1,0 +1,33 @@
+#pragma once
+// The JSON payloads the monitor publishes for a relay. Names, units and divisors come from the panel link
+// library's tables (dll_nMeasureInfo, dll_nErrInfo); every value is published in its unit, divisor applied.
+
+#include "MonitorConfig.h"
+#include "RelaySnapshot.h"
+#include "TopicLayout.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace RelayMessages {
+
+// {"relay", "name", "site", "address", "time", "link", "alarm_mask",
+//  "values": {"m0": {"value", "unit", "code", "name"}, ...}, "alarms": [alarm, ...]}
+QByteArray state(const RelayConfig& relay, const RelaySnapshot& snapshot);
+// An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number", "code", "name",
+// "value" (null without one), "unit", "value_text" (as the panel lists it)}.
+QByteArray event(const RelayConfig& relay, const AlarmChange& change);
+// Home Assistant's sensor configuration of one value of the state.
+QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow);
+
+// A measured value in its unit.
+double measureValue(int row, std::int32_t raw);
+// An alarm's value in its unit, from its text in the panel's alarm list ("12.3 А", "250 %"); null for an
+// alarm without a value ("Нет") or a failed read ("err").
+QJsonValue alarmValue(const QString& text);
+QString linkText(RelayLink link);
+// ISO 8601 with the offset from UTC, to the millisecond.
+QString timeText(const QDateTime& time);
+
+} // namespace RelayMessages

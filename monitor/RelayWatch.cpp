@@ -1,0 +1,69 @@
+#include "RelayWatch.h"
+
+#include "LogCategories.h"
+#include "VKP417DLL.h"
+
+RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending)
+    : config_(config), link_(link), sink_(sink), cycle_(link, state_, view_, std::move(ending)),
+      lastAnswer_(std::chrono::steady_clock::now()) {
+    state_.isConnected = 1;
+}
+
+void RelayWatch::poll() {
+    if (state_.deviceVersion == 0)
+        identify();
+    cycle_.run(config_.address);
+    if (state_.linkOk == 1)
+        answered();
+    else if (!lost_ && std::chrono::steady_clock::now() - lastAnswer_ >= kLostAfter)
+        declareLost();
+    sink_.cycleDone(config_, snapshot(), view_.takeChanges());
+}
+
+void RelayWatch::identify() {
+    // Group A's power request depends on the firmware; a relay outside the panel's range is still watched.
+    const LockedLink::Result version = link_.read(config_.address, dll_nVerDevAdr);
+    if (!version.ok)
+        return;
+    state_.deviceVersion = version.value;
+    if (std::uint32_t(version.value) < dll_nVerMinor || std::uint32_t(version.value) > dll_nVerMajor)
+        qCWarning(lcMonitor) << "relay" << config_.id << "has firmware" << version.value
+                             << "that the panel does not accept";
+    else
+        qCInfo(lcMonitor) << "relay" << config_.id << "firmware" << version.value;
+}
+
+void RelayWatch::answered() {
+    lastAnswer_ = std::chrono::steady_clock::now();
+    if (online_)
+        return;
+    online_ = true;
+    lost_ = false;
+    qCInfo(lcMonitor) << "relay" << config_.id << "answers";
+    sink_.availability(config_, true);
+}
+
+void RelayWatch::declareLost() {
+    // As the panel does after 10 s without an answer: its values reset, and the list holds the lost-link
+    // alarm alone until the relay's own alarm word says otherwise. The list's reset itself is no news.
+    lost_ = true;
+    online_ = false;
+    qCWarning(lcMonitor) << "relay" << config_.id << "lost: no answer for" << kLostAfter.count() << "s";
+    view_.reset();
+    state_.clearMeasure();
+    cycle_.requestLostLinkReport();
+    cycle_.carryOutRequests();
+    sink_.availability(config_, false);
+}
+
+RelaySnapshot RelayWatch::snapshot() const {
+    RelaySnapshot snapshot;
+    if (!lost_)
+        snapshot.measure = state_.measure();
+    snapshot.alarmMask = state_.alarmMask;
+    snapshot.alarmValues = view_.values();
+    snapshot.alarmSince = view_.since();
+    snapshot.link = lost_ ? RelayLink::Lost : state_.linkOk == 1 ? RelayLink::Working : RelayLink::Failing;
+    snapshot.time = QDateTime::currentDateTime();
+    return snapshot;
+}

@@ -1,0 +1,13 @@
+#include "TopicLayout.h"
+
+#include <QRegularExpression>
+
+QString TopicLayout::node(const RelayConfig& relay) const {
+    // Home Assistant takes only letters, digits, '_' and '-' in a node id.
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_-]"));
+    return QString(clientId_ + '_' + relay.id).replace(other, QStringLiteral("_"));
+}
+
+QString TopicLayout::discovery(const RelayConfig& relay, int measureRow) const {
+    return discovery_ + QStringLiteral("/sensor/") + node(relay) + '/' + valueKey(measureRow) + QStringLiteral("/config");
+}

@@ -1,0 +1,253 @@
+// vkp-monitor as a process against real parts: a Mosquitto broker of the test's own, relay simulators on
+// pseudo-terminals and a subscriber that reads what the monitor publishes.
+
+#include "MonitorStrings.h"
+#include "MosquittoBroker.h"
+#include "MqttSubscriber.h"
+#include "QStringPrinter.h"
+#include "EventWait.h"
+#include "SimulatorProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 40000; // ms: generous, only for "does it come at all"
+
+struct RelaySpec {
+    QString id;
+    QString line;
+    int address = 1;
+};
+
+class MonitorProcessTest : public ::testing::Test {
+protected:
+    MosquittoBroker broker_;
+    QTemporaryDir dir_;
+    QProcess monitor_;
+
+    void SetUp() override { ASSERT_TRUE(broker_.start()); }
+    void TearDown() override {
+        if (monitor_.state() != QProcess::NotRunning) {
+            monitor_.kill();
+            monitor_.waitForFinished(10000);
+        }
+    }
+
+    QString archive() const { return dir_.filePath("archive"); }
+
+    // One [line.ID] per simulator link, the relays on them; the archive below the test's folder.
+    QString writeConfig(const std::vector<std::pair<QString, QString>>& lines, const std::vector<RelaySpec>& relays) {
+        QByteArray text = QStringLiteral("[broker]\nurl=%1\nclient_id=house\nprefix=lifts\n[archive]\nfolder=%2\n")
+                              .arg(broker_.url(), archive())
+                              .toUtf8();
+        for (const auto& [id, port] : lines)
+            text += QStringLiteral("[line.%1]\nport=%2\nread_budget=50\n").arg(id, port).toUtf8();
+        for (const RelaySpec& relay : relays)
+            text += QStringLiteral("[relay.%1]\nline=%2\naddress=%3\nname=Лифт %1\nsite=Садовая 5\n")
+                        .arg(relay.id, relay.line)
+                        .arg(relay.address)
+                        .toUtf8();
+        const QString path = dir_.filePath("monitor.ini");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    void startMonitor(const QString& config) {
+        monitor_.setProgram(program("vkp-monitor"));
+        monitor_.setArguments({"--config", config});
+        monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
+        monitor_.start();
+        ASSERT_TRUE(monitor_.waitForStarted(10000));
+    }
+
+    static QJsonObject json(const MqttMessage& message) { return QJsonDocument::fromJson(message.payload).object(); }
+    static double value(const QJsonObject& state, int row) {
+        return state["values"].toObject()[QStringLiteral("m%1").arg(row)].toObject()["value"].toDouble();
+    }
+    static auto on(const QString& topic, const QByteArray& payload) {
+        return [=](const MqttMessage& m) { return m.topic == topic && m.payload == payload; };
+    }
+    static auto stateWhere(const QString& topic, const std::function<bool(const QJsonObject&)>& holds) {
+        return [=](const MqttMessage& m) { return m.topic == topic && holds(json(m)); };
+    }
+    static auto event(const QString& topic, const QString& kind, const QString& number) {
+        return [=](const MqttMessage& m) {
+            const QJsonObject e = json(m);
+            return m.topic == topic && e["event"].toString() == kind && e["number"].toString() == number;
+        };
+    }
+};
+
+TEST_F(MonitorProcessTest, PublishesTheHeldRegistersOfEveryRelay) {
+    // Two relays on one line, a third on a line of its own.
+    SimulatorProcess east({"--relay", "1", "--relay", "7:VKP417:25"});
+    SimulatorProcess west({"--relay", "3"});
+    struct Held {
+        SimulatorProcess& line;
+        int address;
+        QString id;
+        int current;   // register 100: tenths of an ampere
+        int voltage;   // register 114: volts
+        int frequency; // register 125: tenths of a hertz
+    };
+    Held held[] = {{east, 1, "lift1", 123, 231, 498}, {east, 7, "lift7", 88, 225, 500}, {west, 3, "lift2", 57, 219, 502}};
+    for (const Held& h : held)
+        for (const auto& [reg, v] : {std::pair{100, h.current}, {114, h.voltage}, {125, h.frequency}})
+            ASSERT_EQ(h.line.command("@" + std::to_string(h.address) + " set " + std::to_string(reg) + " " +
+                                     std::to_string(v)),
+                      "ok");
+    MqttSubscriber subscriber(broker_.port(), "#");
+    startMonitor(writeConfig({{"east", east.link()}, {"west", west.link()}},
+                             {{"lift1", "east", 1}, {"lift7", "east", 7}, {"lift2", "west", 3}}));
+
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/status", "online"), 0, kWait));
+    for (const Held& h : held) {
+        SCOPED_TRACE(h.id.toStdString());
+        const QString topic = "lifts/" + h.id + "/state";
+        const auto state = subscriber.waitFor(stateWhere(topic, [&](const QJsonObject& s) {
+            return s["link"] == "ok" && value(s, 0) != 0;
+        }), 0, kWait);
+        ASSERT_TRUE(state);
+        const QJsonObject s = json(*state);
+        EXPECT_DOUBLE_EQ(value(s, 0), h.current / 10.0);
+        EXPECT_DOUBLE_EQ(value(s, 14), h.voltage);
+        EXPECT_DOUBLE_EQ(value(s, 23), h.frequency / 10.0);
+        EXPECT_EQ(s["name"].toString(), "Лифт " + h.id);
+        EXPECT_EQ(s["values"].toObject()["m23"].toObject()["unit"].toString(), QStringLiteral("Гц"));
+        EXPECT_TRUE(subscriber.waitFor(on("lifts/" + h.id + "/availability", "online"), 0, kWait));
+        EXPECT_TRUE(subscriber.waitFor(
+            [&](const MqttMessage& m) { return m.topic == "homeassistant/sensor/house_" + h.id + "/m45/config"; }, 0,
+            kWait));
+    }
+
+    // An alarm raised and cleared on the relay: one event each, and the state lists it meanwhile.
+    ASSERT_EQ(east.command("alarm 1 150"), "ok");
+    const auto raised = subscriber.waitFor(event("lifts/lift1/event", "raised", "1"), 0, kWait);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(json(*raised)["name"].toString(), QStringLiteral("максимальный ток фазы"));
+    EXPECT_DOUBLE_EQ(json(*raised)["value"].toDouble(), 15.0);
+    EXPECT_TRUE(subscriber.waitFor(stateWhere("lifts/lift1/state", [](const QJsonObject& s) {
+        const QJsonArray alarms = s["alarms"].toArray();
+        return !alarms.isEmpty() && alarms[0].toObject()["code"] == "Ai^";
+    }), 0, kWait));
+    ASSERT_EQ(east.command("clear all"), "ok");
+    EXPECT_TRUE(subscriber.waitFor(event("lifts/lift1/event", "cleared", "1"), 0, kWait));
+
+    // SIGTERM: every relay offline, then the monitor's own status, and a clean end.
+    monitor_.terminate();
+    ASSERT_TRUE(monitor_.waitForFinished(30000));
+    EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(monitor_.exitCode(), 0);
+    MqttSubscriber later(broker_.port(), "lifts/#");
+    for (const Held& h : held)
+        EXPECT_EQ(later.latest("lifts/" + h.id + "/availability")->payload, "offline");
+    EXPECT_EQ(later.latest("lifts/status")->payload, "offline");
+    // Each relay's archive is finished: a dated file of the panel's, no temporary file left.
+    for (const Held& h : held) {
+        const QStringList files = QDir(archive() + '/' + h.id).entryList(QDir::Files);
+        EXPECT_EQ(files, QStringList{QDate::currentDate().toString("ddMMyyyy") + ".db"}) << h.id.toStdString();
+    }
+}
+
+TEST_F(MonitorProcessTest, SilentRelayGoesLostAndComesBack) {
+    SimulatorProcess relay;
+    MqttSubscriber subscriber(broker_.port(), "lifts/#");
+    startMonitor(writeConfig({{"east", relay.link()}}, {{"lift1", "east"}}));
+    ASSERT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+
+    ASSERT_EQ(relay.command("silence"), "ok");
+    const std::size_t silenced = subscriber.count();
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "offline"), silenced, kWait));
+    const auto lost = subscriber.waitFor(event("lifts/lift1/event", "raised", "15"), silenced, kWait);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(json(*lost)["code"].toString(), "Adu");
+    EXPECT_TRUE(subscriber.waitFor(stateWhere("lifts/lift1/state", [](const QJsonObject& s) {
+        return s["link"] == "lost" && s["alarm_mask"].toInteger() == (1 << 14);
+    }), silenced, kWait));
+
+    ASSERT_EQ(relay.command("normal"), "ok");
+    const std::size_t back = subscriber.count();
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), back, kWait));
+    EXPECT_TRUE(subscriber.waitFor(event("lifts/lift1/event", "cleared", "15"), back, kWait));
+}
+
+TEST_F(MonitorProcessTest, KeepsPollingWhileTheBrokerIsAway) {
+    SimulatorProcess relay;
+    startMonitor(writeConfig({{"east", relay.link()}}, {{"lift1", "east"}}));
+    {
+        MqttSubscriber subscriber(broker_.port(), "lifts/#");
+        ASSERT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+    }
+    broker_.stop();
+    // The relay changes while nobody listens; the monitor keeps polling it.
+    ASSERT_EQ(relay.command("set 100 321"), "ok");
+    relay.requestLog();
+    ASSERT_EQ(relay.command("log on"), "ok");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(monitor_.state(), QProcess::Running);
+    ASSERT_EQ(relay.command("log off"), "ok");
+    EXPECT_FALSE(relay.requestLog().empty()); // requests kept coming with the broker away
+
+    ASSERT_TRUE(broker_.start()); // a fresh broker that kept nothing
+    MqttSubscriber subscriber(broker_.port(), "lifts/#");
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/status", "online"), 0, kWait));
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+    EXPECT_TRUE(subscriber.waitFor(stateWhere("lifts/lift1/state", [](const QJsonObject& s) {
+        return value(s, 0) == 32.1;
+    }), 0, kWait));
+}
+
+TEST_F(MonitorProcessTest, KilledMonitorLeavesItsWillAndTheNextStartFinishesTheArchive) {
+    SimulatorProcess relay;
+    MqttSubscriber subscriber(broker_.port(), "lifts/#");
+    const QString config = writeConfig({{"east", relay.link()}}, {{"lift1", "east"}});
+    startMonitor(config);
+    ASSERT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+    const QString folder = archive() + "/lift1";
+    const QString temporary = folder + "/~$V.db";
+    const QString finished = folder + '/' + QDate::currentDate().toString("ddMMyyyy") + ".db";
+    ASSERT_TRUE(waitForEvents([&] { return QFileInfo(temporary).size() > 0; }, kWait));
+
+    const std::size_t before = subscriber.count();
+    ::kill(static_cast<pid_t>(monitor_.processId()), SIGKILL);
+    monitor_.waitForFinished(10000);
+    EXPECT_TRUE(subscriber.waitFor(on("lifts/status", "offline"), before, kWait));
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+    EXPECT_FALSE(QFileInfo::exists(finished));
+
+    startMonitor(config);
+    EXPECT_TRUE(waitForEvents([&] { return QFileInfo::exists(finished); }, kWait)); // the leftover, finished
+    monitor_.terminate();
+    ASSERT_TRUE(monitor_.waitForFinished(30000));
+    EXPECT_EQ(monitor_.exitCode(), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2); // the leftover and this run's recording
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+}
+
+TEST_F(MonitorProcessTest, RefusesABadConfiguration) {
+    const QString path = dir_.filePath("bad.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[broker]\nurl=http://x\n[line.a]\nport=/dev/null\n[relay.b]\nline=a\n");
+    file.close();
+    QProcess process;
+    process.start(program("vkp-monitor"), {"--config", path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+              MonitorText::configFault.arg(path, "[broker] url", MonitorText::badUrl));
+}
+
+} // namespace

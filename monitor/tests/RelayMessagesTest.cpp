@@ -1,0 +1,151 @@
+#include "RelayMessages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const RelayConfig kRelay{"lift1", 3, QStringLiteral("Лифт 1"), QStringLiteral("Садовая 5")};
+const QDateTime kTime(QDate(2026, 3, 14), QTime(9, 26, 53, 589), QTimeZone(3 * 3600));
+
+QJsonObject parse(const QByteArray& payload) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << payload.toStdString();
+    return document.object();
+}
+
+TEST(RelayMessagesTest, StateCarriesEveryValueInItsUnit) {
+    RelaySnapshot snapshot;
+    snapshot.measure[0] = 123;   // 12.3 A
+    snapshot.measure[14] = 231;  // 231 V
+    snapshot.measure[23] = 500;  // 50.0 Hz
+    snapshot.measure[28] = -80;
+    snapshot.measure[31] = 1234; // 12.34 kVA
+    snapshot.measure[43] = 87;   // 0.87
+    snapshot.link = RelayLink::Working;
+    snapshot.time = kTime;
+    const QJsonObject state = parse(RelayMessages::state(kRelay, snapshot));
+    EXPECT_EQ(state["relay"].toString(), "lift1");
+    EXPECT_EQ(state["name"].toString(), QStringLiteral("Лифт 1"));
+    EXPECT_EQ(state["site"].toString(), QStringLiteral("Садовая 5"));
+    EXPECT_EQ(state["address"].toInt(), 3);
+    EXPECT_EQ(state["time"].toString(), "2026-03-14T09:26:53.589+03:00");
+    EXPECT_EQ(state["link"].toString(), "ok");
+    EXPECT_EQ(state["alarms"].toArray().size(), 0);
+    const QJsonObject values = state["values"].toObject();
+    EXPECT_EQ(values.size(), 46);
+    struct Case {
+        const char* key;
+        double value;
+        QString unit;
+        QString code;
+    };
+    const Case cases[] = {
+        {"m0", 12.3, QStringLiteral("А"), "iF1"},    {"m14", 231, QStringLiteral("В"), "UF1"},
+        {"m23", 50, QStringLiteral("Гц"), "FFF"},    {"m28", -80, QStringLiteral("*С"), "dt1"},
+        {"m31", 12.34, QStringLiteral("кВА"), ""},   {"m43", 0.87, "", ""},
+        {"m1", 0, QStringLiteral("А"), "iF2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QJsonObject value = values[c.key].toObject();
+        EXPECT_DOUBLE_EQ(value["value"].toDouble(), c.value);
+        EXPECT_EQ(value["unit"].toString(), c.unit);
+        EXPECT_EQ(value["code"].toString(), c.code);
+    }
+    EXPECT_EQ(values["m31"].toObject()["name"].toString(), QStringLiteral("Полная мощность"));
+    // Decimal points whatever the locale (the tests run under a decimal comma).
+    EXPECT_TRUE(RelayMessages::state(kRelay, snapshot).contains("\"value\":12.34"));
+}
+
+TEST(RelayMessagesTest, AlarmsListedWithTextsAndValues) {
+    RelaySnapshot snapshot;
+    snapshot.time = kTime;
+    snapshot.link = RelayLink::Lost;
+    snapshot.alarmMask = (1u << 0) | (1u << 3) | (1u << 14);
+    snapshot.alarmValues[0] = QStringLiteral("12.3 А");
+    snapshot.alarmValues[3] = QStringLiteral("250 %");
+    snapshot.alarmValues[14] = QStringLiteral("Нет");
+    for (int row : {0, 3, 14})
+        snapshot.alarmSince[row] = kTime;
+    const QJsonObject state = parse(RelayMessages::state(kRelay, snapshot));
+    EXPECT_EQ(state["link"].toString(), "lost");
+    EXPECT_EQ(state["alarm_mask"].toInteger(), 16393);
+    const QJsonArray alarms = state["alarms"].toArray();
+    ASSERT_EQ(alarms.size(), 3);
+    struct Case {
+        int row;
+        QString number, code, name;
+        QJsonValue value;
+        QString unit;
+    };
+    const Case cases[] = {
+        {0, "1", "Ai^", QStringLiteral("максимальный ток фазы"), 12.3, QStringLiteral("А")},
+        {3, "4", "Aci", QStringLiteral("По превышению кратности"), 250, "%"},
+        {14, "15", "Adu", QStringLiteral("Дистанционное управление"), QJsonValue::Null, ""},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject alarm = alarms[i].toObject();
+        EXPECT_EQ(alarm["number"].toString(), cases[i].number);
+        EXPECT_EQ(alarm["code"].toString(), cases[i].code);
+        EXPECT_EQ(alarm["name"].toString(), cases[i].name);
+        EXPECT_EQ(alarm["value"], cases[i].value);
+        EXPECT_EQ(alarm["unit"].toString(), cases[i].unit);
+        EXPECT_EQ(alarm["value_text"].toString(), snapshot.alarmValues[cases[i].row]);
+        EXPECT_EQ(alarm["since"].toString(), "2026-03-14T09:26:53.589+03:00");
+    }
+}
+
+TEST(RelayMessagesTest, EventNamesTheAlarmAndItsChange) {
+    const struct {
+        AlarmChange change;
+        const char* kind;
+        QJsonValue value;
+    } cases[] = {
+        {{2, true, QStringLiteral("5.7 А"), kTime}, "raised", 5.7},
+        {{2, true, QStringLiteral("err"), kTime}, "raised", QJsonValue::Null},
+        {{2, false, {}, kTime}, "cleared", QJsonValue::Null},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QJsonObject event = parse(RelayMessages::event(kRelay, c.change));
+        EXPECT_EQ(event["event"].toString(), c.kind);
+        EXPECT_EQ(event["relay"].toString(), "lift1");
+        EXPECT_EQ(event["number"].toString(), "3");
+        EXPECT_EQ(event["code"].toString(), "A0i");
+        EXPECT_EQ(event["name"].toString(), QStringLiteral("Замыкание на землю"));
+        EXPECT_EQ(event["value"], c.value);
+        EXPECT_EQ(event["time"].toString(), "2026-03-14T09:26:53.589+03:00");
+    }
+}
+
+TEST(RelayMessagesTest, DiscoveryPointsAtTheStateAndAvailability) {
+    BrokerConfig broker;
+    broker.clientId = "house 7";
+    broker.prefix = "lifts";
+    const TopicLayout topics(broker);
+    EXPECT_EQ(topics.discovery(kRelay, 23), "homeassistant/sensor/house_7_lift1/m23/config");
+    const QJsonObject config = parse(RelayMessages::discovery(kRelay, topics, 23));
+    EXPECT_EQ(config["name"].toString(), QStringLiteral("Частота сети"));
+    EXPECT_EQ(config["unique_id"].toString(), "house_7_lift1_m23");
+    EXPECT_EQ(config["state_topic"].toString(), "lifts/lift1/state");
+    EXPECT_EQ(config["value_template"].toString(), "{{ value_json.values.m23.value }}");
+    EXPECT_EQ(config["unit_of_measurement"].toString(), QStringLiteral("Гц"));
+    const QJsonArray availability = config["availability"].toArray();
+    ASSERT_EQ(availability.size(), 2);
+    EXPECT_EQ(availability[0].toObject()["topic"].toString(), "lifts/lift1/availability");
+    EXPECT_EQ(availability[1].toObject()["topic"].toString(), "lifts/status");
+    const QJsonObject device = config["device"].toObject();
+    EXPECT_EQ(device["name"].toString(), QStringLiteral("Лифт 1"));
+    EXPECT_EQ(device["suggested_area"].toString(), QStringLiteral("Садовая 5"));
+    // A value without a unit announces none.
+    EXPECT_FALSE(parse(RelayMessages::discovery(kRelay, topics, 43)).contains("unit_of_measurement"));
+}
+
+} // namespace
