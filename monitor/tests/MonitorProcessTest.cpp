@@ -161,6 +161,20 @@ TEST_F(MonitorProcessTest, PublishesTheHeldRegistersOfEveryRelay) {
     }
 }
 
+TEST_F(MonitorProcessTest, PublishesRelaysBehindBothKindsOfGateway) {
+    SimulatorProcess gateways({"--tcp", "0", "--modbus-tcp", "0"});
+    ASSERT_EQ(gateways.command("set 114 227"), "ok");
+    MqttSubscriber subscriber(broker_.port(), "lifts/#");
+    startMonitor(writeConfig({{"rtu", gateways.rtuOverTcp()}, {"tcp", gateways.modbusTcp()}},
+                             {{"viaRtu", "rtu", 1}, {"viaTcp", "tcp", 1}}));
+    for (const QString id : {"viaRtu", "viaTcp"}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_TRUE(subscriber.waitFor(stateWhere("lifts/" + id + "/state", [](const QJsonObject& s) {
+            return s["link"] == "ok" && value(s, 14) == 227;
+        }), 0, kWait));
+    }
+}
+
 TEST_F(MonitorProcessTest, SilentRelayGoesLostAndComesBack) {
     SimulatorProcess relay;
     MqttSubscriber subscriber(broker_.port(), "lifts/#");
