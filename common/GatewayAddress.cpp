@@ -68,3 +68,8 @@ std::optional<GatewayAddress> GatewayAddress::parse(std::u16string_view portName
     address.port = *port;
     return address;
 }
+
+std::string GatewayAddress::loopbackName(Framing framing, std::uint16_t port) {
+    const std::string_view scheme = framing == Framing::Rtu ? rtuScheme : modbusTcpScheme;
+    return std::string(scheme) + "127.0.0.1:" + std::to_string(port);
+}

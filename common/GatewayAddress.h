@@ -21,4 +21,6 @@ struct GatewayAddress {
     static bool looksLikeGateway(std::u16string_view portName);
     // Nothing for a name that is no network port name or whose host or port is missing or malformed.
     static std::optional<GatewayAddress> parse(std::u16string_view portName);
+    // The port name of a gateway that listens on 127.0.0.1 at `port`.
+    static std::string loopbackName(Framing framing, std::uint16_t port);
 };

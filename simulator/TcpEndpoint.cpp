@@ -1,5 +1,6 @@
 #include "TcpEndpoint.h"
 
+#include "LoopbackListener.h"
 #include "MbapFrame.h"
 #include "ModbusCrc.h"
 
@@ -49,29 +50,17 @@ TcpEndpoint::~TcpEndpoint() {
 }
 
 bool TcpEndpoint::listen(std::uint16_t port, std::string& error) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    socklen_t size = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    port_ = port;
+    listener_ = LoopbackListener::open(port_, 8, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (listener_ < 0) {
         error = "127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
         return false;
     }
-    port_ = ntohs(address.sin_port);
     return true;
 }
 
 std::string TcpEndpoint::portName() const {
-    const std::string_view scheme = framing_ == GatewayAddress::Framing::Rtu
-                                        ? GatewayAddress::rtuScheme
-                                        : GatewayAddress::modbusTcpScheme;
-    return std::string(scheme) + "127.0.0.1:" + std::to_string(port_);
+    return GatewayAddress::loopbackName(framing_, port_);
 }
 
 void TcpEndpoint::addPollFds(std::vector<pollfd>& fds) const {

@@ -1,5 +1,6 @@
 #include "ScriptedGateway.h"
 
+#include "LoopbackListener.h"
 #include "MbapFrame.h"
 #include "ModbusCrc.h"
 
@@ -45,26 +46,13 @@ ScriptedGateway::~ScriptedGateway() {
 
 void ScriptedGateway::listen() {
     std::lock_guard lock(mutex_);
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port_);
-    socklen_t size = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    listener_ = LoopbackListener::open(port_, 4, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (listener_ < 0)
         throw std::runtime_error("the scripted gateway cannot listen");
-    port_ = ntohs(address.sin_port);
 }
 
 std::u16string ScriptedGateway::portName() const {
-    const std::string_view scheme = framing_ == GatewayAddress::Framing::Rtu
-                                        ? GatewayAddress::rtuScheme
-                                        : GatewayAddress::modbusTcpScheme;
-    const std::string name = std::string(scheme) + "127.0.0.1:" + std::to_string(port_);
+    const std::string name = GatewayAddress::loopbackName(framing_, port_);
     return std::u16string(name.begin(), name.end());
 }
 

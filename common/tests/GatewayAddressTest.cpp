@@ -62,4 +62,16 @@ TEST(GatewayAddress, SerialPortNamesAreNoNetworkNames) {
     }
 }
 
+TEST(GatewayAddress, ALoopbackNameParsesBackToItsFramingAndPort) {
+    for (GatewayAddress::Framing framing : {GatewayAddress::Framing::Rtu, GatewayAddress::Framing::ModbusTcp}) {
+        const std::string name = GatewayAddress::loopbackName(framing, 40123);
+        const std::optional<GatewayAddress> address =
+            GatewayAddress::parse(std::u16string(name.begin(), name.end()));
+        ASSERT_TRUE(address) << name;
+        EXPECT_EQ(address->framing, framing);
+        EXPECT_EQ(address->host, "127.0.0.1");
+        EXPECT_EQ(address->port, 40123);
+    }
+}
+
 } // namespace
