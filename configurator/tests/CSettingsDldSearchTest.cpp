@@ -5,6 +5,7 @@
 #include "RelaySearchControls.h"
 #include "RelaySearchDialog.h"
 #include "ScanStrings.h"
+#include "SearchWindowDriver.h"
 #include "SimulatorProcess.h"
 #include "resources/ConfiguratorStrings.h"
 #include "window/CSettingsDld.h"
@@ -35,21 +36,10 @@ protected:
         store.setValue(QStringLiteral("com_timeRd"), 10);
     }
 
-    // Clicks "Поиск…" and runs `inSearch` on the search dialog once it is shown (inside its own modal run).
+    // Clicks "Поиск…" and runs `inSearch` on the search dialog once it is shown.
     void search(CSettingsDld& dialog, const std::function<void(RelaySearchDialog&)>& inSearch) {
         dialog.show();
-        bool ran = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            auto* found = dialog.findChild<RelaySearchDialog*>();
-            if (!found || !waitForEvents([found] { return found->isVisible(); }))
-                return;
-            ran = true;
-            inSearch(*found);
-            if (found->isVisible())
-                found->reject(); // ends its run when the clicks did not
-        });
-        RealInput::click(*control<QPushButton>(dialog, Control::search));
-        EXPECT_TRUE(ran) << "the search dialog did not open";
+        runSearch(dialog, *control<QPushButton>(dialog, Control::search), inSearch);
     }
 
     SimulatorProcess sim{{"--link", "q", "--speed", "19200", "--relay", "7", "--relay", "12:VKP417:25"}};

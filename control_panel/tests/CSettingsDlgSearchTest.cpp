@@ -11,6 +11,7 @@
 #include "ScanStrings.h"
 #include "ScriptedMessageBoxes.h"
 #include "settings/SettingsDlgControls.h"
+#include "SearchWindowDriver.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
 
@@ -51,20 +52,9 @@ protected:
         dialog->show();
     }
 
-    // Clicks "Поиск…" and runs `inSearch` on the search dialog once it is shown (inside its own modal run).
+    // Clicks "Поиск…" and runs `inSearch` on the search dialog once it is shown.
     void search(const std::function<void(RelaySearchDialog&)>& inSearch) {
-        bool ran = false;
-        QTimer::singleShot(0, dialog.get(), [&] {
-            auto* found = dialog->findChild<RelaySearchDialog*>();
-            if (!found || !waitForEvents([found] { return found->isVisible(); }))
-                return;
-            ran = true;
-            inSearch(*found);
-            if (found->isVisible())
-                found->reject(); // ends its run when the clicks did not
-        });
-        RealInput::click(*control<QPushButton>(*dialog, Control::search));
-        EXPECT_TRUE(ran) << "the search dialog did not open";
+        runSearch(*dialog, *control<QPushButton>(*dialog, Control::search), inSearch);
     }
 
     SimulatorProcess sim{{"--link", "p", "--speed", "9600", "--relay", "4", "--relay", "6:VKP417:26"}};
