@@ -1,12 +1,5 @@
 // Lines of their own: one program polls several relays on several lines at once, one thread per line.
-#include "live/LineLink.h"
-#include "live/LinkOwner.h"
-#include "live/LockedLink.h"
-#include "live/RelayPollCycle.h"
-#include "live/RelayState.h"
-
-#include "RecordingView.h"
-#include "SimulatorProcess.h"
+#include "PolledLine.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -15,25 +8,7 @@
 
 namespace {
 
-// The panel's stored line settings: 9600 baud, 8 data bits, no parity, one stop bit.
-constexpr std::int32_t kSpeed = 0, kDataBits = 0, kParity = 2, kStopBits = 1;
 constexpr std::uint32_t kAddress = 1;
-
-// One relay on a line of its own, polled by one cycle.
-struct PolledLine {
-    SimulatorProcess relay;
-    LineLink line;
-    LinkOwner owner{line};
-    LockedLink link{owner};
-    RelayState state;
-    RecordingView view;
-    RelayPollCycle cycle{link, state, view, [] { return false; }};
-
-    bool open() {
-        const std::u16string port = relay.link().toStdU16String();
-        return link.open(port.c_str(), kSpeed, kDataBits, kParity, kStopBits);
-    }
-};
 
 } // namespace
 

@@ -1,13 +1,7 @@
 // One poll cycle of one relay against the simulator on a line of its own.
-#include "live/LineLink.h"
-#include "live/LinkOwner.h"
-#include "live/LockedLink.h"
 #include "live/MainWindowControls.h"
-#include "live/RelayPollCycle.h"
-#include "live/RelayState.h"
 
-#include "RecordingView.h"
-#include "SimulatorProcess.h"
+#include "PolledLine.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -28,19 +22,10 @@ void trace(const std::uint8_t* request, std::int32_t length, const std::uint8_t*
     traced.push_back(request[2] << 8 | request[3]);
 }
 
-class RelayPollCycleTest : public testing::Test {
+class RelayPollCycleTest : public testing::Test, protected PolledLine {
 protected:
-    SimulatorProcess relay;
-    LineLink line;
-    LinkOwner owner{line};
-    LockedLink link{owner};
-    RelayState state;
-    RecordingView view;
-    RelayPollCycle cycle{link, state, view, [] { return false; }};
-
     void SetUp() override {
-        const std::u16string port = relay.link().toStdU16String();
-        ASSERT_TRUE(link.open(port.c_str(), 0, 0, 2, 1));
+        ASSERT_TRUE(open());
         link.setTraceHook(&trace);
         const std::lock_guard lock(tracedLock);
         traced.clear();
