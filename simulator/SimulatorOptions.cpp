@@ -21,12 +21,12 @@ std::optional<std::uint32_t> speedValue(const std::string& v) {
 } // namespace
 
 // ADDRESS[:MODEL[:FIRMWARE]]
-bool SimulatorOptions::addRelay(const std::string& spec) {
+bool SimulatorOptions::addRelay(const std::string& relayText) {
     std::vector<std::string> fields;
-    std::istringstream in(spec);
+    std::istringstream in(relayText);
     for (std::string field; std::getline(in, field, ':');)
         fields.push_back(field);
-    if (fields.empty() || fields.size() > 3 || spec.back() == ':')
+    if (fields.empty() || fields.size() > 3 || relayText.back() == ':')
         return false;
     Relay relay;
     auto address = CommandLanguage::number(fields[0], 1, 247);

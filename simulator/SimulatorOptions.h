@@ -42,5 +42,5 @@ struct SimulatorOptions {
     std::vector<Relay> lineRelays() const;
 
 private:
-    bool addRelay(const std::string& spec);
+    bool addRelay(const std::string& relayText);
 };
