@@ -5,6 +5,17 @@
 #include "tarvesk_io.h"
 
 #include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// A failed open leaves errno at its reason, for a program that tells the user why.
+std::int32_t failedOpen(int reason, std::int32_t result) {
+    errno = reason;
+    return result;
+}
+
+} // namespace
 
 std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                               std::uint32_t stopBitsCode) {
@@ -23,13 +34,15 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
 
 std::int32_t DeviceLink::openSerial(const char16_t* portName, const LineSettings& settings) {
     const std::optional<std::string> path = portName ? portDevicePath(portName) : std::nullopt;
-    if (!path || serial_.open(*path) != 0)
-        return DeviceIoResult::cannotOpen;
+    if (!path)
+        return failedOpen(EINVAL, DeviceIoResult::cannotOpen);
+    if (const int error = serial_.open(*path); error != 0)
+        return failedOpen(error, DeviceIoResult::cannotOpen);
     serial_.discardQueues();
     serial_.requestLowLatency();
-    if (serial_.configure(settings) != 0) {
+    if (const int error = serial_.configure(settings); error != 0) {
         serial_.close();
-        return DeviceIoResult::setupRefused;
+        return failedOpen(error, DeviceIoResult::setupRefused);
     }
     if (rs485_)
         rs485Refusal_ = serial_.enableRs485();
@@ -39,8 +52,11 @@ std::int32_t DeviceLink::openSerial(const char16_t* portName, const LineSettings
 // A malformed name, a host name that does not resolve and a refused connection all fail the open.
 std::int32_t DeviceLink::openGateway(const char16_t* portName) {
     const std::optional<GatewayAddress> address = GatewayAddress::parse(portName);
-    if (!address || gateway_.open(*address) != 0)
-        return DeviceIoResult::cannotOpen;
+    if (!address)
+        return failedOpen(EINVAL, DeviceIoResult::cannotOpen);
+    // The resolver's own codes are no errno: a host that is not found is "no such address".
+    if (const int error = gateway_.open(*address); error != 0)
+        return failedOpen(error > 0 ? error : ENXIO, DeviceIoResult::cannotOpen);
     return DeviceIoResult::success;
 }
 

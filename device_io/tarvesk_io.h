@@ -32,6 +32,9 @@ extern "C" {
 
 TARVESK_IO_API extern const std::uint32_t nVersion; // 20
 
+// A failed open (-1, -2) leaves errno at its reason: the system's (ENOENT, EACCES, EBUSY for a port another
+// program holds, ENOTTY for a device that is no serial line ...), EINVAL for a name no port can have, ENXIO
+// for a gateway host that is not found.
 TARVESK_IO_API std::int32_t OpenPort(const char16_t* port, std::uint32_t speed, std::uint32_t dataBits,
                                      std::uint32_t parity, std::uint32_t stopBits);
 TARVESK_IO_API std::int32_t ClosePort();

@@ -33,7 +33,8 @@ inline const QString badValue = QStringLiteral("неверное значени�
 inline const QString noPort = QStringLiteral("не указан порт");
 inline const QString extraArgument = QStringLiteral("лишний аргумент \"%1\"");
 inline const QString rangeReversed = QStringLiteral("--from больше --to");
-inline const QString cannotOpen = QStringLiteral("не удается открыть порт %1");
+// The port, then the system's text of the reason.
+inline const QString cannotOpen = QStringLiteral("не удается открыть порт %1: %2");
 
 // One found device.
 inline const QString foundLine = QStringLiteral("адрес %1, %2 бит/с: %3");

@@ -4,18 +4,46 @@
 #include "ScanReport.h"
 #include "ScanStrings.h"
 
+#include "DeviceOwner.h"
+#include "SerialLine.h"
+#include "resources/ConfiguratorStrings.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The advice the configurator gives after a refused open, for a terminal: its line breaks are a box's. None
+// for a gateway, which has no device path.
+QString accessAdvice(const QString& port) {
+    const std::optional<std::string> path = SerialLine::devicePath(port.toStdU16String());
+    const std::optional<std::string> group = path ? DeviceOwner::groupOf(*path) : std::nullopt;
+    if (!group)
+        return {};
+    return ConfiguratorText::portAccessAdvice
+        .arg(QString::fromLocal8Bit(*group), QString::fromLocal8Bit(DeviceOwner::currentUser()))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+QString ScanTool::cannotOpen(const QString& port, int error) {
+    const QString line = ScanText::cannotOpen.arg(port, QString::fromLocal8Bit(std::strerror(error)));
+    return error == EACCES ? line + accessAdvice(port) : line;
+}
+
 int ScanTool::usageError(const QString& why) {
     err_ << ScanText::prefix << why << "\n\n" << ScanText::usage;
     err_.flush();
     return kWrongCommandLine;
 }
 
-int ScanTool::run(const ScanOptions& options, ScanLink& link, const RelayCatalog& catalog,
+int ScanTool::run(const ScanOptions& options, TarveskScanLink& link, const RelayCatalog& catalog,
                   const std::function<void(RelayScanner*)>& scannerReady) {
     const std::vector<ScanPlan::Step> plan =
         ScanPlan::make(ScanPlan::speedsFor(options.port.toStdString(), options.speeds), options.from, options.to);
     if (!link.open(plan.front().baud)) {
-        err_ << ScanText::prefix << ScanText::cannotOpen.arg(options.port) << '\n';
+        err_ << ScanText::prefix << cannotOpen(options.port, link.openError()) << '\n';
         err_.flush();
         return kNothing;
     }

@@ -4,6 +4,7 @@
 
 #include "RelayScanner.h"
 #include "ScanOptions.h"
+#include "TarveskScanLink.h"
 
 #include <QTextStream>
 
@@ -13,10 +14,13 @@ public:
 
     // Runs the search the options describe on `link`; `scannerReady` hands the scanner over before it
     // starts, for whoever may stop it.
-    int run(const ScanOptions& options, ScanLink& link, const RelayCatalog& catalog,
+    int run(const ScanOptions& options, TarveskScanLink& link, const RelayCatalog& catalog,
             const std::function<void(RelayScanner*)>& scannerReady = {});
     // For a wrong command line: says why with the usage; 2.
     int usageError(const QString& why);
+    // The line about a port that did not open for `error` (an errno): the system's text and, for a refusal
+    // (EACCES), the group that owns the device and how to join it.
+    static QString cannotOpen(const QString& port, int error);
 
     static constexpr int kFound = 0;
     static constexpr int kNothing = 1;

@@ -3,6 +3,7 @@
 #include "tarvesk_io.h"
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -38,8 +39,14 @@ bool TarveskScanLink::speedCode(std::uint32_t baud, std::uint32_t& code) {
 
 bool TarveskScanLink::open(std::uint32_t baud) {
     std::uint32_t code = 0;
-    return speedCode(baud, code) &&
-           OpenPort(port_.c_str(), code, kEightDataBits, kNoParity, kTwoStopBits) == DeviceIoResult::success;
+    if (!speedCode(baud, code)) {
+        openError_ = EINVAL;
+        return false;
+    }
+    const bool opened =
+        OpenPort(port_.c_str(), code, kEightDataBits, kNoParity, kTwoStopBits) == DeviceIoResult::success;
+    openError_ = opened ? 0 : errno;
+    return opened;
 }
 
 ScanLink::Answer TarveskScanLink::read(int address, int reg, std::chrono::milliseconds budget) {

@@ -15,10 +15,13 @@ public:
     static bool speedCode(std::uint32_t baud, std::uint32_t& code);
 
     bool open(std::uint32_t baud) override;
+    // Why the last open failed (an errno, as the library leaves it); 0 after one that succeeded.
+    int openError() const { return openError_; }
     Answer read(int address, int reg, std::chrono::milliseconds budget) override;
     void close() override;
     void abort() override;
 
 private:
     std::u16string port_;
+    int openError_ = 0;
 };

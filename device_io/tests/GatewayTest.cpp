@@ -6,6 +6,7 @@
 #include "SimulatorProcess.h"
 #include "tarvesk_io.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -137,15 +138,18 @@ TEST_F(DeviceIoGateway, AGatewayThatRestartsIsReachedAgain) {
 }
 
 TEST_F(DeviceIoGateway, RefusedUnresolvedOrMalformedFailsTheOpen) {
-    const std::u16string names[] = {
-        utf16("tcp://127.0.0.1:" + std::to_string(ScriptedGateway::unusedPort())),
-        u"rtu+tcp://no-such-gateway.invalid:4001",
-        u"tcp://127.0.0.1:",
-        u"tcp://[::1:502",
+    // errno tells which: the system's, "no such address" for a host the resolver does not know.
+    const std::pair<std::u16string, int> names[] = {
+        {utf16("tcp://127.0.0.1:" + std::to_string(ScriptedGateway::unusedPort())), ECONNREFUSED},
+        {u"rtu+tcp://no-such-gateway.invalid:4001", ENXIO},
+        {u"tcp://127.0.0.1:", EINVAL},
+        {u"tcp://[::1:502", EINVAL},
     };
-    for (const std::u16string& name : names) {
+    for (const auto& [name, error] : names) {
         SCOPED_TRACE(traceName(name));
+        errno = 0;
         EXPECT_EQ(open(name), DeviceIoResult::cannotOpen);
+        EXPECT_EQ(errno, error);
         std::int32_t value = 0;
         EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::portClosed);
     }

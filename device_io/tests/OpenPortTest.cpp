@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,18 +78,26 @@ TEST(OpenPort, FailsWithMinusOneAndLeavesThePortClosed) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::u16string unpaired = u"ttyS" + std::u16string(1, char16_t(0xD801));
 
-    // Missing, held, no serial line (checked before anything is opened), or no name a serial port can have.
-    const std::u16string names[] = {u"ttyNoSuchPort99", utf16(held.devicePath()), plain.fileName().toStdU16String(),
-                                    u"", u"tty", u"ptmx", u"full", u"/dev/../etc/passwd", u"/proc/self/mem",
-                                    utf16(fifo), u"../etc/passwd", u"pts/0", unpaired};
+    // Missing, held, no serial line (checked before anything is opened), or no name a serial port can have;
+    // errno tells which.
+    const std::pair<std::u16string, int> names[] = {
+        {u"ttyNoSuchPort99", ENOENT}, {utf16(held.devicePath()), EBUSY}, {plain.fileName().toStdU16String(), ENOTTY},
+        {u"", ENOTTY}, {u"tty", ENOTTY}, {u"ptmx", ENOTTY}, {u"full", ENOTTY}, {u"/dev/../etc/passwd", ENOTTY},
+        {u"/proc/self/mem", ENOTTY}, {utf16(fifo), ENOTTY}, {u"../etc/passwd", EINVAL}, {u"pts/0", EINVAL},
+        {unpaired, EINVAL}};
     VirtualSerialLine line;
-    for (const std::u16string& name : names) {
+    for (const auto& [name, error] : names) {
+        SCOPED_TRACE(SerialLine::toUtf8(name));
         ASSERT_EQ(openWith(line, 2, 0, 0), DeviceIoResult::success);
-        EXPECT_EQ(OpenPort(name.c_str(), 2, 8, 0, 0), DeviceIoResult::cannotOpen) << SerialLine::toUtf8(name);
+        errno = 0;
+        EXPECT_EQ(OpenPort(name.c_str(), 2, 8, 0, 0), DeviceIoResult::cannotOpen);
+        EXPECT_EQ(errno, error);
         std::int32_t value = 0;
         EXPECT_EQ(ReadSInt(1, 100, &value), DeviceIoResult::portClosed);
     }
+    errno = 0;
     EXPECT_EQ(OpenPort(nullptr, 2, 8, 0, 0), DeviceIoResult::cannotOpen);
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(OpenPort, ReleasesThePreviousPort) {

@@ -1,14 +1,23 @@
 // vkp-scan as a user runs it, against the relay simulator.
+#include "OrdinaryUser.h"
 #include "ScanStrings.h"
+#include "SerialLine.h"
 #include "SimulatorProcess.h"
+#include "VirtualSerialLine.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
 
 namespace {
 
@@ -108,10 +117,61 @@ TEST(ScanProcess, WrongCommandLinesEndWithStatusTwo) {
     EXPECT_EQ(help.out, ScanText::usage);
 }
 
-TEST(ScanProcess, APortThatCannotBeOpenedEndsWithStatusOne) {
-    const ToolRun run = scan({"/nonexistent/ttyX", "--speeds", "9600"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(ScanText::cannotOpen.arg("/nonexistent/ttyX"))) << run.err.toStdString();
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A port that does not open: status 1 and one line that names the port and the system's reason.
+TEST(ScanProcess, APortThatCannotBeOpenedIsNamedWithTheReason) {
+    const QTemporaryDir folder;
+    const QString plainFile = folder.filePath("ttyFile");
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    VirtualSerialLine held;
+    SerialLine holder; // another program's hold: exclusive open and lock
+    ASSERT_EQ(holder.open(held.devicePath()), 0);
+    const std::pair<QString, int> cases[] = {{"/nonexistent/ttyX", ENOENT},
+                                             {plainFile, ENOTTY},
+                                             {"/dev/null", ENOTTY},
+                                             {QString::fromStdString(held.devicePath()), EBUSY}};
+    for (const auto& [port, error] : cases) {
+        SCOPED_TRACE(port.toStdString());
+        const ToolRun run = scan({port, "--speeds", "9600"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err, ScanText::prefix + ScanText::cannotOpen.arg(port, systemText(error)) + '\n');
+    }
+}
+
+// vkp-scan run as a user the device refuses (as "nobody" when the test runs as root): its exit status and
+// standard error.
+std::string scanAsOrdinaryUser(const std::string& port) {
+    return ordinaryuser::runAs([&port] {
+        const std::string command =
+            program("vkp-scan").toStdString() + " '" + port + "' --speeds 9600 2>&1 >/dev/null";
+        FILE* tool = ::popen(command.c_str(), "r");
+        if (!tool)
+            return std::string("popen failed");
+        std::string text;
+        char buffer[512];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, tool)) > 0;)
+            text.append(buffer, got);
+        const int status = ::pclose(tool);
+        return "status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + '\n' + text;
+    });
+}
+
+TEST(ScanProcess, ARefusedPortNamesTheGroupToJoin) {
+    VirtualSerialLine line;
+    const QString group = QString::fromStdString(ordinaryuser::refuseDevice(line.devicePath()));
+    const QString port = QString::fromStdString(line.devicePath());
+    EXPECT_EQ(QString::fromStdString(scanAsOrdinaryUser(line.devicePath())),
+              "status 1\n" + ScanText::prefix + ScanText::cannotOpen.arg(port, systemText(EACCES)) +
+                  QStringLiteral("\nПорт доступен только группе ") + group +
+                  QStringLiteral(". Добавьте себя в эту группу командой\nsudo usermod -aG ") + group + u' ' +
+                  QString::fromStdString(ordinaryuser::userName()) +
+                  QStringLiteral("\nи войдите в систему заново.\n"));
 }
 
 } // namespace
