@@ -26,13 +26,27 @@ QStringList openingProblems(const ArchiveFileReader& file) {
     return {};
 }
 
-QStringList recordProblems(const ArchiveFileReader& file) {
+QString problemOf(const char* bytes, const _tagSTRUCT_DATA& record) {
+    if (bytes[0] != 0)
+        return badRecordStart;
+    if (record.nLink > 1)
+        return badLink.arg(record.nLink);
+    if (record.nHour > 23 || record.nMinute > 59 || record.nSecond > 59)
+        return badTime.arg(QString::asprintf("%.2d:%.2d:%.2d", record.nHour, record.nMinute, record.nSecond));
+    return {};
+}
+
+QStringList recordProblems(const ArchiveFileReader& file, const ArchiveCheck::SoundParts& sound) {
     QStringList found;
     qint64 bad = 0;
-    const bool readWhole = file.forEachRecord([&found, &bad](const char* bytes, qint64 index) {
-        const QString problem = ArchiveCheck::recordProblem(bytes);
-        if (!problem.isEmpty() && ++bad <= ArchiveCheck::kReportedRecords)
-            found << badRecord.arg(index + 1).arg(problem);
+    const bool readWhole = file.forEachRecord([&found, &bad, &sound](const char* bytes, qint64 index) {
+        const _tagSTRUCT_DATA record = ArchiveFormat::parseRecord(bytes);
+        if (const QString problem = problemOf(bytes, record); !problem.isEmpty()) {
+            if (++bad <= ArchiveCheck::kReportedRecords)
+                found << badRecord.arg(index + 1).arg(problem);
+        } else if (sound.record) {
+            sound.record(record);
+        }
     });
     if (bad > ArchiveCheck::kReportedRecords)
         found << moreBadRecords.arg(bad - ArchiveCheck::kReportedRecords);
@@ -63,22 +77,17 @@ QStringList ArchiveCheck::headerProblems(const QByteArray& bytes) {
 }
 
 QString ArchiveCheck::recordProblem(const char* bytes) {
-    const _tagSTRUCT_DATA record = ArchiveFormat::parseRecord(bytes);
-    if (bytes[0] != 0)
-        return badRecordStart;
-    if (record.nLink > 1)
-        return badLink.arg(record.nLink);
-    if (record.nHour > 23 || record.nMinute > 59 || record.nSecond > 59)
-        return badTime.arg(QString::asprintf("%.2d:%.2d:%.2d", record.nHour, record.nMinute, record.nSecond));
-    return {};
+    return problemOf(bytes, ArchiveFormat::parseRecord(bytes));
 }
 
-QStringList ArchiveCheck::problems(const QString& path) {
+QStringList ArchiveCheck::problems(const QString& path, const SoundParts& sound) {
     const ArchiveFileReader file(path);
-    QStringList found = openingProblems(file);
-    if (found.isEmpty())
-        found = headerProblems(file.read(0, ArchiveFormat::kHeaderSize));
-    if (found.isEmpty())
-        found = recordProblems(file);
-    return found;
+    if (QStringList found = openingProblems(file); !found.isEmpty())
+        return found;
+    const QByteArray header = file.read(0, ArchiveFormat::kHeaderSize);
+    if (QStringList found = headerProblems(header); !found.isEmpty())
+        return found;
+    if (sound.header)
+        sound.header(ArchiveFormat::day(header));
+    return recordProblems(file, sound);
 }

@@ -83,18 +83,21 @@ int ArchiveTool::list(const QStringList& args) {
     return 0;
 }
 
+// The rows of the records check finds sound, as they are read; then the first problem check would report.
 int ArchiveTool::dump(const QStringList& args) {
     const QString& path = args.first();
-    const ArchiveLoad loaded = ArchiveFolder::load(path);
-    if (loaded.verdict != ArchiveLoad::Verdict::sound) {
-        const QStringList problems = ArchiveCheck::problems(path);
-        err_ << problemLine.arg(path, problems.isEmpty() ? damagedFile : problems.first());
-        return kFailure;
-    }
-    out_ << ArchiveCsv::headerRow();
-    for (const _tagSTRUCT_DATA& record : loaded.records)
-        out_ << ArchiveCsv::row(loaded.day, record);
-    return 0;
+    ArchiveDay day;
+    const QStringList problems = ArchiveCheck::problems(
+        path, {[this, &day](const ArchiveDay& header) {
+                   day = header;
+                   out_ << ArchiveCsv::headerRow();
+               },
+               [this, &day](const _tagSTRUCT_DATA& record) { out_ << ArchiveCsv::row(day, record); }});
+    if (problems.isEmpty())
+        return 0;
+    out_.flush();
+    err_ << problemLine.arg(path, problems.first());
+    return kFailure;
 }
 
 int ArchiveTool::check(const QStringList& args) {

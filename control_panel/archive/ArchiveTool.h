@@ -1,7 +1,8 @@
 #pragma once
 // vkp-archive: the archive files for spreadsheets and scripts. "list [FOLDER]", "dump FILE.db" (CSV),
 // "check FILE..."; "--help" for each. Exit status 0 on success, 1 when a file is missing, damaged or
-// unsound, 2 for a wrong command line.
+// unsound (dump then writes the sound records it read and the first problem check reports), 2 for a wrong
+// command line.
 
 #include <QStringList>
 #include <QTextStream>

@@ -22,7 +22,9 @@ inline const QString dumpUsage = QStringLiteral(
     "time, link (1 - панель была подключена), alarms (номера активных аварий через пробел), затем 46 "
     "измерений \"название, единица\" в единицах измерения. Таймер, которого нет (панель показывает \"Нет\": "
     "время до отключения по перегрузке больше 600, до АПВ больше 899, ожидания после отключения больше 900 с), "
-    "записывается пустой ячейкой.\n");
+    "записывается пустой ячейкой. Из поврежденного файла выводятся записи, которые удалось прочитать, кроме "
+    "записей с ошибками; затем на стандартный вывод ошибок - первая ошибка, которую нашла бы команда check, "
+    "и код возврата 1.\n");
 inline const QString checkUsage = QStringLiteral(
     "Использование: vkp-archive check ФАЙЛ...\n"
     "Проверяет файлы архива. Код возврата 0, если все файлы исправны, иначе 1 и по строке на каждую "
@@ -32,7 +34,6 @@ inline const QString missingFile = QStringLiteral("vkp-archive: не указа�
 inline const QString tooManyArguments = QStringLiteral("vkp-archive: лишние аргументы\n");
 inline const QString problemLine = QStringLiteral("%1: %2\n");
 inline const QString noFolder = QStringLiteral("нет такой папки");
-inline const QString damagedFile = QStringLiteral("файл поврежден");
 inline const QString listDamaged = QStringLiteral("поврежден");
 inline const QString listOtherVersion = QStringLiteral("другая версия");
 

@@ -115,6 +115,59 @@ TEST_F(ArchiveToolTest, DumpRefusesMissingAndDamagedFiles) {
     }
 }
 
+// A file check refuses: the program writes the rows of the sound records it read, then check's first problem
+// on standard error, and ends with 1; a header check refuses gives no rows at all.
+TEST_F(ArchiveToolTest, DumpOfADamagedFileWritesTheSoundRecordsThenCheckProblem) {
+    using namespace ArchiveToolText;
+    const ArchiveDay day{5, 3, 2024};
+    const QByteArray three = archivefiles::file(day, {sample(1), sample(2), sample(3)});
+    const auto changed = [&three](std::initializer_list<std::pair<int, char>> bytes) {
+        QByteArray out = three;
+        for (const auto& [offset, value] : bytes)
+            out[offset] = value;
+        return out;
+    };
+    constexpr int kRecord2 = 48 + 196, kRecord3 = 48 + 2 * 196;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<int> rows; // the samples dumped; none for a header check refuses
+        QString problem;       // none: a sound file
+    };
+    const Case cases[] = {
+        {"sound.db", three, {1, 2, 3}, {}},
+        {"torn.db", three + QByteArray(10, '\0'), {1, 2, 3}, tornRecord.arg(10)},
+        {"cut.db", three.left(kRecord3 + 195), {1, 2}, tornRecord.arg(195)},
+        {"lastlink.db", changed({{kRecord3 + 1, 7}}), {1, 2}, badRecord.arg(3).arg(badLink.arg(7))},
+        {"midtime.db", changed({{kRecord2 + 3, 24}}), {1, 3}, badRecord.arg(2).arg(badTime.arg("24:14:26"))},
+        {"firstbyte.db", changed({{48, 1}}), {2, 3}, badRecord.arg(1).arg(badRecordStart)},
+        {"header.db", three.left(40), {}, shorterThanHeader.arg(40)},
+        {"mark.db", changed({{0, 'X'}}), {}, noMark},
+        {"version.db", changed({{7, 12}}), {}, otherVersion.arg(12).arg(14)},
+        {"length.db", changed({{20, 185}}), {}, otherRecordLength.arg(197)},
+        {"date.db", changed({{11, 30}, {13, 2}}), {}, invalidDate.arg("30.02.2024")},
+        {"month.db", changed({{13, 13}}), {}, invalidDate.arg("05.13.2024")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        archivefiles::write(path(c.name), c.bytes);
+        // The CSV header row comes with a sound header: every case here with one has a sound record too.
+        QString rows = c.rows.empty() ? QString() : ArchiveCsv::headerRow();
+        for (int seed : c.rows)
+            rows += ArchiveCsv::row(day, sample(seed));
+        QProcess tool;
+        tool.start(program("vkp-archive"), {"dump", path(c.name)});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), c.problem.isEmpty() ? 0 : 1);
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), rows);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_EQ(err, c.problem.isEmpty() ? QString() : problemLine.arg(path(c.name), c.problem));
+        const ToolRun check = runTool({"check", path(c.name)});
+        EXPECT_EQ(check.out.section('\n', 0, 0) + (check.out.isEmpty() ? "" : "\n"), err)
+            << "the line check writes first";
+    }
+}
+
 TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
     const std::pair<QStringList, QString> helps[] = {
         {{"--help"}, ArchiveToolText::usage},
