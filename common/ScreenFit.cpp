@@ -1,6 +1,7 @@
 #include "ScreenFit.h"
 
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,19 @@ QRect ScreenFit::placed(QSize wanted, QMargins frame, QRect available) {
     return {corner + QPoint(frame.left(), frame.top()), size};
 }
 
+QSize ScreenFit::withScrollBars(QSize wanted, QSize room, int barExtent) {
+    QSize grown = wanted;
+    if (wanted.height() > room.height())
+        grown.rwidth() += barExtent;
+    if (wanted.width() > room.width())
+        grown.rheight() += barExtent;
+    return grown;
+}
+
+QRect ScreenFit::fitted(QSize wanted, QMargins frame, QRect available, int barExtent) {
+    return placed(withScrollBars(wanted, available.size().shrunkBy(frame), barExtent), frame, available);
+}
+
 namespace {
 
 QMargins frameOf(const QWidget& window) {
@@ -21,11 +35,15 @@ QMargins frameOf(const QWidget& window) {
     return known.isNull() ? ScreenFit::kFrameAllowance : known;
 }
 
+int scrollBarExtent(const QWidget& window) {
+    return window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+}
+
 } // namespace
 
 void ScreenFit::apply(QWidget& window, QSize wanted) {
     const QMargins frame = frameOf(window);
-    const QRect client = placed(wanted, frame, window.screen()->availableGeometry());
+    const QRect client = fitted(wanted, frame, window.screen()->availableGeometry(), scrollBarExtent(window));
     window.resize(client.size());
     window.move(client.topLeft() - QPoint(frame.left(), frame.top())); // a window's position is its frame's
 }

@@ -18,6 +18,14 @@ public:
     // cut to what fits, the frame centred on the area (at its top left corner when it fills the area).
     static QRect placed(QSize wanted, QMargins frame, QRect available);
 
+    // `wanted` with room for the scroll bar that appears when the other side is cut to `room`: a window cut in
+    // height is wider by the vertical bar's `barExtent` (as far as the room goes), one cut in width higher by
+    // the horizontal bar's, so that the bar covers none of its contents.
+    static QSize withScrollBars(QSize wanted, QSize room, int barExtent);
+
+    // Client geometry of a window of client size `wanted` on `available`: withScrollBars, then placed.
+    static QRect fitted(QSize wanted, QMargins frame, QRect available, int barExtent);
+
     // Resizes and moves the window `window` so (client size `wanted`, or less) on its screen.
     static void apply(QWidget& window, QSize wanted);
 };

@@ -1,7 +1,10 @@
 #include "RealInput.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
+#include <qtestspontaneevent.h>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -45,6 +48,21 @@ void RealInput::type(const QWidget& window, const QString& text) {
     if (QWindow* handle = windowOf(window, {}, point))
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, c, Qt::NoModifier);
+}
+
+// As the window system hands a wheel turn to the window: a spontaneous event to the QWindow, which passes it
+// to the widget under the pointer and on to its parents while they leave it. sendEvent() would make it
+// a program's own event, which Qt does not pass on to the parents.
+void RealInput::wheel(const QWidget& control, int notches, QPoint at) {
+    QPoint point;
+    QWindow* window = windowOf(control, at, point);
+    if (!window)
+        return;
+    const QPoint angle(0, notches * QWheelEvent::DefaultDeltasPerStep);
+    QWheelEvent event(point, window->mapToGlobal(point), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(window, &event);
 }
 
 void RealInput::typeOver(const QWidget& box, const QString& text) {

@@ -18,6 +18,9 @@ public:
     static void key(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Text typed key by key into the focus of `window`'s top-level window.
     static void type(const QWidget& window, const QString& text);
+    // The mouse wheel turned by `notches` (positive: away from the user, scrolling up) with the pointer over
+    // `control` at `at` in its own coordinates (its centre by default), without scrolling it into view.
+    static void wheel(const QWidget& control, int notches, QPoint at = {});
     // Clicks `box` (a line edit) for the focus, selects all it holds and types `text` over it.
     static void typeOver(const QWidget& box, const QString& text);
 };

@@ -1,6 +1,7 @@
 // The main window with its table, editor, transfers and files: transfers run on a worker while the window
 // stays responsive, closing stops them, questions appear on the GUI thread, files round-trip, refused files
-// leave the table alone, "Новый".
+// leave the table alone, "Новый"; on a screen of 1600 by 1000 scaled by 1.5 the parameter and its editor show
+// together, and the wheel scrolls the window unless the control under it has the focus.
 #include "ConfiguratorTestSupport.h"
 #include "settings/DeviceLibraryFolder.h"
 #include "DeviceLibraryReader.h"
@@ -8,6 +9,7 @@
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
+#include "ScreenFit.h"
 #include "app/CconfiguratorApp.h"
 #include "files/ConfigurationFile.h"
 #include "resources/ConfiguratorStrings.h"
@@ -26,7 +28,9 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -484,6 +488,84 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     boxes.answerNext(QMessageBox::No);
     RealInput::click(*control<QWidget>(*window, Control::writeAll));
     EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning) << "corrected: the write goes ahead to its warning";
+}
+
+// The client area a screen of 1600 by 1000 scaled by 1.5 leaves the window: 1067 by 667 logical pixels,
+// less a panel of 26 and the frame.
+QSize scaledClient(const QWidget& window) {
+    const int barExtent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return ScreenFit::fitted(CconfiguratorDlg::kDesignedSize + QSize(10, 10), ScreenFit::kFrameAllowance,
+                             {0, 0, 1067, 641}, barExtent)
+        .size();
+}
+
+QRect inView(const QWidget& widget, const QRect& rect, const QScrollArea& area) {
+    return QRect(widget.mapTo(area.viewport(), rect.topLeft()), rect.size());
+}
+
+TEST_F(WindowTest, OnAScaledScreenTheParameterAndItsEditorShowTogether) {
+    auto window = open();
+    window->resize(scaledClient(*window));
+    QApplication::processEvents();
+    auto* area = window->findChild<QScrollArea*>();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "nothing lies off to the right";
+    const QRect visible = area->viewport()->rect();
+    const int row = rowOf(*window, 152);
+    clickRow(*window, row);
+    auto* table = control<QTableView>(*window, Control::parameterTable);
+    area->ensureWidgetVisible(control<QWidget>(*window, Control::valueEditor), 0, 0);
+    for (int column : {ParameterModel::nameColumn, ParameterModel::valueColumn}) {
+        SCOPED_TRACE(column);
+        const QRect cell = table->visualRect(window->model().index(row, column));
+        EXPECT_TRUE(table->viewport()->rect().contains(cell));
+        EXPECT_TRUE(visible.contains(inView(*table->viewport(), cell, *area)));
+    }
+    for (int id : {Control::valueEditor, Control::valueStep, Control::editorState, Control::previous, Control::next,
+                   Control::defaultValue, Control::readValue, Control::writeValue, Control::writeCheck}) {
+        SCOPED_TRACE(id);
+        const QWidget* widget = control<QWidget>(*window, id);
+        EXPECT_TRUE(visible.contains(inView(*widget, widget->rect(), *area)));
+    }
+    for (QWidget* widget : area->widget()->findChildren<QWidget*>()) {
+        bool numbered = false;
+        widget->objectName().toInt(&numbered);
+        if (!numbered || !widget->isVisibleTo(window.get()))
+            continue;
+        SCOPED_TRACE(widget->objectName().toStdString());
+        area->ensureWidgetVisible(widget, 0, 0);
+        EXPECT_TRUE(visible.contains(inView(*widget, widget->rect(), *area)));
+    }
+}
+
+// A window smaller still scrolls; turning the wheel over the step control or the table scrolls the window
+// until they have the focus.
+TEST_F(WindowTest, TheWheelScrollsTheWindowUnlessTheControlHasTheFocus) {
+    auto window = open();
+    window->resize(scaledClient(*window).width(), 360);
+    QApplication::processEvents();
+    auto* area = window->findChild<QScrollArea*>();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the window scrolls";
+    const int row = rowOf(*window, 152);
+    clickRow(*window, row);
+    auto* table = control<QTableView>(*window, Control::parameterTable);
+    auto* step = control<QScrollBar>(*window, Control::valueStep);
+    const int tableAt = table->verticalScrollBar()->value();
+    for (QWidget* target : {static_cast<QWidget*>(step), static_cast<QWidget*>(table)}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        area->ensureWidgetVisible(target, 0, 0);
+        bar->setValue(std::min(bar->value(), bar->maximum() - 1));
+        const int before = bar->value();
+        RealInput::wheel(*target, -1);
+        EXPECT_GT(bar->value(), before) << "the window scrolled down";
+        EXPECT_EQ(window->model().value(row).nValue, 50) << "the value did not step";
+        EXPECT_EQ(table->verticalScrollBar()->value(), tableAt) << "the table did not scroll";
+    }
+    table->setFocus(Qt::TabFocusReason);
+    const int scrolled = bar->value();
+    RealInput::wheel(*table, -1);
+    EXPECT_GT(table->verticalScrollBar()->value(), tableAt) << "the table with the focus takes the wheel";
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 } // namespace

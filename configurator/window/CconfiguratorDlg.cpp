@@ -4,6 +4,7 @@
 #include "DeviceLibraryReader.h"
 #include "IMessageBoxes.h"
 #include "ScreenFit.h"
+#include "WheelGuard.h"
 #include "files/ConfigurationFile.h"
 #include "files/IFileDialogs.h"
 #include "resources/ConfiguratorResources.h"
@@ -100,7 +101,9 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, De
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
-    ScreenFit::apply(*this, scroll_->widget()->minimumSize());
+    WheelGuard::install(*scroll_->widget());
+    // The designed size plus the margin the scroll range keeps beyond it.
+    ScreenFit::apply(*this, kDesignedSize + QSize(10, 10));
     connectCommands();
     showEditor();
 
@@ -136,6 +139,11 @@ QWidget* CconfiguratorDlg::buildTable() {
     colours.setColor(QPalette::Base, ParameterModel::kBackground);
     table_->setPalette(colours);
     table_->viewport()->installEventFilter(this);
+    // Narrower than designed, the table keeps the name and the value in view and scrolls its other columns.
+    int nameAndValue = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column <= ParameterModel::valueColumn; ++column)
+        nameAndValue += ParameterModel::kColumnWidths[column];
+    table_->setMinimumWidth(nameAndValue);
     return table_;
 }
 
@@ -168,9 +176,9 @@ QWidget* CconfiguratorDlg::buildEditor() {
 
 QWidget* CconfiguratorDlg::buildContent() {
     using R = ConfiguratorResources;
+    // Below the designed size the table gives up its width and height first; the content scrolls only
+    // below the least room its rows of controls need.
     auto* content = new QWidget;
-    // The designed size plus the margin the scroll range keeps beyond it.
-    content->setMinimumSize(kDesignedSize + QSize(10, 10));
 
     auto* top = new QHBoxLayout;
     for (CButtonST* button : {command(Control::newTable, R::kNewIcon, Text::commandNew, Place::above),

@@ -33,7 +33,7 @@ class TransferRunner;
 class CconfiguratorDlg : public QDialog {
     Q_OBJECT
 public:
-    // The content's designed size; a smaller window scrolls it.
+    // The window's designed size; a smaller one narrows the table, then scrolls the content.
     static constexpr QSize kDesignedSize{1260, 640};
     using Calendar = std::function<QDate()>;
 

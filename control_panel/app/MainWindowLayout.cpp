@@ -12,6 +12,7 @@
 #include "live/MeasurePresenter.h"
 #include "resources/PanelStrings.h"
 #include "app/PowerSelection.h"
+#include "WheelGuard.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -326,6 +327,7 @@ void build(QWidget* content) {
     buildMore(b);
     buildLink(b);
     buildBottomRow(b);
+    WheelGuard::install(*content); // on a small screen the wheel scrolls the window, not a power selector
 }
 
 } // namespace MainWindowLayout

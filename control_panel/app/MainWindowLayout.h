@@ -3,7 +3,8 @@
 // dialog font: group boxes, captions, value labels with their opening texts, bars, lamps, pictures, the
 // speed buttons, the alarm list, the heating graph, the power selectors, the address field and the
 // buttons. Every numbered control carries its number as objectName. Nothing is laid out by a layout
-// manager: no control moves or grows when a value changes.
+// manager: no control moves or grows when a value changes. The power selectors and the alarm list take the
+// mouse wheel only while they have the focus (`WheelGuard`).
 
 class QWidget;
 

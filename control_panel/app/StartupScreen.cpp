@@ -2,6 +2,18 @@
 
 #include "resources/PanelStrings.h"
 
+#include <QScreen>
+#include <QSizeF>
+
+// Qt rounds the logical size to whole pixels, so the product may miss the screen's own size by a pixel.
+QSize StartupScreen::resolution(QSize logical, qreal pixelRatio) {
+    return (QSizeF(logical) * pixelRatio).toSize();
+}
+
+QSize StartupScreen::resolution(const QScreen& screen) {
+    return resolution(screen.size(), screen.devicePixelRatio());
+}
+
 bool StartupScreen::isLargeEnough(QSize screen) {
     return screen.width() >= kComfortable.width() && screen.height() >= kComfortable.height();
 }

@@ -1,5 +1,6 @@
 // The main window's controls at their designed places, in both interface styles, with their opening texts;
-// nothing moves when values change; scroll bars on a small screen.
+// nothing moves when values change; scroll bars on a small screen; the window on a screen of 1600 by 1000
+// scaled by 1.5, where the wheel scrolls it and turns a selector or the alarm list only when it has the focus.
 #include "widgets/CIconButton.h"
 #include "widgets/CXLabel.h"
 #include "widgets/CXListCtrl.h"
@@ -7,11 +8,15 @@
 #include "app/DialogUnits.h"
 #include "MainWindowFixture.h"
 #include "resources/PanelStrings.h"
+#include "RealInput.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -164,6 +169,59 @@ TEST_F(MainWindowTest, ScrollBarsAppearOnlyWhenTheWindowIsSmaller) {
     const int hidden = area->horizontalScrollBar()->maximum();
     EXPECT_GT(hidden, 0);
     EXPECT_EQ(area->horizontalScrollBar()->singleStep(), hidden / 10);
+}
+
+// The client area a screen of 1600 by 1000 scaled by 1.5 leaves the window: 1067 by 667 logical pixels,
+// less a panel of 26 and the frame.
+QSize scaledClient(const QWidget& window, QSize designed) {
+    const int barExtent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return ScreenFit::fitted(designed, ScreenFit::kFrameAllowance, {0, 0, 1067, 641}, barExtent).size();
+}
+
+TEST_F(MainWindowTest, OnAScaledScreenEveryControlCanBeScrolledIntoView) {
+    openWindow();
+    auto* area = window->findChild<QScrollArea*>();
+    window->resize(scaledClient(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "nothing lies off to the right";
+    const QRect visible = area->viewport()->rect();
+    for (QWidget* widget : window->content()->findChildren<QWidget*>()) {
+        bool numbered = false;
+        widget->objectName().toInt(&numbered);
+        if (!numbered || !widget->isVisibleTo(window.get()))
+            continue;
+        SCOPED_TRACE(widget->objectName().toStdString());
+        area->ensureWidgetVisible(widget, 0, 0);
+        EXPECT_TRUE(visible.contains(QRect(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size())));
+    }
+}
+
+// Turning the wheel over a power selector or the alarm list scrolls the window while they have no focus;
+// a selector with the focus takes the wheel.
+TEST_F(MainWindowTest, OnAScaledScreenTheWheelScrollsTheWindowUnlessTheControlHasTheFocus) {
+    openWindow();
+    auto* area = window->findChild<QScrollArea*>();
+    window->resize(scaledClient(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
+    QCoreApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the window scrolls";
+    auto* selector = control<QComboBox>(powerSelector2);
+    for (QWidget* target : {static_cast<QWidget*>(selector), control(alarmList)}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        area->ensureWidgetVisible(target, 0, 0);
+        bar->setValue(std::min(bar->value(), bar->maximum() - 1));
+        const int before = bar->value();
+        RealInput::wheel(*target, -1);
+        EXPECT_GT(bar->value(), before) << "the window scrolled down";
+        EXPECT_EQ(selector->currentIndex(), 0);
+        EXPECT_FALSE(target->hasFocus());
+    }
+    area->ensureWidgetVisible(selector, 0, 0);
+    selector->setFocus(Qt::TabFocusReason);
+    const int scrolled = bar->value();
+    RealInput::wheel(*selector, -1);
+    EXPECT_EQ(selector->currentIndex(), 1) << "the selector with the focus takes the wheel";
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "ScreenFit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScreenFit, ACutSideLeavesRoomForTheScrollBarOnTheOther) {
+    struct Case {
+        const char* name;
+        QSize wanted;
+        QSize expected;
+    };
+    // Room 1050x592: a screen of 1600 by 1000 scaled by 1.5, less a panel and the frame.
+    const Case cases[] = {
+        {"fits: as wanted", {800, 500}, {800, 500}},
+        {"cut in height: wider by the bar", {1028, 712}, {1044, 712}},
+        {"cut in width: higher by the bar", {1200, 500}, {1200, 516}},
+        {"cut in both: both grow, the room cuts them", {1270, 650}, {1286, 666}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreenFit::withScrollBars(c.wanted, {1050, 592}, 16), c.expected);
+    }
+}
+
+} // namespace
