@@ -2,6 +2,7 @@
 
 #include "MonitorStrings.h"
 #include "PasswordFile.h"
+#include "SlaveAddress.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -66,6 +67,16 @@ std::uint32_t MonitorConfigReader::number(const QString& key, std::uint32_t fall
     if (!ok || n < low || n > high)
         fail('[' + ini_.group() + "] " + key, MonitorText::notANumber.arg(low).arg(high));
     return n;
+}
+
+std::uint32_t MonitorConfigReader::slaveAddress(const QString& key, std::uint32_t fallback) {
+    const QString value = text(key);
+    if (value.isEmpty())
+        return fallback;
+    const std::optional<int> address = SlaveAddress::parse(value.toStdU16String());
+    if (!address)
+        fail('[' + ini_.group() + "] " + key, MonitorText::notANumber.arg(SlaveAddress::kLowest).arg(SlaveAddress::kHighest));
+    return address ? static_cast<std::uint32_t>(*address) : fallback;
 }
 
 void MonitorConfigReader::readBroker(BrokerConfig& broker) {
@@ -158,7 +169,7 @@ void MonitorConfigReader::readRelay(const QString& group, std::vector<LineConfig
         fail(where, MonitorText::badId);
     ini_.beginGroup(group);
     const QString lineId = text(QStringLiteral("line"));
-    relay.address = number(QStringLiteral("address"), relay.address, 1, 247);
+    relay.address = slaveAddress(QStringLiteral("address"), relay.address);
     relay.name = text(QStringLiteral("name"));
     relay.site = text(QStringLiteral("site"));
     ini_.endGroup();

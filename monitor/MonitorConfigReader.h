@@ -26,6 +26,8 @@ private:
     bool failed() const { return !error_.isEmpty(); }
     QString text(const QString& key);
     std::uint32_t number(const QString& key, std::uint32_t fallback, std::uint32_t low, std::uint32_t high);
+    // A relay's slave address (SlaveAddress: ASCII digits, 1 to 247); a fault for anything else.
+    std::uint32_t slaveAddress(const QString& key, std::uint32_t fallback);
 
     void readBroker(BrokerConfig& broker);
     void readBrokerUrl(BrokerConfig& broker);

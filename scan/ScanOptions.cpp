@@ -2,6 +2,7 @@
 
 #include "ScanPlan.h"
 #include "ScanStrings.h"
+#include "SlaveAddress.h"
 #include "TarveskScanLink.h"
 
 #include <algorithm>
@@ -17,6 +18,13 @@ bool numberIn(const QString& text, int min, int max, int& out) {
         return false;
     out = n;
     return true;
+}
+
+bool slaveAddress(const QString& text, int& out) {
+    const std::optional<int> address = SlaveAddress::parse(text.toStdU16String());
+    if (address)
+        out = *address;
+    return address.has_value();
 }
 
 bool speedList(const QString& text, std::vector<std::uint32_t>& out) {
@@ -41,8 +49,8 @@ bool ScanOptions::parse(const QStringList& args, QString& error) {
     int budgetMs = static_cast<int>(budget.count());
     const std::map<QString, std::function<bool(const QString&)>> withValue = {
         {"--speeds", [this](const QString& v) { return speedList(v, speeds); }},
-        {"--from", [this](const QString& v) { return numberIn(v, 1, 247, from); }},
-        {"--to", [this](const QString& v) { return numberIn(v, 1, 247, to); }},
+        {"--from", [this](const QString& v) { return slaveAddress(v, from); }},
+        {"--to", [this](const QString& v) { return slaveAddress(v, to); }},
         {"--budget", [&budgetMs](const QString& v) { return numberIn(v, 10, 5000, budgetMs); }},
         {"--plugins", [this](const QString& v) { return !(pluginDir = v).isEmpty(); }},
     };

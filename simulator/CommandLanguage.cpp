@@ -1,6 +1,7 @@
 #include "CommandLanguage.h"
 
 #include "SimulatorStrings.h"
+#include "SlaveAddress.h"
 
 #include <charconv>
 #include <sstream>
@@ -39,6 +40,15 @@ std::optional<Command> withNumber(Kind kind, const Words& w, int min, int max, i
         return std::nullopt;
     Command c = commandOf(kind);
     c.number = *n - offset;
+    return c;
+}
+
+std::optional<Command> slave(const Words& w) {
+    auto address = w.size() == 2 ? SlaveAddress::parse(w[1]) : std::nullopt;
+    if (!address)
+        return std::nullopt;
+    Command c = commandOf(Kind::Slave);
+    c.number = *address;
     return c;
 }
 
@@ -237,7 +247,7 @@ std::optional<Command> CommandLanguage::parse(std::string_view line, std::string
     else if (verb == "fault")
         c = fault(w);
     else if (verb == "slave")
-        c = withNumber(Kind::Slave, w, 1, 247);
+        c = slave(w);
     else if (verb == "log")
         c = log(w);
     else if (verb == "help")

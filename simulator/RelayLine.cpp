@@ -2,6 +2,7 @@
 
 #include "CommandLanguage.h"
 #include "SimulatorStrings.h"
+#include "SlaveAddress.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ std::string RelayLine::execute(std::string_view line) {
     Simulator* target = relays_.front().get();
     if (line.starts_with('@')) {
         const std::size_t end = std::min(line.find(' '), line.size());
-        auto address = CommandLanguage::number(line.substr(1, end - 1), 1, 247);
+        auto address = SlaveAddress::parse(line.substr(1, end - 1));
         if (!address)
             return SimulatorText::errorPrefix + std::string(SimulatorText::badArguments);
         target = relayAt(*address);

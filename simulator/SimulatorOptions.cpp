@@ -2,6 +2,7 @@
 
 #include "CommandLanguage.h"
 #include "SimulatorStrings.h"
+#include "SlaveAddress.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +30,7 @@ bool SimulatorOptions::addRelay(const std::string& relayText) {
     if (fields.empty() || fields.size() > 3 || relayText.back() == ':')
         return false;
     Relay relay;
-    auto address = CommandLanguage::number(fields[0], 1, 247);
+    auto address = SlaveAddress::parse(fields[0]);
     if (!address)
         return false;
     relay.address = *address;
@@ -70,7 +71,13 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
         };
     };
     const std::map<std::string, std::function<bool(const std::string&)>> withValue = {
-        {"--address", numberInto(address, 1, 247)},
+        {"--address",
+         [this](const std::string& v) {
+             auto n = SlaveAddress::parse(v);
+             if (n)
+                 address = *n;
+             return n.has_value();
+         }},
         {"--model", [this](const std::string& v) { return knownModel(model = v); }},
         {"--relay", [this](const std::string& v) { return addRelay(v); }},
         {"--speed",

@@ -1,6 +1,7 @@
 #include "settings/LinkSettings.h"
 
 #include "settings/ConfiguratorStore.h"
+#include "SlaveAddress.h"
 #include "tarvesk_io.h"
 
 #include <QFileInfo>
@@ -16,7 +17,9 @@ LinkSettings LinkSettings::load() {
     link.stopBits = store.value(QStringLiteral("com_stop"), defaults.stopBits).toInt();
     link.writeTimeout = store.value(QStringLiteral("com_timeWr"), defaults.writeTimeout).toInt();
     link.readTimeout = store.value(QStringLiteral("com_timeRd"), defaults.readTimeout).toInt();
-    link.address = store.value(QStringLiteral("com_adress"), defaults.address).toInt();
+    // A stored address no device answers at (an old setting, an edited file) is never used: 0 would reach
+    // every device of the line, above 255 it would be cut to another one on the wire.
+    link.address = SlaveAddress::usable(store.value(QStringLiteral("com_adress"), defaults.address).toLongLong());
     link.control = store.value(QStringLiteral("com_control"), defaults.control).toInt();
     link.rs485 = store.value(QStringLiteral("com_rs485"), defaults.rs485).toBool();
     return link;

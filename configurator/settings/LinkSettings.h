@@ -19,7 +19,7 @@ struct LinkSettings {
     int stopBits = 2; // 1, 1.5, 2: also the library's stop-bit codes
     int writeTimeout = kDefaultTimeout;
     int readTimeout = kDefaultTimeout;
-    int address = 1;
+    int address = 1; // a slave address: load() gives the default for a stored one outside 1 to 247
     int control = 0; // read with the others, never written, without effect
     bool rs485 = false; // "com_rs485": the kernel's RS-485 mode on open (on-board UARTs); off when absent
 

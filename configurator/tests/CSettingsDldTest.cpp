@@ -172,12 +172,42 @@ TEST_F(CSettingsDldTest, AStoredTimeOutOutsideTheRangeIsMarked) {
               ParameterModel::kOutsideLimitsBackground);
 }
 
-TEST_F(CSettingsDldTest, NegativeNumbersAreAccepted) {
-    CSettingsDld dialog(boxes, nullptr);
-    control<QLineEdit>(dialog, Control::address)->setText(QStringLiteral("-3"));
-    clickOk(dialog);
-    EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(LinkSettings::load().address, -3);
+// The address box takes a slave address only, 1 to 247 in ASCII digits: anything else is marked as it is
+// typed and "OK" refuses it with the warning and stores nothing. 0 would reach every device of the line, 300
+// would be slave 44 on the wire, a negative number no address at all.
+TEST_F(CSettingsDldTest, AddressesOutside1To247AreMarkedAndRefused) {
+    struct Case {
+        const char* text;
+        bool allowed;
+    };
+    const Case cases[] = {{"0", false},   {"-3", false},  {"248", false}, {"255", false},
+                          {"300", false}, {"+5", false},  {"2147483647", false},
+                          {"1", true},    {"247", true},  {"17", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        clearStore();
+        boxes.shown.clear();
+        CSettingsDld dialog(boxes, nullptr);
+        dialog.show();
+        auto* box = control<QLineEdit>(dialog, Control::address);
+        RealInput::typeOver(*box, QString::fromLatin1(c.text));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->palette().color(QPalette::Base) == ParameterModel::kOutsideLimitsBackground, !c.allowed);
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.allowed);
+        EXPECT_EQ(storedNames().isEmpty(), !c.allowed);
+        ASSERT_EQ(boxes.shown.size(), c.allowed ? 0u : 1u);
+        if (c.allowed) {
+            EXPECT_EQ(LinkSettings::load().address, QString::fromLatin1(c.text).toInt());
+            continue;
+        }
+        EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
+        RealInput::typeOver(*box, QStringLiteral("12"));
+        EXPECT_NE(box->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(LinkSettings::load().address, 12);
+    }
 }
 
 // Chooses the port list's last entry, "Сетевой порт…", as a user does: opens the list and picks it by key.

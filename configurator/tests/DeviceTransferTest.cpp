@@ -131,6 +131,28 @@ TEST_F(DeviceTransferTest, ReadAllEqualsTheSimulatorsTable) {
     EXPECT_TRUE(sink.told.empty());
 }
 
+// A stored address outside 1 to 247 (an old setting, an edited file) never reaches the line: the transfer
+// works with the default address, and nothing goes to the broadcast (0) or to 300 cut to 44.
+TEST_F(DeviceTransferTest, AStoredAddressOutsideTheRangeNeverReachesTheLine) {
+    for (const int stored : {0, 300, -1}) {
+        SCOPED_TRACE(stored);
+        clearStore();
+        ConfiguratorStore store;
+        store.setValue(QStringLiteral("com_port"), sim.link());
+        store.setValue(QStringLiteral("com_adress"), stored);
+        store.sync();
+        link = LinkSettings::load();
+        ASSERT_EQ(sim.command("log on"), "ok");
+        run(Command::writeValue, rowOf(150));
+        ASSERT_EQ(sim.command("log off"), "ok");
+        EXPECT_FALSE(sink.log.contains(QStringLiteral("Ошибка"))) << sink.log.toStdString();
+        const std::vector<std::string> requests = sim.requestLog();
+        ASSERT_FALSE(requests.empty());
+        for (const std::string& request : requests)
+            EXPECT_NE(request.find(" addr=1 "), std::string::npos) << request;
+    }
+}
+
 TEST_F(DeviceTransferTest, ReadAllThroughBothKindsOfGateway) {
     SimulatorProcess gatewayed({"--link", "g", "--tcp", "0", "--modbus-tcp", "0"});
     ASSERT_EQ(gatewayed.command("set 150 43"), "ok");

@@ -68,6 +68,20 @@ TEST(LinkSettings, LongStableNamesReachTheLibraryAsTheirDevice) {
     }
 }
 
+// A stored address no device answers at (an old setting, an edited file) is loaded as the default, so that
+// no transfer and no version read ever sends to the broadcast or to an address cut to its byte.
+TEST(LinkSettings, AStoredAddressOutside1To247LoadsAsTheDefault) {
+    const std::pair<QVariant, int> cases[] = {{0, 1},   {-3, 1},   {248, 1},         {300, 1},
+                                              {2147483647LL, 1},    {4294967297LL, 1}, {QStringLiteral("x"), 1},
+                                              {1, 1},   {247, 247}, {17, 17}};
+    for (const auto& [stored, loaded] : cases) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        clearStore();
+        ConfiguratorStore().setValue(QStringLiteral("com_adress"), stored);
+        EXPECT_EQ(LinkSettings::load().address, loaded);
+    }
+}
+
 TEST(LinkSettings, SpeedPositionBecomesTheLibrarySpeedCode) {
     const std::pair<int, std::uint32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {7, 7}};
     for (auto [position, code] : cases) {

@@ -7,6 +7,7 @@
 #include "PortScan.h"
 #include "RelaySearchDialog.h"
 #include "ScanStrings.h"
+#include "SlaveAddress.h"
 #include "TarveskScanLink.h"
 #include "resources/ConfiguratorStrings.h"
 #include "settings/DeviceLibraryFolder.h"
@@ -36,14 +37,16 @@ std::optional<int> parsed(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+constexpr int kAddressBox = 2;
+
 // The speed list's entries in bit/s, by position.
 constexpr std::uint32_t kListSpeeds[] = {2400, 4800, 9600, 19200};
 
-// Boxes 1031 and 1032 take time-outs in their range, box 1033 any address but 0.
+// Boxes 1031 and 1032 take time-outs in their range, box 1033 a slave address.
 bool numberAllowed(int box, const std::optional<int>& number) {
     if (!number)
         return false;
-    return box < 2 ? LinkSettings::timeoutAllowed(*number) : *number != 0;
+    return box < kAddressBox ? LinkSettings::timeoutAllowed(*number) : SlaveAddress::valid(*number);
 }
 
 } // namespace
@@ -83,7 +86,7 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
         numberBoxes_[i] = addNumber(ids[i], labels[i], values[i]);
         markNumber(i);
         connect(numberBoxes_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            numbers_[i] = parsed(text);
+            numbers_[i] = i == kAddressBox ? SlaveAddress::parse(text.toStdU16String()) : parsed(text);
             markNumber(i);
         });
     }
@@ -233,14 +236,15 @@ void CSettingsDld::search() {
     }
     const std::vector<std::uint32_t> order = ScanPlan::relaySpeeds(); // the list's speeds, the common first
     std::optional<ScanPlan::Step> stored;
-    if (working_.speed >= 0 && working_.speed < static_cast<int>(std::size(kListSpeeds)) && numbers_[2])
-        stored = ScanPlan::Step{kListSpeeds[working_.speed], *numbers_[2]};
+    if (working_.speed >= 0 && working_.speed < static_cast<int>(std::size(kListSpeeds)) && numbers_[kAddressBox])
+        stored = ScanPlan::Step{kListSpeeds[working_.speed], *numbers_[kAddressBox]};
     const int budget = LinkSettings::timeoutAllowed(working_.readTimeout) ? working_.readTimeout
                                                                            : LinkSettings::kDefaultTimeout;
     static const RelayCatalog catalog = RelayCatalog::load(deviceLibraryFolder());
     const QString port = working_.libraryPortName();
     RelaySearchDialog dialog(std::make_unique<TarveskScanLink>(port.toStdU16String()), catalog,
-                             ScanPlan::make(ScanPlan::speedsFor(port.toStdString(), order), 1, 247, stored),
+                             ScanPlan::make(ScanPlan::speedsFor(port.toStdString(), order), SlaveAddress::kLowest,
+                                            SlaveAddress::kHighest, stored),
                              std::chrono::milliseconds(budget), this);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen())
         take(dialog.chosen()->baud, dialog.chosen()->address);
@@ -250,7 +254,7 @@ void CSettingsDld::take(std::uint32_t baud, int address) {
     const auto position = std::find(std::begin(kListSpeeds), std::end(kListSpeeds), baud);
     if (position != std::end(kListSpeeds))
         speeds_->setCurrentIndex(static_cast<int>(position - std::begin(kListSpeeds)));
-    numberBoxes_[2]->setText(QString::number(address));
+    numberBoxes_[kAddressBox]->setText(QString::number(address));
 }
 
 void CSettingsDld::accept() {
@@ -261,7 +265,7 @@ void CSettingsDld::accept() {
     }
     working_.writeTimeout = *numbers_[0];
     working_.readTimeout = *numbers_[1];
-    working_.address = *numbers_[2];
+    working_.address = *numbers_[kAddressBox];
     working_.store();
     QDialog::accept();
 }

@@ -31,9 +31,9 @@ public:
     void setPortInUse(std::function<bool()> inUse) { portInUse_ = std::move(inUse); }
 
 public slots:
-    // Refuses with a warning when a list has no selection, a time-out is outside its range, or the address is
-    // 0, or one of them is no number (such a box is marked while it holds it); otherwise stores the values
-    // and closes as accepted.
+    // Refuses with a warning when a list has no selection, a time-out is outside its range or no number, or
+    // the address is no slave address, 1 to 247 in ASCII digits (such a box is marked while it holds it);
+    // otherwise stores the values and closes as accepted.
     void accept() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "resources/PanelStrings.h"
 #include "journal/ReportFile.h"
 #include "settings/PanelSettingsStore.h"
+#include "SlaveAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ JournalReadout::Result JournalReadout::run(const QString& path, const PanelSetti
         return result;
     }
     LockedLink link(services_.link);
-    const AlarmJournal journal = JournalReader(link).read(settings.nDevAddress);
+    const AlarmJournal journal = JournalReader(link).read(SlaveAddress::usable(settings.nDevAddress));
     // A borrowed link stays open for the polling thread; only a port the read-out opened is closed.
     if (!borrowed)
         closeOwnLink();
@@ -82,7 +83,7 @@ bool JournalReadout::openOwnLink(const PanelSettings& settings, Result& result) 
         result.outcome = Outcome::PortNotOpened;
         return false;
     }
-    result.identification = DeviceIdentification::identify(link, settings.nDevAddress);
+    result.identification = DeviceIdentification::identify(link, SlaveAddress::usable(settings.nDevAddress));
     if (result.identification.accepted())
         return true;
     closeOwnLink();

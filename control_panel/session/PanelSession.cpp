@@ -1,7 +1,6 @@
 #include "session/PanelSession.h"
 
 #include "live/AlarmTracker.h"
-#include "live/DeviceAddress.h"
 #include "live/DeviceIdentification.h"
 #include "settings/LinkTimeOut.h"
 #include "LogCategories.h"
@@ -9,6 +8,7 @@
 #include "live/MeasurePresenter.h"
 #include "resources/PanelStrings.h"
 #include "settings/PanelSettingsStore.h"
+#include "SlaveAddress.h"
 #include "VKP417DLL.h"
 
 #include <QTimer>
@@ -28,15 +28,20 @@ PanelSession::PanelSession(PanelSettings& settings, IPanelView& view, IMessageBo
                            PasswordGuard::Prompt prompt, QString configurator)
     : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), pollerView_(view),
       configurator_(std::move(configurator)) {
-    // A stored address no relay answers at is never used: polls, identification and commands all go to the
-    // one address in the record, and only a good one gets there.
-    if (!DeviceAddress::valid(settings_.nDevAddress))
-        settings_.nDevAddress = DeviceAddress::kDefault;
+    // A stored address no relay answers at is never used: the record (and the address field that shows it)
+    // holds the default instead.
+    settings_.nDevAddress = SlaveAddress::usable(settings_.nDevAddress);
 }
+
+// Every request goes here: polls, identification and commands. An address put into the record outside 1 to
+// 247 after the start (0 would reach every relay of the line) is the default as well.
+std::int32_t PanelSession::requestAddress() const { return SlaveAddress::usable(settings_.nDevAddress); }
 
 PanelSession::~PanelSession() { shutdown(); }
 
-PollSettings PanelSession::pollSettings() const { return {settings_.nDevAddress, settings_.nPollInterval}; }
+PollSettings PanelSession::pollSettings() const {
+    return {requestAddress(), settings_.nPollInterval};
+}
 
 void PanelSession::pressConnectButton() {
     // A journal read-out owns the link until it ends: a disconnect would close the port under it (and it
@@ -168,7 +173,7 @@ void PanelSession::showDisconnected() {
 
 bool PanelSession::identify() {
     state_.deviceVersion = 0;
-    const DeviceIdentification::Result result = DeviceIdentification::identify(link_, settings_.nDevAddress);
+    const DeviceIdentification::Result result = DeviceIdentification::identify(link_, requestAddress());
     if (result.accepted()) {
         state_.deviceVersion = result.version;
         setTitle(PanelText::format(PanelText::titleDeviceFormat, result.version));
@@ -215,7 +220,7 @@ void PanelSession::reportLostLink() {
 }
 
 bool PanelSession::setAddress(std::int32_t address) {
-    if (!DeviceAddress::valid(address))
+    if (!SlaveAddress::valid(address))
         return false;
     settings_.nDevAddress = address;
     if (poller_)
@@ -232,8 +237,7 @@ void PanelSession::resetAlarms() {
         view_.setShown(alarmReset, false);
         return;
     }
-    const auto address = static_cast<std::uint32_t>(settings_.nDevAddress);
-    if (!link_.write(address, kCommandRegister, kResetCommand).ok)
+    if (!link_.write(static_cast<std::uint32_t>(requestAddress()), kCommandRegister, kResetCommand).ok)
         boxes_.tell(PanelText::errorCaption, PanelText::alarmResetFailed, QMessageBox::Warning);
 }
 
@@ -243,7 +247,7 @@ void PanelSession::restartDevice() {
     if (answer != QMessageBox::Yes)
         return;
     // The relay may restart before it answers: the outcome tells nothing.
-    link_.write(static_cast<std::uint32_t>(settings_.nDevAddress), kCommandRegister, kRestartCommand);
+    link_.write(static_cast<std::uint32_t>(requestAddress()), kCommandRegister, kRestartCommand);
     view_.setWindowEnabled(false);
     QTimer::singleShot(kRestartPause, &timerContext_, [this] { view_.setWindowEnabled(true); });
 }

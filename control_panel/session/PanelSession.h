@@ -73,6 +73,7 @@ private:
     QTime connectionClock_{0, 0};
     LinkActivity activity_ = LinkActivity::Disconnected;
 
+    std::int32_t requestAddress() const;
     PollSettings pollSettings() const;
     bool openPort(LockedLink::Boxes boxes = LockedLink::Boxes::Shown);
     void reopenFailingPort();

@@ -14,6 +14,7 @@
 #include "RelaySearchDialog.h"
 #include "ScanStrings.h"
 #include "settings/SettingsDlgControls.h"
+#include "SlaveAddress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +51,6 @@ constexpr int kInterfaceIcon = 149;
 // Stands in for the password in its box: the verifier never goes into a window.
 const QString kPasswordFiller(12, u'*');
 
-constexpr std::uint32_t kLargestAddress = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t kLargestTime = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kSearchBudget = 50; // ms, while the read time-out box is empty
 constexpr QColor kRefusedColor{247, 172, 181};
@@ -75,6 +75,17 @@ CXLed* icon(int id, int iconId, int size) {
 
 QString numberText(std::optional<std::uint32_t> value) {
     return value ? QString::number(*value) : QString();
+}
+
+std::optional<std::uint32_t> timeValue(const QString& text) {
+    return SettingsWorkingCopy::numberBoxValue(text, kLargestTime);
+}
+
+// A box whose value "Сохранить и выйти" would refuse shows it in the refused colour; `normal` otherwise.
+void paintRefused(QWidget* box, bool refused, const QColor& normal) {
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, refused ? kRefusedColor : normal);
+    box->setPalette(colours);
 }
 
 } // namespace
@@ -137,25 +148,25 @@ QGroupBox* CSettingsDlg::buildLinkGroup() {
     addList(grid, Control::stopBits, settingsStopBitsLabel,
             QStringList({settingsStopBits[0], settingsStopBits[1]}), &SettingsWorkingCopy::stopBits);
 
-    address_ =
-        addNumberBox(grid, Control::deviceAddress, settingsAddressLabel, kLargestAddress, [this](auto value) {
-            working_.devAddress =
-                value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
-        });
+    // Any digits go in, so that a mistyped address shows as typed, marked, and is never cut to another one.
+    address_ = addNumberBox(grid, Control::deviceAddress, settingsAddressLabel, kLargestTime, [this](const QString& text) {
+        working_.devAddress = SettingsWorkingCopy::addressBoxValue(text);
+        markRefusedAddress();
+    });
     search_ = numbered(new QPushButton(ScanText::searchButton), Control::search);
     search_->setEnabled(false);
     connect(search_, &QPushButton::clicked, this, &CSettingsDlg::search);
     grid->addWidget(search_, grid->rowCount() - 1, 2);
-    timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime, [this](auto value) {
-        working_.timeWrite = value;
+    timeWrite_ = addNumberBox(grid, Control::timeWrite, settingsTimeWriteLabel, kLargestTime, [this](const QString& text) {
+        working_.timeWrite = timeValue(text);
         markRefusedTimeOuts();
     });
-    timeRead_ = addNumberBox(grid, Control::timeRead, settingsTimeReadLabel, kLargestTime, [this](auto value) {
-        working_.timeRead = value;
+    timeRead_ = addNumberBox(grid, Control::timeRead, settingsTimeReadLabel, kLargestTime, [this](const QString& text) {
+        working_.timeRead = timeValue(text);
         markRefusedTimeOuts();
     });
     pollInterval_ = addNumberBox(grid, Control::pollInterval, settingsPollIntervalLabel, kLargestTime,
-                                 [this](auto value) { working_.pollInterval = value; });
+                                 [this](const QString& text) { working_.pollInterval = timeValue(text); });
     rs485_ = numbered(new QCheckBox(settingsRs485), Control::rs485Mode);
     rs485_->setChecked(PanelSettingsStore::rs485Mode());
     grid->addWidget(rs485_, grid->rowCount(), 0, 1, 3);
@@ -177,13 +188,11 @@ void CSettingsDlg::addList(QGridLayout* grid, int id, const QString& label, cons
 }
 
 QLineEdit* CSettingsDlg::addNumberBox(QGridLayout* grid, int id, const QString& label, std::uint32_t largest,
-                                      const std::function<void(std::optional<std::uint32_t>)>& take) {
+                                      const std::function<void(const QString&)>& take) {
     auto* box = numbered(new QLineEdit, id);
     box->setValidator(new DigitsValidator(largest, box));
     box->setAlignment(Qt::AlignCenter);
-    connect(box, &QLineEdit::textChanged, this, [take, largest](const QString& text) {
-        take(SettingsWorkingCopy::numberBoxValue(text, largest));
-    });
+    connect(box, &QLineEdit::textChanged, this, take);
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(label), row, 0);
     grid->addWidget(box, row, 1, 1, 2);
@@ -392,9 +401,13 @@ bool CSettingsDlg::networkChosen() const {
 
 bool CSettingsDlg::markRefusedGateway() {
     const bool refused = networkChosen() && !working_.port;
-    QPalette colours = gateway_->palette();
-    colours.setColor(QPalette::Base, refused ? kRefusedColor : palette().color(QPalette::Base));
-    gateway_->setPalette(colours);
+    paintRefused(gateway_, refused, palette().color(QPalette::Base));
+    return refused;
+}
+
+bool CSettingsDlg::markRefusedAddress() {
+    const bool refused = !working_.addressAccepted();
+    paintRefused(address_, refused, palette().color(QPalette::Base));
     return refused;
 }
 
@@ -477,6 +490,7 @@ void CSettingsDlg::showColors() {
         control->setPalette(values);
     markRefusedTimeOuts();
     markRefusedGateway();
+    markRefusedAddress();
     update();
 }
 
@@ -486,9 +500,7 @@ QLineEdit* CSettingsDlg::markRefusedTimeOuts() {
         if (!box)
             continue; // still being built
         const bool accepted = SettingsWorkingCopy::timeOutAccepted(value);
-        QPalette colours = box->palette();
-        colours.setColor(QPalette::Base, accepted ? palette().color(QPalette::Base) : kRefusedColor);
-        box->setPalette(colours);
+        paintRefused(box, !accepted, palette().color(QPalette::Base));
         if (!accepted && !first)
             first = box;
     }
@@ -517,7 +529,7 @@ void CSettingsDlg::resetToDefaults() {
 }
 
 void CSettingsDlg::saveAndExit() {
-    QLineEdit* refused = markRefusedGateway() ? gateway_ : markRefusedTimeOuts();
+    QLineEdit* refused = markRefusedGateway() ? gateway_ : markRefusedAddress() ? address_ : markRefusedTimeOuts();
     if (refused) {
         refused->setFocus();
         refused->selectAll();
@@ -565,7 +577,8 @@ void CSettingsDlg::search() {
         stored = ScanPlan::Step{speeds[static_cast<std::size_t>(working_.speed)], *working_.devAddress};
     const std::uint32_t budget = working_.timeRead.value_or(kSearchBudget);
     static const RelayCatalog catalog = RelayCatalog::load(QCoreApplication::applicationDirPath() + "/plugins");
-    RelaySearchDialog dialog(searchLink_(*working_.port), catalog, ScanPlan::make(ScanPlan::speedsFor(working_.port->toStdString(), speeds), 1, 247, stored),
+    RelaySearchDialog dialog(searchLink_(*working_.port), catalog, ScanPlan::make(ScanPlan::speedsFor(working_.port->toStdString(), speeds),
+                                                                     SlaveAddress::kLowest, SlaveAddress::kHighest, stored),
                              std::chrono::milliseconds(std::clamp<std::uint32_t>(budget, 10, 5000)), this);
     if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
         return;

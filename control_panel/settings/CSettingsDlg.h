@@ -2,7 +2,8 @@
 // The settings window (dialog 129, "Настройки"): line settings, time-outs, poll interval, device address,
 // window and start behaviour, interface style and colours, password protection. It edits the panel's one
 // PanelSettings record and stores it whole with "Сохранить и выйти". A time-out outside the link's sane
-// range is marked in its box, and "Сохранить и выйти" then stores nothing and stays, in that box. The port
+// range, or an address box that holds no slave address (1 to 247), is marked, and "Сохранить и выйти" then
+// stores nothing and stays, in that box. The port
 // list offers USB adapters by their stable name with their description, the simulators' ports, and last
 // "Сетевой порт…", whose gateway address is typed beside the list and marked the same way while it is not one.
 
@@ -76,7 +77,7 @@ private:
     void addList(QGridLayout* grid, int id, const QString& label, const QStringList& entries,
                  int SettingsWorkingCopy::*position);
     QLineEdit* addNumberBox(QGridLayout* grid, int id, const QString& label, std::uint32_t largest,
-                            const std::function<void(std::optional<std::uint32_t>)>& take);
+                            const std::function<void(const QString&)>& take);
     QCheckBox* addCheckBox(int id, const QString& text, const std::function<void(bool)>& take);
     void addColorRow(QGridLayout* grid, int id, const QString& label,
                      std::uint32_t SettingsWorkingCopy::Colors::*color);
@@ -89,6 +90,8 @@ private:
     bool networkChosen() const;
     // Marks the gateway box while "Сетевой порт…" is chosen and its text is no gateway address; whether so.
     bool markRefusedGateway();
+    // Marks the address box while it holds no slave address (1 to 247); whether so.
+    bool markRefusedAddress();
     void loadFromRecord();
     void showPasswordState(bool on);
     void showStyle();

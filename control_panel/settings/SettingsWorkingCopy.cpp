@@ -1,6 +1,7 @@
 #include "settings/SettingsWorkingCopy.h"
 
 #include "settings/LinkTimeOut.h"
+#include "SlaveAddress.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void SettingsWorkingCopy::storeInto(PanelSettings& record) const {
         record.crText = colors.text;
         record.crParam = colors.value;
     }
-    if (devAddress)
+    if (addressAccepted())
         record.nDevAddress = *devAddress;
     if (port)
         PanelSettings::setText(record.wComPort, *port);
@@ -76,6 +77,12 @@ std::optional<std::uint32_t> SettingsWorkingCopy::numberBoxValue(const QString& 
         return std::nullopt;
     return static_cast<std::uint32_t>(text.toULongLong());
 }
+
+std::optional<std::int32_t> SettingsWorkingCopy::addressBoxValue(const QString& text) {
+    return SlaveAddress::parse(text.toStdU16String());
+}
+
+bool SettingsWorkingCopy::addressAccepted() const { return devAddress && SlaveAddress::valid(*devAddress); }
 
 bool SettingsWorkingCopy::timeOutAccepted(const std::optional<std::uint32_t>& value) {
     return !value || LinkTimeOut::sane(*value);

@@ -31,7 +31,7 @@ struct SettingsWorkingCopy {
     int dataBits = 0;
     int parity = 0;
     int stopBits = 0;
-    std::optional<std::int32_t> devAddress; // none while the box is empty
+    std::optional<std::int32_t> devAddress; // none while the box holds no slave address
     std::optional<std::uint32_t> timeWrite;
     std::optional<std::uint32_t> timeRead;
     std::optional<std::uint32_t> pollInterval;
@@ -51,13 +51,20 @@ struct SettingsWorkingCopy {
     void chooseStyle(int newStyle, const PanelSettings& record, const Colors& system);
 
     // What "Сохранить и выйти" puts into the record: the colours only with style 1; a port, a box or a list
-    // without a value leaves its field as it was; the ask-at boxes as they stand; wPassword untouched.
+    // without a value leaves its field as it was, and so does an address outside 1 to 247; the ask-at boxes
+    // as they stand; wPassword untouched.
     void storeInto(PanelSettings& record) const;
 
     // A number box takes digits only, up to the largest value of its field; an empty box is accepted too.
     static bool numberBoxAccepts(const QString& text, std::uint32_t largest);
     // The value of a number box; none for an empty box or anything numberBoxAccepts refuses.
     static std::optional<std::uint32_t> numberBoxValue(const QString& text, std::uint32_t largest);
+
+    // The address box's value: the slave address its text stands for (SlaveAddress), none otherwise.
+    static std::optional<std::int32_t> addressBoxValue(const QString& text);
+    // Whether the address may be stored: a slave address, 1 to 247. An empty box is refused too: no address
+    // is no choice the record could keep.
+    bool addressAccepted() const;
 
     // Whether a time-out box's value may be stored: an empty box (which stores nothing) or a value within the
     // link's sane range.

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -334,16 +335,72 @@ TEST_F(CSettingsDlgTest, NumberBoxesRefuseAnythingButDigitsAndAnEmptyBoxStoresNo
     pressKey(address, Qt::Key_A, QStringLiteral("a"));
     pressKey(address, Qt::Key_2, QStringLiteral("2"));
     EXPECT_EQ(address->text(), QStringLiteral("42"));
-    address->setText(QStringLiteral("2147483647"));
-    pressKey(address, Qt::Key_0, QStringLiteral("0")); // beyond the largest address
-    EXPECT_EQ(address->text(), QStringLiteral("2147483647"));
 
     box(Control::timeRead)->clear();
     box(Control::pollInterval)->setText(QStringLiteral("0"));
     click(Control::saveAndExit);
-    EXPECT_EQ(record.nDevAddress, 2147483647);
+    EXPECT_EQ(record.nDevAddress, 42);
     EXPECT_EQ(record.nTimeRead, 77u);
     EXPECT_EQ(record.nPollInterval, 0u);
+}
+
+// An address box that holds no slave address is marked as it is typed, like the main window's field; "Сохранить
+// и выйти" then stores nothing and leaves the window open in that box. 0 would be the broadcast, 300 would reach
+// slave 44 through the address byte.
+TEST_F(CSettingsDlgTest, AddressesOutside1To247AreMarkedAndNotStored) {
+    struct Case {
+        const char* typed;
+        std::optional<std::int32_t> stored;
+    };
+    const Case cases[] = {{"0", std::nullopt},   {"248", std::nullopt}, {"255", std::nullopt},
+                          {"300", std::nullopt}, {"2147483647", std::nullopt},
+                          {"", std::nullopt},    {"1", 1},              {"247", 247},
+                          {"007", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clearStore();
+        record = PanelSettings::defaults();
+        record.nDevAddress = 33;
+        openWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QLineEdit* field = box(Control::deviceAddress);
+        const QColor normal = field->palette().color(QPalette::Base);
+        const QString typed = QString::fromLatin1(c.typed);
+        RealInput::typeOver(*field, typed);
+        if (typed.isEmpty())
+            RealInput::key(*field, Qt::Key_Backspace);
+        ASSERT_EQ(field->text(), typed) << "typed as it is, never cut to another address";
+        EXPECT_EQ(field->palette().color(QPalette::Base) == normal, c.stored.has_value());
+        RealInput::key(*field, Qt::Key_Return); // the default button, "Сохранить и выйти"
+        EXPECT_EQ(dialog->isVisible(), !c.stored);
+        if (!c.stored) {
+            EXPECT_FALSE(storedRecord());
+            EXPECT_EQ(record.nDevAddress, 33);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            RealInput::typeOver(*field, QStringLiteral("12"));
+            EXPECT_EQ(field->palette().color(QPalette::Base), normal);
+            RealInput::click(*control<QAbstractButton>(Control::saveAndExit));
+            EXPECT_FALSE(dialog->isVisible());
+        }
+        const auto stored = storedRecord();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->nDevAddress, c.stored.value_or(12));
+        EXPECT_EQ(effects.address, c.stored.value_or(12));
+    }
+}
+
+// A record that holds an address outside 1 to 247 (an old or hand-edited one) opens with it marked, and is not
+// stored again until the address is put right.
+TEST_F(CSettingsDlgTest, StoredAddressOutsideTheRangeShowsMarkedAndIsNotStoredAgain) {
+    record.nDevAddress = 300;
+    openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QLineEdit* field = box(Control::deviceAddress);
+    EXPECT_EQ(field->text(), QStringLiteral("300"));
+    EXPECT_NE(field->palette().color(QPalette::Base), box(Control::timeWrite)->palette().color(QPalette::Base));
+    RealInput::click(*control<QAbstractButton>(Control::saveAndExit));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(storedRecord());
 }
 
 // A time-out the link would refuse is marked in its box as it is typed; "Сохранить и выйти" then stores

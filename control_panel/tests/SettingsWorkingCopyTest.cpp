@@ -105,6 +105,31 @@ TEST(SettingsWorkingCopy, ValuesLeftOutKeepTheirFields) {
     EXPECT_EQ(record.nTimeRead, 0u); // an entered 0 is a value
 }
 
+// The address box's text goes through the one slave address rule; what "Сохранить и выйти" would store
+// outside 1 to 247 never reaches the record (0 is the broadcast, 300 would be slave 44 on the wire).
+TEST(SettingsWorkingCopy, OnlySlaveAddressesAreTakenAndStored) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"247", 247}, Case{"007", 7}, Case{"0", std::nullopt},
+                          Case{"248", std::nullopt}, Case{"300", std::nullopt}, Case{"", std::nullopt},
+                          Case{"+5", std::nullopt}, Case{"2147483647", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SettingsWorkingCopy::addressBoxValue(QString::fromLatin1(c.text)), c.value);
+    }
+    for (const std::int32_t address : {0, 248, 300, -1, 2147483647}) {
+        SCOPED_TRACE(address);
+        PanelSettings record = PanelSettings::defaults();
+        record.nDevAddress = 9;
+        auto copy = SettingsWorkingCopy::fromRecord(record, kSystem);
+        copy.devAddress = address;
+        EXPECT_FALSE(copy.addressAccepted());
+        copy.storeInto(record);
+        EXPECT_EQ(record.nDevAddress, 9);
+    }
+}
+
 TEST(SettingsWorkingCopy, StoringTheChoicesLeavesThePasswordVerifier) {
     PanelSettings record = PanelSettings::defaults();
     ASSERT_TRUE(PasswordVerifier::store(record, QStringLiteral("secret-12")));

@@ -36,7 +36,8 @@ TEST(ScanOptions, RefusesWrongCommandLines) {
           QStringList{"p", "--from", "0"}, QStringList{"p", "--to", "248"},
           QStringList{"p", "--from", "9", "--to", "8"}, QStringList{"p", "--budget", "9"},
           QStringList{"p", "--budget", "5001"}, QStringList{"p", "--budget"}, QStringList{"p", "--bogus"},
-          QStringList{"p", "--first=1"}, QStringList{"p", "--from", "x"}}) {
+          QStringList{"p", "--first=1"}, QStringList{"p", "--from", "x"}, QStringList{"p", "--from", "+5"},
+          QStringList{"p", "--from", " 5"}, QStringList{"p", "--to", "300"}, QStringList{"p", "--to=4294967297"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         ScanOptions o;
         QString error;

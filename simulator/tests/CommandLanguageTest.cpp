@@ -118,7 +118,7 @@ TEST(CommandLanguage, RefusesMistakesWithAReason) {
                                   "fault 150 burn", "fault 153-150 crc", "fault 150- crc", "fault -150 crc",
                                   "fault 150 exception", "fault 150 exception 0", "fault 150 silence 1",
                                   "fault 150 crc on", "fault 150 fewer 0", "fault 150 truncate 256",
-                                  "fault 65536 crc", "fault on",   "slave 0",     "slave 248",  "log",
+                                  "fault 65536 crc", "fault on",   "slave 0",     "slave 248",  "slave +5",  "slave 300",  "slave 1 2",  "log",
                                   "log maybe",  "log on now"};
     for (const char* line : unknown) {
         std::string error;

@@ -57,7 +57,7 @@ TEST_F(RelayLineTest, PrefixedCommandsGoToThatRelayAndOthersToTheFirst) {
     EXPECT_TRUE(ask(line_, readVersion(200), t0_).empty());
     EXPECT_EQ(ask(line_, readVersion(3), t0_), versionReply(3, 30));
     EXPECT_EQ(line_.execute("@5 get 100"), "error: no relay at that address");
-    for (const char* bad : {"@ get 100", "@x get 100", "@0 get 100", "@248 get 100"}) {
+    for (const char* bad : {"@ get 100", "@x get 100", "@0 get 100", "@248 get 100", "@+17 get 100", "@273 get 100"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(line_.execute(bad).rfind("error: ", 0), 0u);
     }
@@ -121,6 +121,7 @@ TEST(SimulatorOptionsRelays, ParsesRelaysAndRefusesMistakes) {
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--relay", "0"}, {"--relay", "248"}, {"--relay", "5:VKP999"}, {"--relay", "5:"},
           {"--relay", "5:VKP417:x"}, {"--relay", "5:VKP417:25:1"}, {"--relay", ""}, {"--relay", "5", "--relay", "5"},
+          {"--relay", "+5"}, {"--relay", "261"}, {"--address", "0"}, {"--address", "+9"}, {"--address", "300"},
           {"--speed", "0"}, {"--speed", "fast"}}) {
         SimulatorOptions o;
         SCOPED_TRACE(bad.back());

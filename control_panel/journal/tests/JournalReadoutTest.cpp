@@ -190,6 +190,29 @@ TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
     }
 }
 
+// A record with an address outside 1 to 247 (an old or hand-edited one) reads the journal at the default
+// address: nothing goes to the broadcast (0) or to an address cut to its byte (300 is 44 on the wire).
+TEST_F(JournalReadoutTest, AStoredAddressOutsideTheRangeReadsAtTheDefaultAddress) {
+    for (const std::int32_t stored : {0, 300, -1}) {
+        SCOPED_TRACE(stored);
+        settings.nDevAddress = stored;
+        QFile::remove(reportPath);
+        desktop.answers = {reportPath};
+        boxes.boxes.clear();
+        boxes.answerNext(QMessageBox::No);
+        ASSERT_EQ(sim.command("log on"), "ok");
+        TestHandOver handOver;
+        JournalReadout readout(services(handOver), settings);
+        ASSERT_TRUE(runToEnd(readout));
+        ASSERT_EQ(sim.command("log off"), "ok");
+        const std::vector<std::string> requests = sim.requestLog();
+        EXPECT_EQ(contents(reportPath), expectedReport());
+        ASSERT_FALSE(requests.empty());
+        for (const std::string& request : requests)
+            EXPECT_NE(request.find(" addr=1 "), std::string::npos) << request;
+    }
+}
+
 TEST_F(JournalReadoutTest, BorrowedLinkPausesThePollingThreadAndLeavesThePortOpen) {
     dll_SetTimeOuts(500, 500);
     ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 1, 0, 2, 0), 1);

@@ -299,6 +299,34 @@ TEST_F(SessionTest, NewAddressTakesEffectWithTheNextCycle) {
     EXPECT_TRUE(std::all_of(first, all.end(), [](const TracedRequest& r) { return r.address == 12; }));
 }
 
+// An address outside 1 to 247 in the record, stored before the start (an old or hand-edited record) or put
+// there later, never reaches the line: identification, polls, the alarm reset and the restart all go to the
+// default address. 0 would reach every relay of the line, 300 would be slave 44 on the wire.
+TEST_F(SessionTest, AnAddressOutsideTheRangeInTheRecordIsNeverUsedForARequest) {
+    for (const std::int32_t stored : {0, 300, 2147483647, -1}) {
+        SCOPED_TRACE(stored);
+        settings.nDevAddress = stored;
+        startRelay(); // a relay of its own: the restart below restarts it
+        EXPECT_EQ(settings.nDevAddress, 1) << "the field shows the address in use";
+        settings.nDevAddress = stored;
+        ASSERT_TRUE(connectedAndPolled());
+        session->resetAlarms();
+        boxes.answerNext(QMessageBox::Yes);
+        session->restartDevice();
+        session->disconnect();
+        const std::vector<TracedRequest> requests = WireTrace::requests();
+        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const TracedRequest& r) {
+            return r.function == 6 && r.value == PanelSession::kResetCommand;
+        }));
+        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const TracedRequest& r) {
+            return r.function == 6 && r.value == PanelSession::kRestartCommand;
+        }));
+        for (const TracedRequest& request : requests)
+            EXPECT_EQ(request.address, 1) << "register " << request.reg;
+        EXPECT_FALSE(session->setAddress(stored));
+    }
+}
+
 TEST_F(SessionTest, ResetRefusedByTheRelayShowsItsError) {
     startRelay();
     ASSERT_TRUE(connectedAndPolled());
