@@ -1,6 +1,7 @@
 #include "archive/ArchiveFileReader.h"
 
-#include <QFile>
+#include "archive/FileNameBytes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,7 +30,7 @@ qint64 readFully(int fd, qint64 offset, char* out, qint64 count) {
 
 ArchiveFileReader::ArchiveFileReader(const QString& path) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd_ = ::open(FileNameBytes::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) {
         opening_ = errno == ENOENT ? Opening::missing : Opening::cannotOpen;
         errorText_ = QString::fromLocal8Bit(std::strerror(errno));

@@ -2,7 +2,8 @@
 // An archive file opened for reading the way every reader of the archive opens one: the open never waits (a
 // FIFO or a device named "*.db" is refused at once, not read), only regular files are read, and none larger
 // than the largest file a recording can make. Contents are read at given offsets, records a block at a time,
-// so no reader ever holds more than one block of a file beside what it keeps.
+// so no reader ever holds more than one block of a file beside what it keeps. A path is opened by its bytes
+// (FileNameBytes).
 
 #include "archive/ArchiveFormat.h"
 

@@ -4,6 +4,7 @@
 #include "archive/ArchiveCsv.h"
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveToolStrings.h"
+#include "archive/FileNameBytes.h"
 #include "platform/PanelFolders.h"
 
 #include <QFileInfo>
@@ -20,16 +21,22 @@ bool asksForHelp(const QStringList& args) {
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
 
+// A name never reaches the terminal raw: an escape sequence or a line break in it would forge output.
+QString problem(const QString& path, const QString& text) {
+    return problemLine.arg(FileNameBytes::shown(path), text);
+}
+
 QString listingLine(const ArchiveListing& entry) {
+    const QString name = FileNameBytes::shown(entry.fileName);
     switch (entry.verdict) {
     case ArchiveFormat::HeaderVerdict::damaged:
-        return entry.fileName + '\t' + listDamaged;
+        return name + '\t' + listDamaged;
     case ArchiveFormat::HeaderVerdict::otherVersion:
-        return entry.fileName + '\t' + listOtherVersion;
+        return name + '\t' + listOtherVersion;
     case ArchiveFormat::HeaderVerdict::sound:
         break;
     }
-    return entry.fileName + '\t' +
+    return name + '\t' +
            QString::asprintf("%.2d.%.2d.%.4d\t%.2d:%.2d:%.2d\t", entry.day.day, entry.day.month,
                              entry.day.year, entry.hour, entry.minute, entry.second) +
            QString::number(entry.records);
@@ -69,13 +76,13 @@ int ArchiveTool::run(const QStringList& args) {
             return usageError(tooManyArguments);
         return (this->*command.run)(rest);
     }
-    return usageError(unknownCommand.arg(args.first()));
+    return usageError(unknownCommand.arg(FileNameBytes::shown(args.first())));
 }
 
 int ArchiveTool::list(const QStringList& args) {
     const QString folder = args.isEmpty() ? PanelFolders::archiveFolder() : args.first();
     if (!QFileInfo(folder).isDir()) {
-        err_ << problemLine.arg(folder, noFolder);
+        err_ << problem(folder, noFolder);
         return kFailure;
     }
     for (const ArchiveListing& entry : ArchiveFolder::list(folder))
@@ -96,15 +103,15 @@ int ArchiveTool::dump(const QStringList& args) {
     if (problems.isEmpty())
         return 0;
     out_.flush();
-    err_ << problemLine.arg(path, problems.first());
+    err_ << problem(path, problems.first());
     return kFailure;
 }
 
 int ArchiveTool::check(const QStringList& args) {
     int status = 0;
     for (const QString& path : args) {
-        for (const QString& problem : ArchiveCheck::problems(path)) {
-            out_ << problemLine.arg(path, problem);
+        for (const QString& text : ArchiveCheck::problems(path)) {
+            out_ << problem(path, text);
             status = kFailure;
         }
     }

@@ -1,5 +1,6 @@
 // vkp-archive: lists, dumps as CSV and checks the control panel's measurement archive files.
 #include "archive/ArchiveTool.h"
+#include "archive/FileNameBytes.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -8,7 +9,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = ArchiveTool(out, err).run(app.arguments().mid(1));
+    // By their bytes: a file whose name is no UTF-8 is still found.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << FileNameBytes::decode(QByteArray(argv[i]));
+    const int status = ArchiveTool(out, err).run(args);
     out.flush();
     err.flush();
     return status;

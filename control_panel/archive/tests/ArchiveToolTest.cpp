@@ -14,7 +14,10 @@
 #include "VKP417DLL.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +169,91 @@ TEST_F(ArchiveToolTest, DumpOfADamagedFileWritesTheSoundRecordsThenCheckProblem)
         EXPECT_EQ(check.out.section('\n', 0, 0) + (check.out.isEmpty() ? "" : "\n"), err)
             << "the line check writes first";
     }
+}
+
+// vkp-archive with arguments as bytes, as a shell passes them: a name that is no UTF-8 cannot travel through
+// QProcess's text arguments, so each goes through printf's octal escapes (no argument may end in a line break).
+struct ByteRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+ByteRun runWithBytes(const std::vector<QByteArray>& args) {
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray& arg : args) {
+        QString octal;
+        for (char byte : arg)
+            octal += QStringLiteral("\\%1").arg(unsigned(std::uint8_t(byte)), 3, 8, QChar(u'0'));
+        script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+    }
+    QProcess tool;
+    tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, program("vkp-archive")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+void writeNamed(const QByteArray& path, const QByteArray& bytes) {
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr) << path.toStdString();
+    EXPECT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+    std::fclose(file);
+}
+
+// Names with controls, escape sequences, a forged row, text turned right to left, and bytes that are no UTF-8:
+// every command opens the file by its bytes and shows its name escaped, one row and one line each.
+TEST_F(ArchiveToolTest, NamesAreOpenedByTheirBytesAndShownEscaped) {
+    using namespace ArchiveToolText;
+    const std::pair<QByteArray, QString> names[] = {
+        {"a\nb.db", QStringLiteral("a\\x0Ab.db")},
+        {"\x1B[31mred\x1B[0m.db", QStringLiteral("\\x1B[31mred\\x1B[0m.db")},
+        {"evil.db\t01.01.2024\t00:00:00\t0\nforged.db",
+         QStringLiteral("evil.db\\x0901.01.2024\\x0900:00:00\\x090\\x0Aforged.db")},
+        {"back\\slash.db", QStringLiteral("back\\\\slash.db")},
+        {"\xE2\x80\xAE" "bd.db", QStringLiteral("\\u202Ebd.db")},
+        {"тест.db", QStringLiteral("тест.db")},
+        {"\xFF\xFE.db", QStringLiteral("\\xFF\\xFE.db")},
+        {"caf\xE9.db", QStringLiteral("caf\\xE9.db")},
+    };
+    const ArchiveDay day{5, 3, 2024};
+    const QByteArray sound = archivefiles::file(day, {sample(1)});
+    const QByteArray soundFolder = QFile::encodeName(path("sound")), tornFolder = QFile::encodeName(path("torn"));
+    ASSERT_TRUE(QDir().mkpath(path("sound")) && QDir().mkpath(path("torn")));
+    QStringList listed;
+    for (const auto& [bytes, shown] : names) {
+        SCOPED_TRACE(shown.toStdString());
+        writeNamed(soundFolder + '/' + bytes, sound);
+        writeNamed(tornFolder + '/' + bytes, sound + "torn");
+        const ByteRun check = runWithBytes({"check", soundFolder + '/' + bytes});
+        EXPECT_EQ(check.status, 0) << check.out.toStdString();
+        const ByteRun dump = runWithBytes({"dump", soundFolder + '/' + bytes});
+        EXPECT_EQ(dump.status, 0) << dump.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(dump.out), ArchiveCsv::headerRow() + ArchiveCsv::row(day, sample(1)));
+        const QString tornLine = problemLine.arg(path("torn") + '/' + shown, tornRecord.arg(4));
+        const ByteRun tornCheck = runWithBytes({"check", tornFolder + '/' + bytes});
+        EXPECT_EQ(tornCheck.status, 1);
+        EXPECT_EQ(QString::fromUtf8(tornCheck.out), tornLine);
+        const ByteRun tornDump = runWithBytes({"dump", tornFolder + '/' + bytes});
+        EXPECT_EQ(tornDump.status, 1);
+        EXPECT_EQ(QString::fromUtf8(tornDump.err), tornLine);
+        if (QString::fromUtf8(bytes).toUtf8() == bytes)
+            listed << shown + QStringLiteral("\t05.03.2024\t01:07:13\t1");
+    }
+    // The folder's listing names its files by their decoded names: those that are UTF-8.
+    const ByteRun list = runWithBytes({"list", soundFolder});
+    EXPECT_EQ(list.status, 0);
+    QStringList rows = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+    rows.sort();
+    listed.sort();
+    EXPECT_EQ(rows, listed);
+    // Qt's own removal of the test's folder cannot name the files that are no UTF-8.
+    for (const auto& [bytes, shown] : names)
+        for (const QByteArray& folderBytes : {soundFolder, tornFolder})
+            EXPECT_EQ(::unlink((folderBytes + '/' + bytes).constData()), 0) << shown.toStdString();
+    const ByteRun unknown = runWithBytes({"\x1B]0;title\x07"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.startsWith(unknownCommand.arg("\\x1B]0;title\\x07").toUtf8()))
+        << unknown.err.toStdString();
 }
 
 TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
