@@ -17,9 +17,9 @@ QRect ScreenFit::placed(QSize wanted, QMargins frame, QRect available) {
 QSize ScreenFit::withScrollBars(QSize wanted, QSize room, int barExtent) {
     QSize grown = wanted;
     if (wanted.height() > room.height())
-        grown.rwidth() += barExtent;
+        grown.rwidth() += barExtent + kScaleRounding;
     if (wanted.width() > room.width())
-        grown.rheight() += barExtent;
+        grown.rheight() += barExtent + kScaleRounding;
     return grown;
 }
 

@@ -18,9 +18,13 @@ public:
     // cut to what fits, the frame centred on the area (at its top left corner when it fills the area).
     static QRect placed(QSize wanted, QMargins frame, QRect available);
 
+    // What a scaled size may lose to rounding on the way to the screen's pixels (a size of 1042 at a scale of
+    // 1.5 comes back as 1041).
+    static constexpr int kScaleRounding = 2;
+
     // `wanted` with room for the scroll bar that appears when the other side is cut to `room`: a window cut in
-    // height is wider by the vertical bar's `barExtent` (as far as the room goes), one cut in width higher by
-    // the horizontal bar's, so that the bar covers none of its contents.
+    // height is wider by the vertical bar's `barExtent` and kScaleRounding (as far as the room goes), one cut in
+    // width higher by the horizontal bar's, so that the bar covers none of its contents.
     static QSize withScrollBars(QSize wanted, QSize room, int barExtent);
 
     // Client geometry of a window of client size `wanted` on `available`: withScrollBars, then placed.
