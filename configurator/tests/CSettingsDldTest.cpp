@@ -127,9 +127,10 @@ TEST_F(CSettingsDldTest, RefusesZeroOrEmptyNumbersAndStoresNothing) {
     }
 }
 
-// Time-outs outside 1 to 10000 ms are refused with their box marked while it holds them; the box is clear
-// again once the text is in range.
-TEST_F(CSettingsDldTest, TimeOutsOutsideTheirRangeAreMarkedAndRefused) {
+// Time-outs outside 1 to 10000 ms, and addresses that are no slave address (1 to 247 in ASCII digits), are
+// refused with their box marked while it holds them; the box is clear again once the text is in range. An
+// address of 0 would reach every device of the line, 300 would be slave 44 on the wire.
+TEST_F(CSettingsDldTest, NumbersOutsideTheirRangeAreMarkedAndRefused) {
     struct Case {
         int box;
         const char* text;
@@ -137,7 +138,15 @@ TEST_F(CSettingsDldTest, TimeOutsOutsideTheirRangeAreMarkedAndRefused) {
     };
     const Case cases[] = {{Control::writeTimeout, "10001", false}, {Control::readTimeout, "-1", false},
                           {Control::readTimeout, "99999999", false}, {Control::writeTimeout, "-100", false},
-                          {Control::readTimeout, "10000", true},     {Control::writeTimeout, "1", true}};
+                          {Control::readTimeout, "10000", true},     {Control::writeTimeout, "1", true},
+                          {Control::address, "0", false},            {Control::address, "-3", false},
+                          {Control::address, "248", false},          {Control::address, "300", false},
+                          {Control::address, "+5", false},           {Control::address, "2147483647", false},
+                          {Control::address, "1", true},             {Control::address, "247", true}};
+    const auto stored = [](int box) {
+        const LinkSettings link = LinkSettings::load();
+        return box == Control::address ? link.address : box == Control::readTimeout ? link.readTimeout : link.writeTimeout;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " '" + c.text + "'");
         clearStore();
@@ -154,11 +163,12 @@ TEST_F(CSettingsDldTest, TimeOutsOutsideTheirRangeAreMarkedAndRefused) {
         ASSERT_EQ(boxes.shown.size(), c.allowed ? 0u : 1u);
         if (!c.allowed) {
             EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
-            RealInput::typeOver(*box, QStringLiteral("250"));
+            RealInput::typeOver(*box, QStringLiteral("12"));
             EXPECT_NE(box->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
             RealInput::click(*control<QPushButton>(dialog, Control::ok));
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         }
+        EXPECT_EQ(stored(c.box), c.allowed ? QString::fromLatin1(c.text).toInt() : 12);
     }
 }
 
@@ -170,44 +180,6 @@ TEST_F(CSettingsDldTest, AStoredTimeOutOutsideTheRangeIsMarked) {
               ParameterModel::kOutsideLimitsBackground);
     EXPECT_NE(control<QLineEdit>(dialog, Control::writeTimeout)->palette().color(QPalette::Base),
               ParameterModel::kOutsideLimitsBackground);
-}
-
-// The address box takes a slave address only, 1 to 247 in ASCII digits: anything else is marked as it is
-// typed and "OK" refuses it with the warning and stores nothing. 0 would reach every device of the line, 300
-// would be slave 44 on the wire, a negative number no address at all.
-TEST_F(CSettingsDldTest, AddressesOutside1To247AreMarkedAndRefused) {
-    struct Case {
-        const char* text;
-        bool allowed;
-    };
-    const Case cases[] = {{"0", false},   {"-3", false},  {"248", false}, {"255", false},
-                          {"300", false}, {"+5", false},  {"2147483647", false},
-                          {"1", true},    {"247", true},  {"17", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        clearStore();
-        boxes.shown.clear();
-        CSettingsDld dialog(boxes, nullptr);
-        dialog.show();
-        auto* box = control<QLineEdit>(dialog, Control::address);
-        RealInput::typeOver(*box, QString::fromLatin1(c.text));
-        ASSERT_EQ(box->text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(box->palette().color(QPalette::Base) == ParameterModel::kOutsideLimitsBackground, !c.allowed);
-        RealInput::click(*control<QPushButton>(dialog, Control::ok));
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.allowed);
-        EXPECT_EQ(storedNames().isEmpty(), !c.allowed);
-        ASSERT_EQ(boxes.shown.size(), c.allowed ? 0u : 1u);
-        if (c.allowed) {
-            EXPECT_EQ(LinkSettings::load().address, QString::fromLatin1(c.text).toInt());
-            continue;
-        }
-        EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::settingsRefused);
-        RealInput::typeOver(*box, QStringLiteral("12"));
-        EXPECT_NE(box->palette().color(QPalette::Base), ParameterModel::kOutsideLimitsBackground);
-        RealInput::click(*control<QPushButton>(dialog, Control::ok));
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(LinkSettings::load().address, 12);
-    }
 }
 
 // Chooses the port list's last entry, "Сетевой порт…", as a user does: opens the list and picks it by key.

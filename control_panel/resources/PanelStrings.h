@@ -412,6 +412,13 @@ inline const QString buttonDeviceParameters = QStringLiteral("Параметры
 inline const QString buttonAlarmReset = QStringLiteral("Сброс");
 inline const QString buttonDeviceRestart = QStringLiteral("Перезапуск ВКП");
 
+// "Подключиться" without a port: none chosen yet (a fresh record), instead of the link's box about an empty
+// name; one that is not among this computer's ports, after the link's box. Both say where to choose one.
+inline const QString portChoiceHint = QStringLiteral("Выберите порт в окне \"%1\" (кнопка \"%2\"), в списке \"%3\", и нажмите \"%4\".")
+                                          .arg(settingsCaption, buttonSettings, settingsPortLabel, settingsSaveAndExit);
+inline const QString noPortChosen = QStringLiteral("COM порт не выбран.\r\n") + portChoiceHint;
+inline const QString portMissingFormat = QStringLiteral("COM порт %1 не найден среди портов этого компьютера.\r\n") + portChoiceHint;
+
 // Texts of the value labels when the window opens (1089 and 1092/1093 as the relay software has them:
 // a Latin c in "сек", a Cyrillic Es in "*С").
 inline const QString initialStartTime = QStringLiteral("0 c") + QStringLiteral("ек");

@@ -8,10 +8,13 @@
 #include "live/MeasurePresenter.h"
 #include "resources/PanelStrings.h"
 #include "settings/PanelSettingsStore.h"
+#include "GatewayAddress.h"
+#include "PortScan.h"
 #include "SlaveAddress.h"
 #include "VKP417DLL.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -66,7 +69,7 @@ bool PanelSession::connect() {
         return false;
     }
     connectionClock_ = QTime(0, 0);
-    if (!openPort() || !identify()) {
+    if (!openChosenPort() || !identify()) {
         handOver.unlock();
         disconnect();
         return false;
@@ -100,6 +103,30 @@ bool PanelSession::openPort(LockedLink::Boxes boxes) {
     link_.setRs485Mode(PanelSettingsStore::rs485Mode());
     return link_.open(settings_.wComPort, settings_.nSpeed, settings_.nDataBits, settings_.nParity,
                       settings_.nStopBits, boxes);
+}
+
+// No port chosen yet (a fresh record holds an empty name) is said as such, instead of the link's box about
+// an empty name; a port that is not among this computer's ports gets, after the link's box, where to choose
+// one. A network port's box says all there is.
+bool PanelSession::openChosenPort() {
+    const QString port = PanelSettings::text(settings_.wComPort);
+    if (port.trimmed().isEmpty()) {
+        qCDebug(lcPoll) << "connect refused: no port chosen";
+        boxes_.tell(PanelText::errorCaption, PanelText::noPortChosen, QMessageBox::Warning);
+        return false;
+    }
+    if (openPort())
+        return true;
+    if (!GatewayAddress::looksLikeGateway(port.toStdU16String()) && !offeredPort(port))
+        boxes_.tell(PanelText::errorCaption, PanelText::portMissingFormat.arg(port), QMessageBox::Warning);
+    return false;
+}
+
+// Whether the settings window's list offers the port (by its stable name where it has one).
+bool PanelSession::offeredPort(const QString& port) {
+    const std::vector<PortEntry> entries = PortScan::presentEntries();
+    const std::string wanted = PortScan::stableName(port.toStdString(), entries);
+    return std::any_of(entries.begin(), entries.end(), [&](const PortEntry& entry) { return entry.name == wanted; });
 }
 
 // A port that went away (an adapter unplugged, the simulator ended) does not come back by itself: while

@@ -75,6 +75,8 @@ private:
 
     std::int32_t requestAddress() const;
     PollSettings pollSettings() const;
+    bool openChosenPort();
+    static bool offeredPort(const QString& port);
     bool openPort(LockedLink::Boxes boxes = LockedLink::Boxes::Shown);
     void reopenFailingPort();
     bool startPolling();
