@@ -25,12 +25,14 @@ QString accessAdvice(const QString& port) {
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-} // namespace
-
-QString ScanTool::cannotOpen(const QString& port, int error) {
+// The line about a port that did not open for `error` (an errno): the system's text and, for a refusal,
+// the group that owns the device and how to join it.
+QString cannotOpen(const QString& port, int error) {
     const QString line = ScanText::cannotOpen.arg(port, QString::fromLocal8Bit(std::strerror(error)));
     return error == EACCES ? line + accessAdvice(port) : line;
 }
+
+} // namespace
 
 int ScanTool::usageError(const QString& why) {
     err_ << ScanText::prefix << why << "\n\n" << ScanText::usage;

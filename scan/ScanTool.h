@@ -18,9 +18,6 @@ public:
             const std::function<void(RelayScanner*)>& scannerReady = {});
     // For a wrong command line: says why with the usage; 2.
     int usageError(const QString& why);
-    // The line about a port that did not open for `error` (an errno): the system's text and, for a refusal
-    // (EACCES), the group that owns the device and how to join it.
-    static QString cannotOpen(const QString& port, int error);
 
     static constexpr int kFound = 0;
     static constexpr int kNothing = 1;
