@@ -16,11 +16,13 @@
 #include "browser/RecordInterval.h"
 #include "browser/RecordingButtons.h"
 #include "ScreenFit.h"
+#include "WheelGuard.h"
 #include "VKP417DLL.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +43,10 @@ constexpr int kHandCursor = 161;
 constexpr int kIconSize = 24;
 constexpr int kIconButtonSize = 30;
 constexpr QSize kGraphSize{640, 330};
+// The least the graph gives up to on a small or scaled screen before the window scrolls.
+constexpr QSize kGraphLeast{480, 240};
+// Characters of a graph choice shown in its closed selector; the open list shows the whole names.
+constexpr int kSelectionCharacters = 24;
 constexpr int kFileColumnWidths[] = {130, 70, 70};
 constexpr int kListAllowance = 50;
 constexpr int kHistoryColumnWidths[] = {30, 290, 40, 60};
@@ -105,6 +111,7 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
+    WheelGuard::install(*content); // the graph choices and the lists take the wheel only with the focus
 
     for (int k = 0; k < kGraphCount; ++k) {
         GraphScale scale;
@@ -252,6 +259,8 @@ QWidget* CDataDlg::buildGraphChoice() {
     layout->addWidget(new QLabel(PanelText::browserColour), 0, 3);
     for (int k = 0; k < kGraphCount; ++k) {
         selections_[k] = numbered(new QComboBox, DataDlgControl::firstSelection + k);
+        selections_[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        selections_[k]->setMinimumContentsLength(kSelectionCharacters);
         shown_[k] = numbered(new QCheckBox, DataDlgControl::firstShown + k);
         shown_[k]->setChecked(true);
         maxima_[k] = numbered(new QLineEdit(QStringLiteral("0")), DataDlgControl::firstMaximum + k);
@@ -282,6 +291,7 @@ void CDataDlg::fillSelections() {
     for (QComboBox* selection : selections_) {
         selection->addItems(items);
         selection->setCurrentIndex(0);
+        selection->view()->setMinimumWidth(selection->view()->sizeHintForColumn(0));
     }
 }
 
@@ -308,11 +318,15 @@ void CDataDlg::showBrowser() {
 }
 
 void CDataDlg::showEvent(QShowEvent* event) {
-    // The design size, known once the window's font and style are applied: below it the window scrolls
-    // its contents instead of squeezing them.
+    // The design size, known once the window's font and style are applied. Below it the graph narrows to
+    // its least size, then the window scrolls its contents instead of squeezing them further.
     if (content_->minimumSize().isNull()) {
-        content_->setMinimumSize(content_->sizeHint());
-        ScreenFit::apply(*this, content_->sizeHint());
+        const QSize designed = content_->sizeHint();
+        graph_->setMinimumSize(kGraphLeast);
+        for (QLayout* layout : content_->findChildren<QLayout*>()) // the least size with the graph's new one
+            layout->invalidate();
+        content_->setMinimumSize(content_->minimumSizeHint());
+        ScreenFit::apply(*this, designed);
     }
     QDialog::showEvent(event);
 }
