@@ -8,7 +8,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev 
           xvfb xauth locales fonts-dejavu-core ccache desktop-file-utils groff-base clang libclang-rt-14-dev
           dbus at-spi2-core python3-pyatspi    # these three: the panel CPU benchmark with accessibility on
           libmosquitto-dev mosquitto openssl   # vkp-monitor, its tests' own broker and their certificates
-          python3-paho-mqtt)                   # the subscriber of vkp-monitor's benchmark
+          python3-paho-mqtt                    # the subscriber of vkp-monitor's benchmark
+          openbox xdotool x11-utils trayer     # the panel's tests under a window manager (testing/DesktopSession)
+          imagemagick)                         # their screenshots and scripts/panel_screenshots.sh
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

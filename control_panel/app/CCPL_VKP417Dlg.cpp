@@ -21,10 +21,12 @@
 #include "resources/PanelStrings.h"
 #include "journal/QtReportDesktop.h"
 #include "ScreenFit.h"
+#include "session/ConfiguratorLauncher.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,13 +49,14 @@ template <typename Widget> Widget* child(const QObject* window, int id) {
 
 } // namespace
 
+// A writer that ends after a creation or finishing error leaves button 1117 as it is: the notification tip
+// says that no recording is possible, and a press of 1117 offers to start the writer again (Part 4.2).
 CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IReportDesktop* desktop,
-                               QWidget* parent)
+                               QWidget* parent, WriterStart writerStart)
     : QDialog(parent), settings_(settings), boxes_(boxes), session_(settings, view_, boxes, passwordPrompt()),
       archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
-               {archiveSource_, archiveClock_, archiveAlerts_, [this] {
-                    archiveTasks_.post([this] { child<QPushButton>(this, database)->setEnabled(false); });
-                }}) {
+               {archiveSource_, archiveClock_, archiveAlerts_, {}}),
+      writerStart_(writerStart ? std::move(writerStart) : [](ArchiveWriterThread& writer) { return writer.start(); }) {
     if (!desktop) {
         ownDesktop_ = std::make_unique<QtReportDesktop>(this);
         desktop = ownDesktop_.get();
@@ -62,6 +65,9 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
         JournalReadout::Services{boxes, *desktop, session_.state(), session_.state()}, settings_);
 
     browser_ = std::make_unique<CDataDlg>(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_);
+    // A dialog to the window system, which is what gets its native window the owner (WM_TRANSIENT_FOR) that
+    // ownBrowser() names: Qt gives none to a plain window.
+    browser_->setWindowFlags((browser_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
@@ -149,8 +155,10 @@ void CCPL_VKP417Dlg::connectButtons() {
             [this] { session_.resetAlarms(); });
     connect(child<QPushButton>(this, deviceRestart), &QPushButton::clicked, this,
             [this] { session_.restartDevice(); });
-    connect(child<QPushButton>(this, deviceParameters), &QPushButton::clicked, this,
-            [this] { session_.startConfigurator(); });
+    connect(child<QPushButton>(this, deviceParameters), &QPushButton::clicked, this, [this] {
+        session_.startConfigurator();
+        followConfigurator();
+    });
     connect(child<QPushButton>(this, journal), &QPushButton::clicked, this, [this] {
         holdLinkButtons(true);
         journal_->start(); // a read-out that ends at once (no file chosen) has released them again
@@ -189,13 +197,40 @@ void CCPL_VKP417Dlg::showClock() {
     view_.setText(MainWindowControl::clock, QDateTime::currentDateTime().toString(PanelText::clockFormat));
 }
 
+// Opening step 7: with or without a writer, button 1117 is enabled, since the browser always exists; a press
+// while the writer does not run offers to start it again.
 void CCPL_VKP417Dlg::startArchive() {
-    while (!archive_.start()) {
+    startWriter();
+    child<QPushButton>(this, database)->setEnabled(true);
+}
+
+// Starts the writer, asking "Повторить?" as long as it does not start; whether it runs.
+bool CCPL_VKP417Dlg::startWriter() {
+    while (!writerStart_(archive_)) {
         if (boxes_.show(PanelText::errorCaption, PanelText::archiveThreadQuestion, QMessageBox::Critical,
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
-            return;
+            return false;
     }
-    child<QPushButton>(this, database)->setEnabled(true);
+    return true;
+}
+
+// The stay-on-top hint changes on the window as it is shown. QWidget::setWindowFlag would hide the window
+// for a new native one, and hiding a window that runs modally ends its run, and so the program; the hint on
+// the QWindow reaches the window manager as _NET_WM_STATE_ABOVE of the mapped window.
+void CCPL_VKP417Dlg::setStaysOnTop(bool on) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (flags == windowFlags())
+        return;
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle())
+        handle->setFlags(flags);
+}
+
+// "Поверх всех окон" holds except while a configurator that the panel started runs: the configurator's
+// windows are ordinary ones, which a window above all others would keep covered.
+void CCPL_VKP417Dlg::followConfigurator() {
+    setStaysOnTop(settings_.bTopMost != 0 && !ConfiguratorLauncher::anyRunning());
 }
 
 PasswordGuard::Prompt CCPL_VKP417Dlg::passwordPrompt() {
@@ -218,10 +253,7 @@ void CCPL_VKP417Dlg::openSettings() {
                 PanelScanLink::Line{settings_.nDataBits, settings_.nParity, settings_.nStopBits});
         },
         [this] { return session_.state().isConnected.load() != 0 || session_.state().journalBusy.load() != 0; });
-    connect(&dialog, &CSettingsDlg::topMostSettled, this, [this](bool on) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        show();
-    });
+    connect(&dialog, &CSettingsDlg::topMostSettled, this, [this] { followConfigurator(); });
     connect(&dialog, &CSettingsDlg::lineSpeedSettled, this, [this] { session_.showLineSpeed(); });
     connect(&dialog, &CSettingsDlg::deviceAddressSettled, this, [this](int address) {
         child<QLineEdit>(this, deviceAddress)->setText(QString::number(address));
@@ -229,9 +261,13 @@ void CCPL_VKP417Dlg::openSettings() {
     dialog.exec();
 }
 
+// Button 1117: the password (only to show a hidden browser), then, while the writer does not run, the
+// start-and-ask loop, whose "Нет" disables the button (Parts 4.2 and 4.3); the browser shows either way.
 void CCPL_VKP417Dlg::openArchiveBrowser() {
     if (browser_->isHidden() && !PasswordGuard::allows(settings_, PasswordPlace::Archive, passwordPrompt()))
         return;
+    if (archive_.state().archiveRunning == 0 && !startWriter())
+        child<QPushButton>(this, database)->setEnabled(false);
     ownBrowser();
     browser_->showBrowser();
 }
@@ -239,7 +275,10 @@ void CCPL_VKP417Dlg::openArchiveBrowser() {
 // The browser's window is owned by this one at the window system, as a modeless dialog is by its owner: it
 // stays in front of this window and takes input while this window runs modally. Its widgets stay out of
 // this window's tree, so that the numbers of its controls never mix with this window's.
+// The owner is named on the QWindows (the main window's exists once it is shown), and Qt passes it to the
+// window system each time the browser is mapped.
 void CCPL_VKP417Dlg::ownBrowser() {
+    winId();
     browser_->winId(); // makes its window
     browser_->windowHandle()->setTransientParent(windowHandle());
 }
@@ -247,8 +286,14 @@ void CCPL_VKP417Dlg::ownBrowser() {
 void CCPL_VKP417Dlg::addTrayIcon() {
     tray_ = new QSystemTrayIcon(this);
     showTray(TrayStatus::opening());
-    // Without a notification area the panel works the same, only without the icon.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    showTrayOnceAvailable();
+}
+
+// Without a notification area the panel works the same, only without the icon. Qt embeds the icon only if a
+// notification area exists when it is shown (after that it follows one that goes and comes back by itself),
+// so the one-second timer tries again until one has appeared: at log-on the panel may start before it.
+void CCPL_VKP417Dlg::showTrayOnceAvailable() {
+    if (tray_ && !tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
         tray_->show();
 }
 
@@ -274,6 +319,18 @@ void CCPL_VKP417Dlg::onTick() {
     showClock();
     session_.tick();
     showTray(trayStatus_.next(archive_.state()));
+    showTrayOnceAvailable();
+    followConfigurator();
+}
+
+void CCPL_VKP417Dlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->matches(QKeySequence::Cancel) ||
+        (enter && focusWidget() == child<QLineEdit>(this, deviceAddress))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CCPL_VKP417Dlg::showAbout() {

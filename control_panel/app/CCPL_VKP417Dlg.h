@@ -5,7 +5,8 @@
 // journal read-out of button 1104 and the notification-area icon. Worker threads never touch its
 // widgets: their updates come through the session's queued view and posted calls.
 //
-// Closing (close box, Escape, "Выход", the fatal path of connecting): recording is switched off and the
+// Closing (close box, "Выход", the fatal path of connecting; Escape does nothing, Part 2.4 names no key for
+// it): recording is switched off and the
 // temporary archive file finished; while connected the user is asked, and "Нет" keeps the window open;
 // then the port is closed, the polling thread, a running journal read-out and the writer are ended and
 // joined, the power choices are stored and the notification icon removed. No thread outlives the window.
@@ -25,6 +26,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class CDataDlg;
@@ -38,9 +40,13 @@ public:
     static constexpr QSize kDesignedUnits{685, 438};
     static constexpr int kTickMs = 1000;
 
+    // How the archive writer's thread is started (opening step 7 and button 1117): its own start() unless
+    // given; false when no thread could be started.
+    using WriterStart = std::function<bool(ArchiveWriterThread&)>;
+
     // `desktop` asks for the journal report's file and opens it; the desktop's own dialogs without one.
     CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IReportDesktop* desktop = nullptr,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, WriterStart writerStart = {});
     ~CCPL_VKP417Dlg() override;
 
     PanelSession& session() { return session_; }
@@ -49,6 +55,8 @@ public:
     ArchiveState& archive() { return archive_.state(); }
     QWidget* content() const { return content_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
+    // The archive browser, created hidden with the window.
+    CDataDlg* browser() const { return browser_.get(); }
     // True once the window has closed (also when the fatal path closed it while opening).
     bool isClosed() const { return closed_; }
 
@@ -58,8 +66,14 @@ public slots:
     // A termination signal (shutdown, logout, kill): what "Выход" does, without the question; windows and
     // boxes still open above this one are closed unanswered, so that the program ends.
     void terminate();
-    // The window's one-second timer: clock, connection time, link supervision, notification icon.
+    // The window's one-second timer: clock, connection time, link supervision, notification icon (shown
+    // once a notification area has appeared), the stay-on-top hint given back after the configurator.
     void onTick();
+
+protected:
+    // Escape does nothing; Enter in the address field only ends the typing there (the address is taken as
+    // it is typed), the about box opens from its button and from Enter elsewhere.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void showAbout();
@@ -72,11 +86,15 @@ private:
     void takeAddress(const QString& text);
     void holdLinkButtons(bool held);
     void startArchive();
+    bool startWriter();
+    void setStaysOnTop(bool on);
+    void followConfigurator();
     void openSettings();
     void openArchiveBrowser();
     void ownBrowser();
     PasswordGuard::Prompt passwordPrompt();
     void addTrayIcon();
+    void showTrayOnceAvailable();
     void showTray(const TrayStatus::Shown& shown);
     void loadPowerChoices();
     void storePowerChoices();
@@ -96,6 +114,7 @@ private:
     PostedMessageBoxes archiveBoxes_{boxes_, archiveTasks_};
     ArchiveAlertBoxes archiveAlerts_{archiveBoxes_};
     ArchiveWriterThread archive_;
+    WriterStart writerStart_;
 
     std::unique_ptr<IReportDesktop> ownDesktop_;
     std::unique_ptr<JournalReadout> journal_;

@@ -17,6 +17,10 @@ public:
     // Starts it with no arguments; a failure to start is not reported.
     void start();
 
+    // Whether a configurator that a launcher of this process started still runs (GUI thread). The main window
+    // lowers its stay-on-top hint meanwhile, so that the configurator's windows can come in front of it.
+    static bool anyRunning();
+
 private:
     QString program_;
     pid_t pid_ = 0;
