@@ -19,9 +19,12 @@ protected:
         LinkMessageBridge::uninstall();
     }
 
-    void pressConnect() {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The boxes the press raised: a box of the window's opening (the archive's) is none of them.
+    std::vector<ScriptedMessageBoxes::Box> pressConnect() {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const std::size_t before = boxes.boxes.size();
         RealInput::click(*control<QPushButton>(MainWindowControl::connectButton));
+        return {boxes.boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.boxes.end()};
     }
     void expectDisconnected() {
         EXPECT_EQ(text(MainWindowControl::connectButton), PanelText::connectButton);
@@ -34,12 +37,12 @@ protected:
 TEST_F(ConnectWithoutPortTest, NoPortChosenSaysWhereToChooseOne) {
     ASSERT_TRUE(PanelSettings::text(PanelSettings::defaults().wComPort).isEmpty());
     openWindow();
-    pressConnect();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("COM порт не выбран.\r\nВыберите порт в окне \"Настройки\" (кнопка "
+    const auto shown = pressConnect();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("COM порт не выбран.\r\nВыберите порт в окне \"Настройки\" (кнопка "
                                                   "\"Настройки\"), в списке \"COM порт:\", и нажмите \"Сохранить и выйти\"."));
-    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
     expectDisconnected();
 }
 
@@ -49,16 +52,16 @@ TEST_F(ConnectWithoutPortTest, AMissingPortIsNamedAfterTheLinksBox) {
     const QString port = QStringLiteral("ttyUSB97");
     PanelSettings::setText(settings.wComPort, port);
     openWindow();
-    pressConnect();
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка COM"));
-    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("Невозможно открыть COM порт. ttyUSB97\r\nОшибка 2: ")))
-        << boxes.boxes[0].text.toStdString();
-    EXPECT_EQ(boxes.boxes[1].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(boxes.boxes[1].text,
+    const auto shown = pressConnect();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Ошибка COM"));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Невозможно открыть COM порт. ttyUSB97\r\nОшибка 2: ")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(shown[1].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(shown[1].text,
               QStringLiteral("COM порт ttyUSB97 не найден среди портов этого компьютера.\r\nВыберите порт в окне "
                              "\"Настройки\" (кнопка \"Настройки\"), в списке \"COM порт:\", и нажмите \"Сохранить и выйти\"."));
-    EXPECT_EQ(boxes.boxes[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
     expectDisconnected();
 }
 
@@ -67,9 +70,9 @@ TEST_F(ConnectWithoutPortTest, APresentPortThatIsHeldGetsTheLinksBoxAlone) {
     SerialLine holder;
     ASSERT_EQ(holder.open(relay->link().toStdString()), 0);
     openWindow();
-    pressConnect();
-    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.boxes.back().text.toStdString();
-    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("Ошибка COM"));
+    const auto shown = pressConnect();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Ошибка COM"));
     expectDisconnected();
 }
 
