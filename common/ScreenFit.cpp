@@ -15,12 +15,9 @@ QRect ScreenFit::placed(QSize wanted, QMargins frame, QRect available) {
 }
 
 QSize ScreenFit::withScrollBars(QSize wanted, QSize room, int barExtent) {
-    QSize grown = wanted;
-    if (wanted.height() > room.height())
-        grown.rwidth() += barExtent + kScaleRounding;
-    if (wanted.width() > room.width())
-        grown.rheight() += barExtent + kScaleRounding;
-    return grown;
+    if (wanted.height() <= room.height())
+        return wanted;
+    return {wanted.width() + barExtent + kScaleRounding, wanted.height()};
 }
 
 QRect ScreenFit::fitted(QSize wanted, QMargins frame, QRect available, int barExtent) {

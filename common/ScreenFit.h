@@ -22,9 +22,9 @@ public:
     // 1.5 comes back as 1041).
     static constexpr int kScaleRounding = 2;
 
-    // `wanted` with room for the scroll bar that appears when the other side is cut to `room`: a window cut in
-    // height is wider by the vertical bar's `barExtent` and kScaleRounding (as far as the room goes), one cut in
-    // width higher by the horizontal bar's, so that the bar covers none of its contents.
+    // `wanted` with room for the vertical scroll bar when its height is cut to `room`: wider by the bar's
+    // `barExtent` and kScaleRounding (as far as the room goes), so that the bar covers none of its contents and
+    // a window that fits the width of a wide screen needs no horizontal bar.
     static QSize withScrollBars(QSize wanted, QSize room, int barExtent);
 
     // Client geometry of a window of client size `wanted` on `available`: withScrollBars, then placed.

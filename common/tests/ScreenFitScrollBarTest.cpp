@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ScreenFit, ACutSideLeavesRoomForTheScrollBarOnTheOther) {
+TEST(ScreenFit, AWindowCutInHeightLeavesRoomForTheVerticalScrollBar) {
     struct Case {
         const char* name;
         QSize wanted;
@@ -14,8 +14,8 @@ TEST(ScreenFit, ACutSideLeavesRoomForTheScrollBarOnTheOther) {
     const Case cases[] = {
         {"fits: as wanted", {800, 500}, {800, 500}},
         {"cut in height: wider by the bar", {1028, 712}, {1046, 712}},
-        {"cut in width: higher by the bar", {1200, 500}, {1200, 518}},
-        {"cut in both: both grow, the room cuts them", {1270, 650}, {1288, 668}},
+        {"cut in width only: as wanted", {1200, 500}, {1200, 500}},
+        {"cut in both: wider, the room cuts it", {1270, 650}, {1288, 650}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,7 @@
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
-#include "ScreenFit.h"
+#include "tests/ScaledScreen.h"
 #include "app/CconfiguratorApp.h"
 #include "files/ConfigurationFile.h"
 #include "resources/ConfiguratorStrings.h"
@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -490,22 +489,13 @@ TEST_F(WindowTest, LoadedValuesOutsideTheirLimitsAreMarkedAndNotWritten) {
     EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning) << "corrected: the write goes ahead to its warning";
 }
 
-// The client area a screen of 1600 by 1000 scaled by 1.5 leaves the window: 1067 by 667 logical pixels,
-// less a panel of 26 and the frame.
-QSize scaledClient(const QWidget& window) {
-    const int barExtent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return ScreenFit::fitted(CconfiguratorDlg::kDesignedSize + QSize(10, 10), ScreenFit::kFrameAllowance,
-                             {0, 0, 1067, 641}, barExtent)
-        .size();
-}
-
 QRect inView(const QWidget& widget, const QRect& rect, const QScrollArea& area) {
     return QRect(widget.mapTo(area.viewport(), rect.topLeft()), rect.size());
 }
 
 TEST_F(WindowTest, OnAScaledScreenTheParameterAndItsEditorShowTogether) {
     auto window = open();
-    window->resize(scaledClient(*window));
+    window->resize(scaledscreen::client(*window, CconfiguratorDlg::kDesignedSize + QSize(10, 10)));
     QApplication::processEvents();
     auto* area = window->findChild<QScrollArea*>();
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "nothing lies off to the right";
@@ -526,22 +516,15 @@ TEST_F(WindowTest, OnAScaledScreenTheParameterAndItsEditorShowTogether) {
         const QWidget* widget = control<QWidget>(*window, id);
         EXPECT_TRUE(visible.contains(inView(*widget, widget->rect(), *area)));
     }
-    for (QWidget* widget : area->widget()->findChildren<QWidget*>()) {
-        bool numbered = false;
-        widget->objectName().toInt(&numbered);
-        if (!numbered || !widget->isVisibleTo(window.get()))
-            continue;
-        SCOPED_TRACE(widget->objectName().toStdString());
-        area->ensureWidgetVisible(widget, 0, 0);
-        EXPECT_TRUE(visible.contains(inView(*widget, widget->rect(), *area)));
-    }
+    const QStringList outside = scaledscreen::controlsOutOfView(*area);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(' ').toStdString();
 }
 
 // A window smaller still scrolls; turning the wheel over the step control or the table scrolls the window
 // until they have the focus.
 TEST_F(WindowTest, TheWheelScrollsTheWindowUnlessTheControlHasTheFocus) {
     auto window = open();
-    window->resize(scaledClient(*window).width(), 360);
+    window->resize(scaledscreen::client(*window, CconfiguratorDlg::kDesignedSize + QSize(10, 10)).width(), 360);
     QApplication::processEvents();
     auto* area = window->findChild<QScrollArea*>();
     QScrollBar* bar = area->verticalScrollBar();
@@ -553,11 +536,7 @@ TEST_F(WindowTest, TheWheelScrollsTheWindowUnlessTheControlHasTheFocus) {
     const int tableAt = table->verticalScrollBar()->value();
     for (QWidget* target : {static_cast<QWidget*>(step), static_cast<QWidget*>(table)}) {
         SCOPED_TRACE(target->objectName().toStdString());
-        area->ensureWidgetVisible(target, 0, 0);
-        bar->setValue(std::min(bar->value(), bar->maximum() - 1));
-        const int before = bar->value();
-        RealInput::wheel(*target, -1);
-        EXPECT_GT(bar->value(), before) << "the window scrolled down";
+        EXPECT_TRUE(scaledscreen::wheelScrollsTheWindow(*area, *target));
         EXPECT_EQ(window->model().value(row).nValue, 50) << "the value did not step";
         EXPECT_EQ(table->verticalScrollBar()->value(), tableAt) << "the table did not scroll";
     }

@@ -11,8 +11,7 @@
 #include "GraphEvents.h"
 #include "settings/PanelSettings.h"
 #include "platform/PanelSettingsGroup.h"
-#include "RealInput.h"
-#include "ScreenFit.h"
+#include "tests/ScaledScreen.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -225,39 +223,23 @@ TEST_F(CDataDlgTest, DeleteAsksAboutTheSelectedRowOnly) {
     EXPECT_EQ(control<QTableView>(window, DataDlgControl::fileList)->model()->rowCount(), 0);
 }
 
-// On a screen of 1600 by 1000 scaled by 1.5 (1067 by 667 logical pixels, less a panel of 26 and the frame)
-// the graph narrows and nothing lies off to the right; every control can be scrolled into view, and the wheel
+// On a screen of 1600 by 1000 scaled by 1.5 the graph narrows and nothing lies off to the right; every control can be scrolled into view, and the wheel
 // over a graph choice scrolls the window instead of changing the choice.
 TEST_F(CDataDlgTest, OnAScaledScreenNothingLiesOffToTheRightAndTheWheelScrollsTheWindow) {
     CDataDlg window(folder, state, settings, boxes);
     window.show();
-    const int barExtent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize designed = window.findChild<QScrollArea*>()->widget()->sizeHint();
-    window.resize(ScreenFit::fitted(designed, ScreenFit::kFrameAllowance, {0, 0, 1067, 641}, barExtent).size());
-    QCoreApplication::processEvents();
     auto* area = window.findChild<QScrollArea*>();
+    window.resize(scaledscreen::client(window, area->widget()->sizeHint()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    const QRect visible = area->viewport()->rect();
-    for (QWidget* widget : area->widget()->findChildren<QWidget*>()) {
-        bool numbered = false;
-        widget->objectName().toInt(&numbered);
-        if (!numbered || !widget->isVisibleTo(&window))
-            continue;
-        SCOPED_TRACE(widget->objectName().toStdString());
-        area->ensureWidgetVisible(widget, 0, 0);
-        EXPECT_TRUE(visible.contains(QRect(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size())));
-    }
+    const QStringList outside = scaledscreen::controlsOutOfView(*area);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(' ').toStdString();
     window.resize(window.width(), 400);
     QCoreApplication::processEvents();
-    QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
     auto* selection = control<QComboBox>(window, DataDlgControl::firstSelection);
-    area->ensureWidgetVisible(selection, 0, 0);
-    bar->setValue(std::min(bar->value(), bar->maximum() - 1));
-    const int before = bar->value();
-    RealInput::wheel(*selection, -1);
+    EXPECT_TRUE(scaledscreen::wheelScrollsTheWindow(*area, *selection));
     EXPECT_EQ(selection->currentIndex(), 0);
-    EXPECT_GT(bar->value(), before);
 }
 
 } // namespace

@@ -9,14 +9,13 @@
 #include "MainWindowFixture.h"
 #include "resources/PanelStrings.h"
 #include "RealInput.h"
-#include "ScreenFit.h"
+#include "tests/ScaledScreen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace {
 
@@ -171,29 +170,14 @@ TEST_F(MainWindowTest, ScrollBarsAppearOnlyWhenTheWindowIsSmaller) {
     EXPECT_EQ(area->horizontalScrollBar()->singleStep(), hidden / 10);
 }
 
-// The client area a screen of 1600 by 1000 scaled by 1.5 leaves the window: 1067 by 667 logical pixels,
-// less a panel of 26 and the frame.
-QSize scaledClient(const QWidget& window, QSize designed) {
-    const int barExtent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return ScreenFit::fitted(designed, ScreenFit::kFrameAllowance, {0, 0, 1067, 641}, barExtent).size();
-}
-
 TEST_F(MainWindowTest, OnAScaledScreenEveryControlCanBeScrolledIntoView) {
     openWindow();
     auto* area = window->findChild<QScrollArea*>();
-    window->resize(scaledClient(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
+    window->resize(scaledscreen::client(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
     QCoreApplication::processEvents();
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "nothing lies off to the right";
-    const QRect visible = area->viewport()->rect();
-    for (QWidget* widget : window->content()->findChildren<QWidget*>()) {
-        bool numbered = false;
-        widget->objectName().toInt(&numbered);
-        if (!numbered || !widget->isVisibleTo(window.get()))
-            continue;
-        SCOPED_TRACE(widget->objectName().toStdString());
-        area->ensureWidgetVisible(widget, 0, 0);
-        EXPECT_TRUE(visible.contains(QRect(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size())));
-    }
+    const QStringList outside = scaledscreen::controlsOutOfView(*area);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(' ').toStdString();
 }
 
 // Turning the wheel over a power selector or the alarm list scrolls the window while they have no focus;
@@ -201,18 +185,14 @@ TEST_F(MainWindowTest, OnAScaledScreenEveryControlCanBeScrolledIntoView) {
 TEST_F(MainWindowTest, OnAScaledScreenTheWheelScrollsTheWindowUnlessTheControlHasTheFocus) {
     openWindow();
     auto* area = window->findChild<QScrollArea*>();
-    window->resize(scaledClient(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
+    window->resize(scaledscreen::client(*window, DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits)));
     QCoreApplication::processEvents();
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the window scrolls";
     auto* selector = control<QComboBox>(powerSelector2);
     for (QWidget* target : {static_cast<QWidget*>(selector), control(alarmList)}) {
         SCOPED_TRACE(target->objectName().toStdString());
-        area->ensureWidgetVisible(target, 0, 0);
-        bar->setValue(std::min(bar->value(), bar->maximum() - 1));
-        const int before = bar->value();
-        RealInput::wheel(*target, -1);
-        EXPECT_GT(bar->value(), before) << "the window scrolled down";
+        EXPECT_TRUE(scaledscreen::wheelScrollsTheWindow(*area, *target));
         EXPECT_EQ(selector->currentIndex(), 0);
         EXPECT_FALSE(target->hasFocus());
     }
