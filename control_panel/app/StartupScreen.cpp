@@ -3,11 +3,20 @@
 #include "resources/PanelStrings.h"
 
 #include <QScreen>
-#include <QSizeF>
+#include <cmath>
 
-// Qt rounds the logical size to whole pixels, so the product may miss the screen's own size by a pixel.
+namespace {
+
+// Qt rounds the scaled size to whole pixels, so the product may lie half a pixel off the screen's own size;
+// of the two sizes it then lies between, screens have the even one.
+int ownPixels(int logical, qreal pixelRatio) {
+    return static_cast<int>(std::nearbyint(logical * pixelRatio)); // to nearest, halves to even
+}
+
+} // namespace
+
 QSize StartupScreen::resolution(QSize logical, qreal pixelRatio) {
-    return (QSizeF(logical) * pixelRatio).toSize();
+    return {ownPixels(logical.width(), pixelRatio), ownPixels(logical.height(), pixelRatio)};
 }
 
 QSize StartupScreen::resolution(const QScreen& screen) {

@@ -13,9 +13,8 @@ public:
     static constexpr QSize kSplashSize{500, 190};
 
     // The screen's resolution in its own pixels: the size Qt gives in scaled (logical) pixels times the
-    // scale, so a 1600 by 1000 screen scaled by 1.5 (1067 by 667 logical pixels) counts as about 1600 by
-    // 1000 (Qt's rounding of the logical size leaves it within a pixel). The windows scroll on a scaled
-    // screen; the question is about a screen with too few pixels.
+    // scale, so a 1600 by 1000 screen scaled by 1.5 (1067 by 667 logical pixels) counts as 1600 by 1000. The
+    // windows scroll on a scaled screen; the question is about a screen with too few pixels.
     static QSize resolution(QSize logical, qreal pixelRatio);
     static QSize resolution(const QScreen& screen);
 
