@@ -2,6 +2,7 @@
 #include "settings/AutostartEntry.h"
 #include "app/CCPL_VKP417Dlg.h"
 #include "app/CInitialDlg.h"
+#include "app/StartupScreen.h"
 #include "ControlName.h"
 #include "live/MainWindowControls.h"
 #include "settings/PanelSettingsStore.h"
@@ -204,6 +205,19 @@ TEST_F(PanelStartupTest, SplashRefusalEndsBeforeThePassword) {
     EXPECT_FALSE(mainWindowShown);
     SingleInstanceLock after(places.lockFile);
     EXPECT_TRUE(after.acquire());
+}
+
+// A scaled desktop starts as its screen's own pixels say: a 1600 by 1000 screen at 1.5 asks nothing, a
+// 1280 by 720 one at 1.5 asks with its own size.
+TEST_F(PanelStartupTest, AScaledScreenIsAskedAboutByItsOwnPixels) {
+    surroundings.screen = StartupScreen::resolution({1067, 667}, 1.5);
+    EXPECT_EQ(run({}), StartOutcome::MainWindowClosed);
+    EXPECT_TRUE(boxes.boxes.empty());
+    surroundings.screen = StartupScreen::resolution({853, 480}, 1.5);
+    boxes.answerNext(QMessageBox::No);
+    EXPECT_EQ(run({}), StartOutcome::SplashRefused);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("(1280 x 720)")));
 }
 
 TEST_F(PanelStartupTest, StartPasswordIsAskedOnlyWithBitOne) {
