@@ -43,6 +43,20 @@ std::vector<DesktopSession::Window> windowIds(const QString& text) {
 
 QString id(DesktopSession::Window window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
 
+// For a program built with AddressSanitizer: on X11, Qt's platform theme asks libdbus for a session bus
+// (there is none here), and libdbus keeps a buffer of that attempt to the end, which LeakSanitizer would
+// report as the program's leak and turn into exit status 1.
+QString leakSuppressions() {
+    static const QString path = [] {
+        const QString file = QDir::tempPath() + QStringLiteral("/vkp417-desktop-lsan-%1.supp").arg(::getuid());
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write("leak:libdbus-1.so\n");
+        return file;
+    }();
+    return path;
+}
+
 } // namespace
 
 DesktopSession::DesktopSession(QSize screen) : screen_(screen) {
@@ -125,6 +139,10 @@ QProcessEnvironment DesktopSession::environment(double scale, QProcessEnvironmen
         base.remove(QString::fromLatin1(variable));
     if (scale != 1.0)
         base.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    const QString leaks = base.value(QStringLiteral("LSAN_OPTIONS"));
+    base.insert(QStringLiteral("LSAN_OPTIONS"),
+                (leaks.isEmpty() ? QString() : leaks + ':') + QStringLiteral("print_suppressions=0:suppressions=") +
+                    leakSuppressions());
     return base;
 }
 

@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QThread>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -353,8 +354,21 @@ void CCPL_VKP417Dlg::reject() {
     QDialog::reject();
 }
 
+int CCPL_VKP417Dlg::exec() {
+    const int outer = ownLoopLevel_;
+    ownLoopLevel_ = QThread::currentThread()->loopLevel() + 1;
+    const int result = QDialog::exec();
+    ownLoopLevel_ = outer;
+    return result;
+}
+
 void CCPL_VKP417Dlg::terminate() {
     archive_.finishRecording();
+    if (ownLoopLevel_ >= 0 && QThread::currentThread()->loopLevel() > ownLoopLevel_) {
+        closeModalWindows();
+        QTimer::singleShot(10, this, &CCPL_VKP417Dlg::terminate);
+        return;
+    }
     shutDown();
     closeModalWindows();
     QDialog::reject();

@@ -61,10 +61,14 @@ public:
     bool isClosed() const { return closed_; }
 
 public slots:
+    // Runs the window modally, as the program does.
+    int exec() override;
     // Every way of closing ends here.
     void reject() override;
     // A termination signal (shutdown, logout, kill): what "Выход" does, without the question; windows and
-    // boxes still open above this one are closed unanswered, so that the program ends.
+    // boxes still open above this one are closed unanswered, so that the program ends. While one of them
+    // runs its event loop inside the code that opened it (which may hold the link, as connecting does while
+    // the port's error box shows), they are closed first and the close follows once those loops have ended.
     void terminate();
     // The window's one-second timer: clock, connection time, link supervision, notification icon (shown
     // once a notification area has appeared), the stay-on-top hint given back after the configurator.
@@ -127,4 +131,5 @@ private:
     int trayPicture_ = 0;
     QTimer tick_;
     bool closed_ = false;
+    int ownLoopLevel_ = -1; // the event loop level of exec(), while it runs
 };

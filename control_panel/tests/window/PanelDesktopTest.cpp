@@ -259,6 +259,27 @@ TEST_F(PanelOnDesktop, ConfiguratorComesInFrontOfAPanelThatStaysOnTop) {
         << "the panel does not stay on top again after the configurator";
 }
 
+// A termination signal while the port's error box of "Подключиться" is open (the box runs inside the open
+// of the port, which holds the link) ends the panel as "Выход" does, instead of leaving it waiting for
+// the link it holds itself.
+TEST_F(PanelOnDesktop, TerminationWhileThePortsErrorBoxIsOpenEndsThePanel) {
+    PanelSettings::setText(settings.wComPort, testenv::home() + "/no-such-port");
+    const std::optional<Window> main = startPanel();
+    ASSERT_TRUE(main);
+    clickMain(MainWindowControl::connectButton);
+    std::optional<Window> box;
+    ASSERT_TRUE(DesktopSession::eventually([&] {
+        for (Window window : desktop().windowsOf(pid()))
+            if (window != *main && desktop().transientFor(window) == main)
+                box = window;
+        return box.has_value();
+    })) << "no box about the port";
+    ::kill(pid_t(pid()), SIGTERM);
+    ASSERT_TRUE(panel_.waitForFinished(5000)) << "the panel did not end on SIGTERM with the box open";
+    EXPECT_EQ(panel_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(panel_.exitCode(), 0);
+}
+
 // Started before the notification area exists (as at log-on), the panel shows its icon once one appears.
 TEST_F(PanelOnDesktop, TrayIconAppearsWhenTheNotificationAreaStartsLater) {
     const std::optional<Window> main = startPanel();
