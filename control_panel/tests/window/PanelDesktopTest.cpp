@@ -18,6 +18,7 @@
 #include "settings/CSettingsDlg.h"
 #include "settings/PanelSettingsStore.h"
 #include "settings/SettingsDlgControls.h"
+#include "ScanStrings.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
@@ -189,9 +190,13 @@ TEST_F(PanelOnDesktop, StayOnTopTakesEffectAndThePanelGoesOnRunning) {
     EXPECT_FALSE(QFile::exists(temporary));
 }
 
-// The archive browser, the settings window and the about box name the main window as their owner, and the
-// browser stays in front of the main window when the main window is clicked.
+// The archive browser, the settings window and the about box name the main window as their owner, the
+// search window the settings window, and the browser stays in front of the main window when the main
+// window is clicked.
 TEST_F(PanelOnDesktop, OwnedWindowsStayInFrontOfTheMainWindow) {
+    SimulatorProcess relay;
+    ASSERT_FALSE(relay.link().isEmpty());
+    PanelSettings::setText(settings.wComPort, relay.link());
     settings.bTopMost = 1;
     const std::optional<Window> main = startPanel();
     ASSERT_TRUE(main);
@@ -211,8 +216,15 @@ TEST_F(PanelOnDesktop, OwnedWindowsStayInFrontOfTheMainWindow) {
     EXPECT_EQ(desktop().transientFor(*settingsWindow), main);
     EXPECT_TRUE(above(*settingsWindow, *main));
     desktop().key(QStringLiteral("Escape")); // does nothing in the settings window
-    const SettingsPlaces places = settingsPlaces(settings, {SettingsDlgControl::close});
+    const SettingsPlaces places = settingsPlaces(settings, {SettingsDlgControl::search, SettingsDlgControl::close});
     ASSERT_EQ(desktop().geometry(*settingsWindow).size(), places.size);
+    desktop().click(*settingsWindow, places.centres.at(SettingsDlgControl::search));
+    const std::optional<Window> search = panelWindow(ScanText::searchTitle);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(desktop().transientFor(*search), settingsWindow);
+    EXPECT_TRUE(above(*search, *settingsWindow));
+    desktop().key(QStringLiteral("Escape")); // "Отмена"
+    ASSERT_TRUE(DesktopSession::eventually([&] { return !desktop().viewable(*search); }, 5000));
     desktop().click(*settingsWindow, places.centres.at(SettingsDlgControl::close));
     ASSERT_TRUE(DesktopSession::eventually([&] { return !desktop().viewable(*settingsWindow); }, 5000));
 
