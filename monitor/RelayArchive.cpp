@@ -7,7 +7,7 @@
 
 RelayArchive::RelayArchive(const RelayState& relay, const QString& folder)
     : folder_(folder), source_(relay),
-      writer_(std::make_shared<ArchiveState>(), folder, ArchiveWriter::Hooks{source_, clock_, *this, {}}) {}
+      writer_(std::make_shared<ArchiveState>(), folder, ArchiveWriter::Hooks{source_, clock_, *this}) {}
 
 RelayArchive::~RelayArchive() { stop(); }
 

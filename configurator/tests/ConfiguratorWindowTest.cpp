@@ -9,7 +9,7 @@
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
-#include "tests/ScaledScreen.h"
+#include "ScaledScreen.h"
 #include "app/CconfiguratorApp.h"
 #include "files/ConfigurationFile.h"
 #include "resources/ConfiguratorStrings.h"

@@ -1,27 +1,26 @@
 #include "app/CCPL_VKP417Dlg.h"
 
-#include "settings/AutostartEntry.h"
-#include "app/CAboutDlg.h"
-#include "browser/CDataDlg.h"
-#include "widgets/CIconButton.h"
-#include "settings/CPasswordDlg.h"
-#include "settings/CSettingsDlg.h"
-#include "widgets/CXLabel.h"
-#include "widgets/CXListCtrl.h"
-#include "live/PanelScanLink.h"
 #include "ControlName.h"
-#include "live/DeviceAddress.h"
+#include "ScreenFit.h"
+#include "app/CAboutDlg.h"
 #include "app/DialogUnits.h"
 #include "app/HeatingTip.h"
-#include "live/MainWindowControls.h"
 #include "app/MainWindowLayout.h"
+#include "browser/CDataDlg.h"
+#include "journal/QtReportDesktop.h"
+#include "live/DeviceAddress.h"
+#include "live/MainWindowControls.h"
+#include "live/PanelScanLink.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelResources.h"
-#include "settings/PanelSettingsStore.h"
 #include "resources/PanelStrings.h"
-#include "journal/QtReportDesktop.h"
-#include "ScreenFit.h"
-#include "session/ConfiguratorLauncher.h"
+#include "settings/AutostartEntry.h"
+#include "settings/CPasswordDlg.h"
+#include "settings/CSettingsDlg.h"
+#include "settings/PanelSettingsStore.h"
+#include "widgets/CIconButton.h"
+#include "widgets/CXLabel.h"
+#include "widgets/CXListCtrl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,8 +31,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QThread>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -51,13 +50,14 @@ template <typename Widget> Widget* child(const QObject* window, int id) {
 } // namespace
 
 // A writer that ends after a creation or finishing error leaves button 1117 as it is: the notification tip
-// says that no recording is possible, and a press of 1117 offers to start the writer again (Part 4.2).
+// says that no recording is possible, and a press of 1117 offers to start the writer again.
 CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IReportDesktop* desktop,
                                QWidget* parent, WriterStart writerStart)
     : QDialog(parent), settings_(settings), boxes_(boxes), session_(settings, view_, boxes, passwordPrompt()),
       archive_(std::make_shared<ArchiveState>(), PanelFolders::archiveFolder(),
-               {archiveSource_, archiveClock_, archiveAlerts_, {}}),
-      writerStart_(writerStart ? std::move(writerStart) : [](ArchiveWriterThread& writer) { return writer.start(); }) {
+               {archiveSource_, archiveClock_, archiveAlerts_}),
+      writerStart_(writerStart ? std::move(writerStart)
+                               : [](ArchiveWriterThread& writer) { return writer.start(); }) {
     if (!desktop) {
         ownDesktop_ = std::make_unique<QtReportDesktop>(this);
         desktop = ownDesktop_.get();
@@ -66,9 +66,6 @@ CCPL_VKP417Dlg::CCPL_VKP417Dlg(PanelSettings& settings, IMessageBoxes& boxes, IR
         JournalReadout::Services{boxes, *desktop, session_.state(), session_.state()}, settings_);
 
     browser_ = std::make_unique<CDataDlg>(PanelFolders::archiveFolder(), archive_.state(), settings_, boxes_);
-    // A dialog to the window system, which is what gets its native window the owner (WM_TRANSIENT_FOR) that
-    // ownBrowser() names: Qt gives none to a plain window.
-    browser_->setWindowFlags((browser_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 
     setWindowTitle(PanelText::mainCaption);
     setWindowIcon(PanelResources::icon(PanelResources::kProgramIcon));
@@ -174,7 +171,8 @@ void CCPL_VKP417Dlg::connectButtons() {
             &CCPL_VKP417Dlg::showAbout);
     connect(child<QPushButton>(this, MainWindowControl::exitButton), &QPushButton::clicked, this,
             &CCPL_VKP417Dlg::reject);
-    connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this, &CCPL_VKP417Dlg::takeAddress);
+    connect(child<QLineEdit>(this, deviceAddress), &QLineEdit::textChanged, this,
+            &CCPL_VKP417Dlg::takeAddress);
 }
 
 // A text that is no slave address (empty, 0, above 247) is refused: the field turns red and the address in
@@ -198,7 +196,7 @@ void CCPL_VKP417Dlg::showClock() {
     view_.setText(MainWindowControl::clock, QDateTime::currentDateTime().toString(PanelText::clockFormat));
 }
 
-// Opening step 7: with or without a writer, button 1117 is enabled, since the browser always exists; a press
+// At the opening, with or without a writer, button 1117 is enabled, since the browser always exists; a press
 // while the writer does not run offers to start it again.
 void CCPL_VKP417Dlg::startArchive() {
     startWriter();
@@ -231,7 +229,7 @@ void CCPL_VKP417Dlg::setStaysOnTop(bool on) {
 // "Поверх всех окон" holds except while a configurator that the panel started runs: the configurator's
 // windows are ordinary ones, which a window above all others would keep covered.
 void CCPL_VKP417Dlg::followConfigurator() {
-    setStaysOnTop(settings_.bTopMost != 0 && !ConfiguratorLauncher::anyRunning());
+    setStaysOnTop(settings_.bTopMost != 0 && !session_.configuratorRunning());
 }
 
 PasswordGuard::Prompt CCPL_VKP417Dlg::passwordPrompt() {
@@ -253,7 +251,9 @@ void CCPL_VKP417Dlg::openSettings() {
                 session_.state(), port.toStdU16String(),
                 PanelScanLink::Line{settings_.nDataBits, settings_.nParity, settings_.nStopBits});
         },
-        [this] { return session_.state().isConnected.load() != 0 || session_.state().journalBusy.load() != 0; });
+        [this] {
+            return session_.state().isConnected.load() != 0 || session_.state().journalBusy.load() != 0;
+        });
     connect(&dialog, &CSettingsDlg::topMostSettled, this, [this] { followConfigurator(); });
     connect(&dialog, &CSettingsDlg::lineSpeedSettled, this, [this] { session_.showLineSpeed(); });
     connect(&dialog, &CSettingsDlg::deviceAddressSettled, this, [this](int address) {
@@ -263,7 +263,7 @@ void CCPL_VKP417Dlg::openSettings() {
 }
 
 // Button 1117: the password (only to show a hidden browser), then, while the writer does not run, the
-// start-and-ask loop, whose "Нет" disables the button (Parts 4.2 and 4.3); the browser shows either way.
+// start-and-ask loop, whose "Нет" disables the button; the browser shows either way.
 void CCPL_VKP417Dlg::openArchiveBrowser() {
     if (browser_->isHidden() && !PasswordGuard::allows(settings_, PasswordPlace::Archive, passwordPrompt()))
         return;

@@ -5,9 +5,8 @@
 // journal read-out of button 1104 and the notification-area icon. Worker threads never touch its
 // widgets: their updates come through the session's queued view and posted calls.
 //
-// Closing (close box, "Выход", the fatal path of connecting; Escape does nothing, Part 2.4 names no key for
-// it): recording is switched off and the
-// temporary archive file finished; while connected the user is asked, and "Нет" keeps the window open;
+// Closing (close box, "Выход", the fatal path of connecting; Escape does nothing): recording is switched off
+// and the temporary archive file finished; while connected the user is asked, and "Нет" keeps the window open;
 // then the port is closed, the polling thread, a running journal read-out and the writer are ended and
 // joined, the power choices are stored and the notification icon removed. No thread outlives the window.
 
@@ -40,7 +39,7 @@ public:
     static constexpr QSize kDesignedUnits{685, 438};
     static constexpr int kTickMs = 1000;
 
-    // How the archive writer's thread is started (opening step 7 and button 1117): its own start() unless
+    // How the archive writer's thread is started (at the opening and by button 1117): its own start() unless
     // given; false when no thread could be started.
     using WriterStart = std::function<bool(ArchiveWriterThread&)>;
 

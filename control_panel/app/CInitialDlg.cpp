@@ -3,10 +3,10 @@
 #include "app/SplashControls.h"
 
 #include "IMessageBoxes.h"
+#include "app/StartupScreen.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelResources.h"
 #include "resources/PanelStrings.h"
-#include "app/StartupScreen.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,8 +15,8 @@
 
 CInitialDlg::Surroundings CInitialDlg::current() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return {screen->size(), screen->availableGeometry().size(), PanelFolders::settingsFolder(),
-            PanelFolders::archiveFolder()};
+    return {StartupScreen::resolution(*screen), screen->availableGeometry().size(),
+            PanelFolders::settingsFolder(), PanelFolders::archiveFolder()};
 }
 
 CInitialDlg::CInitialDlg(IMessageBoxes& boxes, Surroundings surroundings)

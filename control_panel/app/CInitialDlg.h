@@ -17,8 +17,8 @@ public:
     static constexpr int kShowMilliseconds = 3000;
 
     struct Surroundings {
-        QSize screen;         // whole screen, for the size check
-        QSize workArea;       // usable part of the screen, for the placement
+        QSize screen;   // whole screen in its own pixels, for the size check
+        QSize workArea; // usable part of the screen, for the placement
         QString settingsFolder;
         QString archiveFolder;
     };

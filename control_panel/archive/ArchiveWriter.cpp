@@ -130,7 +130,5 @@ void ArchiveWriter::waitWhilePaused() {
 bool ArchiveWriter::fail(const QString& text) {
     state_.tempFileOpen = 0;
     hooks_.alerts.alert(PanelText::errorCaption, text, IArchiveAlerts::Severity::Critical);
-    if (hooks_.disableDatabaseButton)
-        hooks_.disableDatabaseButton();
     return false;
 }

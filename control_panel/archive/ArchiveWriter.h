@@ -7,11 +7,10 @@
 // one of a recording is told through the alerts; the recording goes on. A file that holds the most
 // records a file may have is finished like one at midnight.
 //
-// Failures (the temporary file cannot be created or finished) are told through the alerts, after
-// which the database button is disabled through the callback and run() returns. Both are called on the
-// writer's thread after the shared state has been settled (tempFileOpen clear), so a window waiting for
-// the writer never waits for the box; the program's alerts must therefore not need that window's thread to
-// return (post them).
+// Failures (the temporary file cannot be created or finished) are told through the alerts, after which
+// run() returns. The alert is raised on the writer's thread after the shared state has been settled
+// (tempFileOpen clear), so a window waiting for the writer never waits for the box; the program's alerts must
+// therefore not need that window's thread to return (post them).
 
 #include "archive/ArchiveState.h"
 #include "archive/TemporaryArchive.h"
@@ -30,7 +29,6 @@ public:
         IArchiveSource& source;
         IArchiveClock& clock;
         IArchiveAlerts& alerts;
-        std::function<void()> disableDatabaseButton;
     };
 
     ArchiveWriter(ArchiveState& state, QString folder, Hooks hooks);

@@ -1,28 +1,28 @@
 #include "browser/CDataDlg.h"
 
-#include "browser/AlarmHistory.h"
+#include "ControlName.h"
+#include "IMessageBoxes.h"
+#include "ScreenFit.h"
+#include "VKP417DLL.h"
+#include "WheelGuard.h"
 #include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveState.h"
-#include "widgets/CColorRect.h"
+#include "browser/AlarmHistory.h"
 #include "browser/CGraphMix.h"
-#include "widgets/CIconButton.h"
-#include "widgets/CXListCtrl.h"
-#include "ControlName.h"
 #include "browser/DataDlgControls.h"
-#include "IMessageBoxes.h"
-#include "resources/PanelResources.h"
-#include "settings/PanelSettings.h"
-#include "resources/PanelStrings.h"
 #include "browser/RecordInterval.h"
 #include "browser/RecordingButtons.h"
-#include "ScreenFit.h"
-#include "WheelGuard.h"
-#include "VKP417DLL.h"
+#include "resources/PanelResources.h"
+#include "resources/PanelStrings.h"
+#include "settings/PanelSettings.h"
+#include "widgets/CColorRect.h"
+#include "widgets/CIconButton.h"
+#include "widgets/CXListCtrl.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,13 +75,16 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     setObjectName(controlName(DataDlgControl::dialog));
     setWindowTitle(PanelText::browserCaption);
     setWindowIcon(PanelResources::icon(kWindowIcon));
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // A dialog to the window system: Qt passes the owner the panel names for its native window on as
+    // WM_TRANSIENT_FOR only to dialogs, and that keeps the browser in front of the panel.
+    setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     applyLook(settings);
 
     auto* leftSide = new QWidget;
     // As wide as the alarm history's columns, with room for the list's frame and scroll bar.
-    leftSide->setMinimumWidth(std::accumulate(std::begin(kHistoryColumnWidths), std::end(kHistoryColumnWidths), 0) +
-                              kListAllowance);
+    leftSide->setMinimumWidth(
+        std::accumulate(std::begin(kHistoryColumnWidths), std::end(kHistoryColumnWidths), 0) +
+        kListAllowance);
     auto* left = new QVBoxLayout(leftSide);
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(buildFiles(), 1);
@@ -145,7 +148,8 @@ QWidget* CDataDlg::buildFiles() {
     fileView_->horizontalHeader()->setStretchLastSection(true);
     // The designed widths, or wider where the window's font needs it.
     connect(&fileModel_, &QAbstractItemModel::modelReset, this, &CDataDlg::fitFileColumns);
-    connect(fileView_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { loadRow(index.row()); });
+    connect(fileView_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { loadRow(index.row()); });
 
     auto* refresh = textButton(PanelText::browserRefresh, DataDlgControl::refresh);
     auto* remove = textButton(PanelText::browserDelete, DataDlgControl::deleteFile);
@@ -169,7 +173,8 @@ QWidget* CDataDlg::buildFiles() {
 void CDataDlg::fitFileColumns() {
     fileView_->resizeColumnsToContents();
     for (int column = 0; column < ArchiveFileModel::columnCount_; ++column)
-        fileView_->setColumnWidth(column, std::max(fileView_->columnWidth(column), kFileColumnWidths[column]));
+        fileView_->setColumnWidth(column,
+                                  std::max(fileView_->columnWidth(column), kFileColumnWidths[column]));
 }
 
 CIconButton* CDataDlg::iconButton(int id, int icon, const QString& tip) {
@@ -194,7 +199,8 @@ QWidget* CDataDlg::buildRecording() {
     connect(stopButton_, &QPushButton::clicked, this, &CDataDlg::stop);
 
     interval_ = numbered(new QLineEdit(QString::number(stored_.intervalSeconds())), DataDlgControl::interval);
-    interval_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), interval_));
+    interval_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), interval_));
     interval_->setMaximumWidth(kMaximumWidth);
     connect(interval_, &QLineEdit::textEdited, this, &CDataDlg::intervalEdited);
     autoRecord_ = numbered(new QCheckBox(PanelText::browserAutoRecord), DataDlgControl::autoRecord);
@@ -245,8 +251,10 @@ QWidget* CDataDlg::buildGraphTools() {
     connect(button(DataDlgControl::zoomSelection), &QPushButton::clicked, this,
             [this] { graph_->setTool(CGraphMix::zoomSelection); });
     connect(button(DataDlgControl::wholeDay), &QPushButton::clicked, this, [this] { graph_->wholeDay(); });
-    connect(button(DataDlgControl::scrollLeft), &QPushButton::clicked, this, [this] { graph_->scrollLeft(); });
-    connect(button(DataDlgControl::scrollRight), &QPushButton::clicked, this, [this] { graph_->scrollRight(); });
+    connect(button(DataDlgControl::scrollLeft), &QPushButton::clicked, this,
+            [this] { graph_->scrollLeft(); });
+    connect(button(DataDlgControl::scrollRight), &QPushButton::clicked, this,
+            [this] { graph_->scrollRight(); });
     return box;
 }
 

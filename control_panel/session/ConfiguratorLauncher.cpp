@@ -6,17 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <algorithm>
 #include <csignal>
-#include <vector>
 
 namespace {
-
-// The configurators started by this process and not yet seen ended (GUI thread).
-std::vector<pid_t>& started() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
 
 // Detached, the configurator is no child of the panel: once ended it is reaped by the system's first process,
 // which in a container may never do it; a zombie has ended all the same.
@@ -48,14 +40,7 @@ void ConfiguratorLauncher::start() {
     qint64 pid = 0;
     if (QProcess::startDetached(program_, {}, QString(), &pid)) {
         pid_ = static_cast<pid_t>(pid);
-        started().push_back(pid_);
     } else {
         qCDebug(lcPoll) << "configurator not started:" << program_;
     }
-}
-
-bool ConfiguratorLauncher::anyRunning() {
-    std::vector<pid_t>& pids = started();
-    pids.erase(std::remove_if(pids.begin(), pids.end(), [](pid_t pid) { return !alive(pid); }), pids.end());
-    return !pids.empty();
 }

@@ -12,14 +12,11 @@ public:
     // The configurator in the panel's own folder.
     static QString besideProgram();
 
-    // Whether the configurator started last still runs (it is forgotten once it has ended).
+    // Whether the configurator started last still runs (it is forgotten once it has ended). The main window
+    // lowers its stay-on-top hint meanwhile, so that the configurator's windows can come in front of it.
     bool running();
     // Starts it with no arguments; a failure to start is not reported.
     void start();
-
-    // Whether a configurator that a launcher of this process started still runs (GUI thread). The main window
-    // lowers its stay-on-top hint meanwhile, so that the configurator's windows can come in front of it.
-    static bool anyRunning();
 
 private:
     QString program_;

@@ -56,6 +56,8 @@ public:
     void resetAlarms();
     void restartDevice();
     void startConfigurator();
+    // Whether the configurator started last still runs.
+    bool configuratorRunning() { return configurator_.running(); }
 
 private:
     PanelSettings& settings_;

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     SystemArchiveClock clock;
     StderrMessageBoxes boxes;
     ArchiveAlertBoxes alerts{boxes};
-    ArchiveWriter writer(state, args[2], {source, clock, alerts, {}});
+    ArchiveWriter writer(state, args[2], {source, clock, alerts});
     writer.run();
     dll_comClose();
     return 0;

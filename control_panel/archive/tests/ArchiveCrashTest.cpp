@@ -53,7 +53,7 @@ TEST(ArchiveCrash, KilledRecordingIsFinishedWithItsWholeRecordsAtTheNextStart) {
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
     ArchiveAlertBoxes alerts{boxes};
-    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, alerts, {}});
+    ArchiveWriterThread writer(std::make_shared<ArchiveState>(), folder, {source, clock, alerts});
     ASSERT_TRUE(writer.start());
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile::exists(folder + '/' + recovered); }));
     ASSERT_TRUE(archivefiles::eventually([&] { return QFile(temporary).size() >= 48 + 196; }));

@@ -340,7 +340,7 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     ScriptedMessageBoxes boxes;
     ArchiveAlertBoxes alerts{boxes};
     auto state = std::make_shared<ArchiveState>();
-    ArchiveWriterThread writer(state, folder, {source, clock, alerts, {}});
+    ArchiveWriterThread writer(state, folder, {source, clock, alerts});
     ASSERT_TRUE(writer.start());
     state->record();
     ASSERT_TRUE(archivefiles::eventually(

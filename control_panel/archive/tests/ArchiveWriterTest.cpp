@@ -50,7 +50,6 @@ protected:
     CountingSource source;
     ScriptedMessageBoxes boxes;
     ArchiveAlertBoxes alerts{boxes};
-    int disabled = 0;
     std::unique_ptr<FakeArchiveClock> clock;
 
     void setUpRecording(const QDateTime& start, std::uint32_t interval, bool autoRecord = true) {
@@ -66,7 +65,7 @@ protected:
         clock->at(when + 5s, [this] { state.archiveRunning = 0; });
     }
     void run(const QString& where) {
-        ArchiveWriter writer(state, where, {source, *clock, alerts, [this] { ++disabled; }});
+        ArchiveWriter writer(state, where, {source, *clock, alerts});
         writer.run();
         EXPECT_EQ(state.archiveRunning, 0);
         EXPECT_EQ(state.recordState, 0);
@@ -84,7 +83,6 @@ protected:
         EXPECT_EQ(boxes.boxes[0].text, text);
         EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
         EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Ok);
-        EXPECT_EQ(disabled, 1);
     }
 };
 
@@ -107,7 +105,6 @@ TEST_F(ArchiveWriterTest, TenSecondIntervalGivesSixRecordsAMinuteTheFirstAtTheSt
         EXPECT_EQ(r.nValue[45], n);
     }
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(disabled, 0);
 }
 
 TEST_F(ArchiveWriterTest, MidnightStartsANewFileWithoutLosingARecord) {
@@ -212,7 +209,6 @@ TEST_F(ArchiveWriterTest, FullDiskDropsRecordsCountedAndToldOncePerRecording) {
                   PanelText::archiveRecordsDropped.arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
         EXPECT_EQ(box.icon, QMessageBox::Warning);
     }
-    EXPECT_EQ(disabled, 0);
 }
 
 TEST_F(ArchiveWriterTest, MissingFolderIsACreationErrorThatEndsTheWriter) {
@@ -245,7 +241,6 @@ TEST_F(ArchiveWriterTest, FinishingErrorsAtStopAndAtMidnightEndTheWriter) {
         SCOPED_TRACE(c.what);
         folder = archivefiles::freshFolder();
         boxes.boxes.clear();
-        disabled = 0;
         setUpRecording(c.start, 1);
         clock->at(2500ms, [this] {
             QFile temporary(folder + '/' + ArchiveFileName::temporary());

@@ -35,7 +35,6 @@ protected:
     SystemArchiveClock clock;
     ScriptedMessageBoxes boxes;
     ArchiveAlertBoxes alerts{boxes};
-    std::atomic<int> disabled{0};
     std::shared_ptr<ArchiveState> state = std::make_shared<ArchiveState>();
 
     void SetUp() override {
@@ -44,7 +43,7 @@ protected:
         ASSERT_TRUE(ArchiveSettingsStore::save(settings));
     }
     ArchiveWriter::Hooks hooks() {
-        return {source, clock, alerts, [this] { ++disabled; }};
+        return {source, clock, alerts};
     }
     QString temporary() const { return folder + '/' + ArchiveFileName::temporary(); }
 };
@@ -85,7 +84,7 @@ public:
 // millisecond), and still follows each change at once.
 TEST_F(ArchiveWriterThreadTest, AnIdleOrPausedWriterSleepsUntilTheStateChanges) {
     CountingClock counting;
-    ArchiveWriterThread writer(state, folder, {source, counting, alerts, {}});
+    ArchiveWriterThread writer(state, folder, {source, counting, alerts});
     ASSERT_TRUE(writer.start());
     const auto idleFor = [&](const char* what) {
         SCOPED_TRACE(what);
@@ -134,7 +133,6 @@ TEST_F(ArchiveWriterThreadTest, AfterAFailureTheStateOutlivesTheThreadAndANewSta
     ASSERT_TRUE(writer.start());
     state->record();
     ASSERT_TRUE(archivefiles::eventually([&] { return state->archiveRunning == 0; }));
-    EXPECT_EQ(disabled, 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, PanelText::archiveCreateFailed);
     EXPECT_EQ(state->recordState, 0);

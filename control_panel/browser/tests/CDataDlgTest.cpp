@@ -11,7 +11,7 @@
 #include "GraphEvents.h"
 #include "settings/PanelSettings.h"
 #include "platform/PanelSettingsGroup.h"
-#include "tests/ScaledScreen.h"
+#include "ScaledScreen.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 

@@ -399,9 +399,11 @@ TEST_F(SessionTest, ConfiguratorRunsOnceAtATime) {
     EXPECT_EQ(prompts, 1);
     settings.bPassword = 0;
     QFile(dir + "/stop").open(QIODevice::WriteOnly);
+    // A configurator started here sees the stop mark and ends at once, so the next pass may start another
+    // before this one has counted the second start.
     ASSERT_TRUE(waitFor([&] {
         session->startConfigurator();
-        return starts() == 2;
+        return starts() >= 2;
     }));
     QFile::remove(dir + "/stop");
     QFile(dir + "/stop").open(QIODevice::WriteOnly);

@@ -82,8 +82,8 @@ TEST_F(MainWindowInput, EnterInTheAddressFieldTakesTheAddressAndOpensNoAboutBox)
     EXPECT_TRUE(aboutBoxShown());
 }
 
-// Part 2.4 closes the window by its close box, "Выход" and the fatal path of connecting: Escape is none of
-// them, with the focus anywhere.
+// The window closes by its close box, "Выход" and the fatal path of connecting: Escape is none of them,
+// with the focus anywhere.
 TEST_F(MainWindowInput, EscapeLeavesTheWindowOpenWithoutAQuestion) {
     open();
     RealInput::key(*window, Qt::Key_Escape);

@@ -9,7 +9,7 @@
 #include "MainWindowFixture.h"
 #include "resources/PanelStrings.h"
 #include "RealInput.h"
-#include "tests/ScaledScreen.h"
+#include "ScaledScreen.h"
 
 #include <QApplication>
 #include <QComboBox>

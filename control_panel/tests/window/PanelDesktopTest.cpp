@@ -7,21 +7,21 @@
 // The places of the main window's buttons come from its layout (fixed in dialog units); those of the
 // settings window from the same window built here with the font the X11 platform gives (Sans Serif, 9
 // points), checked against the real window's size.
-#include "archive/ArchiveFileName.h"
-#include "archive/ArchiveSettingsStore.h"
 #include "ControlName.h"
 #include "DesktopSession.h"
+#include "ScanStrings.h"
+#include "ScriptedMessageBoxes.h"
+#include "SimulatorProcess.h"
+#include "TestEnvironment.h"
 #include "app/MainWindowLayout.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveSettingsStore.h"
 #include "live/MainWindowControls.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelStrings.h"
 #include "settings/CSettingsDlg.h"
 #include "settings/PanelSettingsStore.h"
 #include "settings/SettingsDlgControls.h"
-#include "ScanStrings.h"
-#include "ScriptedMessageBoxes.h"
-#include "SimulatorProcess.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,11 +99,12 @@ protected:
 
     DesktopSession& desktop() { return *desktop_; }
 
-    // Stores `settings` and starts the panel on the desktop; its main window once the splash has gone.
-    std::optional<Window> startPanel() {
+    // Stores `settings` and starts the panel on the desktop at `scale`; its main window once the splash has
+    // gone.
+    std::optional<Window> startPanel(double scale = 1.0) {
         if (!PanelSettingsStore::save(settings))
             return std::nullopt;
-        panel_.setProcessEnvironment(desktop().environment());
+        panel_.setProcessEnvironment(desktop().environment(scale));
         panel_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         panel_.setStandardOutputFile(QProcess::nullDevice());
         panel_.start(program("CPL_VKP417_Lift"), {});
@@ -159,6 +160,15 @@ protected:
 
 DesktopSession* PanelOnDesktop::desktop_ = nullptr;
 
+// A screen of 1600 by 1000 pixels scaled by 1.5 is large enough: the panel opens its main window after the
+// splash, without the question about a small screen (Qt gives such a screen as 1067 by 667).
+TEST_F(PanelOnDesktop, AScaledLargeScreenStartsWithoutTheScreenQuestion) {
+    const std::optional<Window> main = startPanel(1.5);
+    ASSERT_TRUE(main) << "no main window: the panel asked about the screen or did not start";
+    for (Window window : desktop().windowsOf(pid()))
+        EXPECT_EQ(desktop().title(window), PanelText::mainCaption) << "a window besides the main window";
+}
+
 // "Поверх всех окон" ticked and saved, then unticked and saved: each time the panel goes on running with its
 // main window shown, above all other windows or not, and records on; only "Выход" ends it, with status 0 and
 // the recording finished (no temporary file left).
@@ -174,7 +184,8 @@ TEST_F(PanelOnDesktop, StayOnTopTakesEffectAndThePanelGoesOnRunning) {
     ASSERT_TRUE(DesktopSession::eventually([&] { return QFile::exists(temporary); }));
 
     changeSettings({SettingsDlgControl::topMost});
-    EXPECT_TRUE(stillRunning(1500)) << "the panel ended when the settings window applied \"Поверх всех окон\"";
+    EXPECT_TRUE(stillRunning(1500))
+        << "the panel ended when the settings window applied \"Поверх всех окон\"";
     ASSERT_TRUE(desktop().viewable(*main));
     EXPECT_TRUE(DesktopSession::eventually([&] { return staysOnTop(*main); }, 3000));
 
@@ -216,7 +227,8 @@ TEST_F(PanelOnDesktop, OwnedWindowsStayInFrontOfTheMainWindow) {
     EXPECT_EQ(desktop().transientFor(*settingsWindow), main);
     EXPECT_TRUE(above(*settingsWindow, *main));
     desktop().key(QStringLiteral("Escape")); // does nothing in the settings window
-    const SettingsPlaces places = settingsPlaces(settings, {SettingsDlgControl::search, SettingsDlgControl::close});
+    const SettingsPlaces places =
+        settingsPlaces(settings, {SettingsDlgControl::search, SettingsDlgControl::close});
     ASSERT_EQ(desktop().geometry(*settingsWindow).size(), places.size);
     desktop().click(*settingsWindow, places.centres.at(SettingsDlgControl::search));
     const std::optional<Window> search = panelWindow(ScanText::searchTitle);
@@ -258,8 +270,11 @@ TEST_F(PanelOnDesktop, ConfiguratorComesInFrontOfAPanelThatStaysOnTop) {
         20000))
         << "the configurator did not open";
     const qint64 configuratorPid =
-        desktop().tool("xprop", {"-notype", "-id", QString::number(*configurator), "_NET_WM_PID"})
-            .section('=', 1).trimmed().toLongLong();
+        desktop()
+            .tool("xprop", {"-notype", "-id", QString::number(*configurator), "_NET_WM_PID"})
+            .section('=', 1)
+            .trimmed()
+            .toLongLong();
     ASSERT_GT(configuratorPid, 0);
     others_.push_back(configuratorPid);
     EXPECT_TRUE(DesktopSession::eventually([&] { return above(*configurator, *main); }, 3000))
@@ -311,7 +326,8 @@ TEST_F(PanelOnDesktop, TrayIconAppearsWhenTheNotificationAreaStartsLater) {
         }
         return false;
     };
-    EXPECT_TRUE(DesktopSession::eventually(embedded, 5000)) << "no icon of the panel in the notification area";
+    EXPECT_TRUE(DesktopSession::eventually(embedded, 5000))
+        << "no icon of the panel in the notification area";
 }
 
 } // namespace
