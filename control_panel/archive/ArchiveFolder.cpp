@@ -3,9 +3,10 @@
 #include "archive/ArchiveCheck.h"
 #include "archive/ArchiveFileName.h"
 #include "archive/ArchiveFileReader.h"
+#include "archive/FileNameBytes.h"
 
-#include <QDir>
-#include <QFile>
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +53,23 @@ ArchiveListing inspect(const ArchiveFileReader& file, const QString& name) {
     return entry;
 }
 
+// The names in folder that end in ".db" in any case, read by the folder's bytes so that a name that is no
+// UTF-8 is among them, in the order of their decoded names.
+QStringList archiveNames(const QString& folder) {
+    QStringList names;
+    DIR* const dir = ::opendir(FileNameBytes::encode(folder).constData());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = FileNameBytes::decode(QByteArray(entry->d_name));
+        if (name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
 bool listable(ArchiveFileReader::Opening opening) {
     return opening == ArchiveFileReader::Opening::opened || opening == ArchiveFileReader::Opening::tooLarge;
 }
@@ -60,9 +78,7 @@ bool listable(ArchiveFileReader::Opening opening) {
 
 std::vector<ArchiveListing> ArchiveFolder::list(const QString& folder) {
     std::vector<ArchiveListing> entries;
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
+    for (const QString& name : archiveNames(folder)) {
         if (name == ArchiveFileName::temporary())
             continue;
         const ArchiveFileReader file(folder + '/' + name);
@@ -102,5 +118,5 @@ bool ArchiveFolder::isArchiveName(const QString& fileName) {
 }
 
 bool ArchiveFolder::remove(const QString& folder, const QString& fileName) {
-    return isArchiveName(fileName) && QFile::remove(folder + '/' + fileName);
+    return isArchiveName(fileName) && ::unlink(FileNameBytes::encode(folder + '/' + fileName).constData()) == 0;
 }

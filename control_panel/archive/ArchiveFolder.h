@@ -24,8 +24,9 @@ struct ArchiveLoad {
 
 class ArchiveFolder {
 public:
-    // Every "*.db" file of folder by name, except the temporary file, files that cannot be opened and
-    // anything but regular files. A file check would refuse for its header, its size (whole records, at most
+    // Every file of folder whose name ends in ".db" in any case, in the order of the names, except the
+    // temporary file, files that cannot be opened and anything but regular files. The folder is read by its
+    // bytes, so a name that is no UTF-8 is listed too (decoded, FileNameBytes). A file check would refuse for its header, its size (whole records, at most
     // ArchiveFormat::kMaxFileSize) or its first or last record is damaged; no more of a file is read.
     static std::vector<ArchiveListing> list(const QString& folder);
 
@@ -33,7 +34,7 @@ public:
     // but a regular file cannot be opened; a file larger than ArchiveFormat::kMaxFileSize is damaged.
     static ArchiveLoad load(const QString& path);
 
-    // Deletes a finished archive file of the folder by its name; false for any other name.
+    // Deletes a finished archive file of the folder by the bytes of its name; false for any other name.
     static bool remove(const QString& folder, const QString& fileName);
     // A name of a finished file in the folder itself: ends in ".db", holds no '/', is not the temporary file.
     static bool isArchiveName(const QString& fileName);

@@ -7,8 +7,8 @@
 #include "archive/FileNameBytes.h"
 #include "platform/PanelFolders.h"
 
-#include <QFileInfo>
 #include <climits>
+#include <sys/stat.h>
 
 using namespace ArchiveToolText;
 
@@ -24,6 +24,12 @@ bool asksForHelp(const QStringList& args) {
 // A name never reaches the terminal raw: an escape sequence or a line break in it would forge output.
 QString problem(const QString& path, const QString& text) {
     return problemLine.arg(FileNameBytes::shown(path), text);
+}
+
+// By the bytes of its name, as the listing reads it.
+bool isFolder(const QString& path) {
+    struct stat status {};
+    return ::stat(FileNameBytes::encode(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 QString listingLine(const ArchiveListing& entry) {
@@ -81,7 +87,7 @@ int ArchiveTool::run(const QStringList& args) {
 
 int ArchiveTool::list(const QStringList& args) {
     const QString folder = args.isEmpty() ? PanelFolders::archiveFolder() : args.first();
-    if (!QFileInfo(folder).isDir()) {
+    if (!isFolder(folder)) {
         err_ << problem(folder, noFolder);
         return kFailure;
     }

@@ -1,6 +1,8 @@
 #include "archive/ArchiveTool.h"
 #include "archive/ArchiveCsv.h"
 #include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/FileNameBytes.h"
 #include "ArchiveFiles.h"
 #include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveAlertBoxes.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -217,8 +220,11 @@ TEST_F(ArchiveToolTest, NamesAreOpenedByTheirBytesAndShownEscaped) {
     };
     const ArchiveDay day{5, 3, 2024};
     const QByteArray sound = archivefiles::file(day, {sample(1)});
-    const QByteArray soundFolder = QFile::encodeName(path("sound")), tornFolder = QFile::encodeName(path("torn"));
-    ASSERT_TRUE(QDir().mkpath(path("sound")) && QDir().mkpath(path("torn")));
+    // The folder of the sound files has a name that is no UTF-8 either.
+    const QByteArray soundFolder = QFile::encodeName(path("sound")) + "\xE9",
+                     tornFolder = QFile::encodeName(path("torn"));
+    ASSERT_EQ(::mkdir(soundFolder.constData(), 0700), 0);
+    ASSERT_TRUE(QDir().mkpath(path("torn")));
     QStringList listed;
     for (const auto& [bytes, shown] : names) {
         SCOPED_TRACE(shown.toStdString());
@@ -236,20 +242,24 @@ TEST_F(ArchiveToolTest, NamesAreOpenedByTheirBytesAndShownEscaped) {
         const ByteRun tornDump = runWithBytes({"dump", tornFolder + '/' + bytes});
         EXPECT_EQ(tornDump.status, 1);
         EXPECT_EQ(QString::fromUtf8(tornDump.err), tornLine);
-        if (QString::fromUtf8(bytes).toUtf8() == bytes)
-            listed << shown + QStringLiteral("\t05.03.2024\t01:07:13\t1");
+        listed << shown + QStringLiteral("\t05.03.2024\t01:07:13\t1");
     }
-    // The folder's listing names its files by their decoded names: those that are UTF-8.
+    // The folder's listing reads the folder by its bytes: a name that is no UTF-8 is listed too, escaped.
     const ByteRun list = runWithBytes({"list", soundFolder});
     EXPECT_EQ(list.status, 0);
     QStringList rows = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
     rows.sort();
     listed.sort();
     EXPECT_EQ(rows, listed);
-    // Qt's own removal of the test's folder cannot name the files that are no UTF-8.
-    for (const auto& [bytes, shown] : names)
-        for (const QByteArray& folderBytes : {soundFolder, tornFolder})
-            EXPECT_EQ(::unlink((folderBytes + '/' + bytes).constData()), 0) << shown.toStdString();
+    // The browser deletes a listed file by its name as listed; the rest go by hand, as Qt's own removal of the
+    // test's folder cannot name the files that are no UTF-8.
+    for (const auto& [bytes, shown] : names) {
+        EXPECT_TRUE(ArchiveFolder::remove(FileNameBytes::decode(soundFolder), FileNameBytes::decode(bytes)))
+            << shown.toStdString();
+        EXPECT_EQ(::unlink((tornFolder + '/' + bytes).constData()), 0) << shown.toStdString();
+    }
+    EXPECT_TRUE(ArchiveFolder::list(FileNameBytes::decode(soundFolder)).empty());
+    EXPECT_EQ(::rmdir(soundFolder.constData()), 0);
     const ByteRun unknown = runWithBytes({"\x1B]0;title\x07"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.startsWith(unknownCommand.arg("\\x1B]0;title\\x07").toUtf8()))
