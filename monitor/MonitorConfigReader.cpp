@@ -1,41 +1,80 @@
 #include "MonitorConfigReader.h"
 
+#include "GatewayAddress.h"
 #include "MonitorStrings.h"
+#include "PanelPort.h"
 #include "PasswordFile.h"
+#include "RegularFile.h"
+#include "SerialLine.h"
 #include "SlaveAddress.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 const QString kLinePrefix = QStringLiteral("line.");
 const QString kRelayPrefix = QStringLiteral("relay.");
 constexpr std::uint32_t kLowestBudget = 10; // the panel's settings window keeps its budgets in 10 … 5000 ms
 constexpr std::uint32_t kHighestBudget = 5000;
+constexpr int kMaxDigits = 9; // every number the file holds fits; more digits are no number of it
 
 bool validId(const QString& id) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return pattern.match(id).hasMatch();
+    return id.size() <= MonitorConfigReader::kMaxIdLength && pattern.match(id).hasMatch();
+}
+
+// ASCII digits only: no sign, blank, or digits of other scripts.
+std::optional<std::uint32_t> asciiNumber(QStringView text) {
+    if (text.isEmpty() || text.size() > kMaxDigits)
+        return std::nullopt;
+    std::uint32_t n = 0;
+    for (QChar c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::uint32_t>(c.unicode() - '0');
+    }
+    return n;
+}
+
+bool validTopicPart(const QString& topic) {
+    if (topic.startsWith('$') || topic.contains('+') || topic.contains('#'))
+        return false;
+    const QStringList levels = topic.split('/');
+    return std::none_of(levels.cbegin(), levels.cend(), [](const QString& level) { return level.isEmpty(); });
+}
+
+// What two port names of one device or gateway have in common; empty for a name that is neither.
+QString portIdentity(const QString& port) {
+    const std::u16string name = port.toStdU16String();
+    if (GatewayAddress::looksLikeGateway(name)) {
+        const std::optional<GatewayAddress> address = GatewayAddress::parse(name);
+        return address ? QString::fromStdString(address->host).toLower() + ':' + QString::number(address->port)
+                       : QString();
+    }
+    if (!PanelPort::devicePathFits(name))
+        return {};
+    const std::optional<std::string> path = SerialLine::devicePath(name);
+    if (!path)
+        return {};
+    const QString device = QString::fromStdString(*path);
+    const QString canonical = QFileInfo(device).canonicalFilePath(); // a by-id link and its device are one
+    return canonical.isEmpty() ? device : canonical;
 }
 } // namespace
 
-MonitorConfigReader::MonitorConfigReader(const QString& path) : ini_(path, QSettings::IniFormat), path_(path) {}
-
 MonitorConfigReader::Result MonitorConfigReader::read(const QString& path) {
-    if (!QFileInfo(path).isReadable())
-        return {std::nullopt, MonitorText::configFault.arg(path, path, MonitorText::cannotRead)};
-    MonitorConfigReader reader(path);
+    const RegularFile::Result file = RegularFile::read(path, kMaxFileBytes);
+    if (!file.ok)
+        return {std::nullopt,
+                MonitorText::configFault.arg(path, path, file.unopened ? MonitorText::cannotRead : file.error)};
+    const IniText ini(file.bytes);
+    if (ini.fault())
+        return {std::nullopt, MonitorText::configFault.arg(path, ini.fault()->where, ini.fault()->what)};
+    MonitorConfigReader reader(path, file.mode);
     MonitorConfig config;
-    reader.readBroker(config.broker);
-    config.archiveFolder = reader.ini_.value(QStringLiteral("archive/folder")).toString();
-    const QStringList groups = reader.ini_.childGroups();
-    for (const QString& group : groups)
-        if (group.startsWith(kLinePrefix) && !reader.failed())
-            config.lines.push_back(reader.readLine(group));
-    for (const QString& group : groups)
-        if (group.startsWith(kRelayPrefix) && !reader.failed())
-            reader.readRelay(group, config.lines);
+    reader.readSections(ini, config);
     std::erase_if(config.lines, [](const LineConfig& line) { return line.relays.empty(); });
     if (!reader.failed() && config.lines.empty())
         reader.fail(path, MonitorText::noLines);
@@ -44,141 +83,222 @@ MonitorConfigReader::Result MonitorConfigReader::read(const QString& path) {
     return {std::move(config), {}};
 }
 
+void MonitorConfigReader::readSections(const IniText& ini, MonitorConfig& config) {
+    std::vector<const IniSection*> relays;
+    for (const IniSection& section : ini.sections()) {
+        if (failed())
+            return;
+        section_ = &section;
+        if (section.name == QStringLiteral("broker")) {
+            readBroker(config.broker);
+        } else if (section.name == QStringLiteral("archive")) {
+            checkKeys({QStringLiteral("folder")});
+            config.archiveFolder = text("folder");
+        } else if (section.name.startsWith(kLinePrefix)) {
+            if (config.lines.size() == kMaxLines)
+                fail('[' + section.name + ']', MonitorText::tooManyLines.arg(kMaxLines));
+            config.lines.push_back(readLine(section));
+        } else if (section.name.startsWith(kRelayPrefix)) {
+            if (relays.size() == kMaxRelays)
+                fail('[' + section.name + ']', MonitorText::tooManyRelays.arg(kMaxRelays));
+            relays.push_back(&section);
+        } else {
+            fail('[' + section.name + ']', MonitorText::unknownSection);
+        }
+    }
+    checkPorts(config.lines);
+    for (const IniSection* relay : relays)
+        if (!failed())
+            readRelay(*relay, config.lines);
+}
+
 void MonitorConfigReader::fail(const QString& where, const QString& what) {
     if (!failed())
         error_ = MonitorText::configFault.arg(path_, where, what);
 }
 
-QString MonitorConfigReader::text(const QString& key) {
-    // QSettings splits an unquoted value at its commas ("Лифт 1, подъезд 2"): joined again.
-    const QVariant value = ini_.value(key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", ")).trimmed();
-    return value.toString().trimmed();
+QString MonitorConfigReader::place(const QString& key) const { return '[' + section_->name + "] " + key; }
+
+void MonitorConfigReader::checkKeys(const QStringList& known) {
+    for (const IniEntry& entry : section_->entries)
+        if (!known.contains(entry.key))
+            fail(place(entry.key), MonitorText::unknownKey);
 }
 
-std::uint32_t MonitorConfigReader::number(const QString& key, std::uint32_t fallback, std::uint32_t low,
+QString MonitorConfigReader::text(const char* key, int maxLength) {
+    const IniEntry* entry = section_->find(QString::fromLatin1(key));
+    if (!entry)
+        return {};
+    if (entry->value.size() > maxLength)
+        fail(place(entry->key), MonitorText::tooLongText.arg(maxLength));
+    return entry->value;
+}
+
+std::uint32_t MonitorConfigReader::number(const char* key, std::uint32_t fallback, std::uint32_t low,
                                           std::uint32_t high) {
     const QString value = text(key);
     if (value.isEmpty())
         return fallback;
-    bool ok = false;
-    const std::uint32_t n = value.toUInt(&ok);
-    if (!ok || n < low || n > high)
-        fail('[' + ini_.group() + "] " + key, MonitorText::notANumber.arg(low).arg(high));
-    return n;
+    const std::optional<std::uint32_t> n = asciiNumber(value);
+    if (!n || *n < low || *n > high) {
+        fail(place(QString::fromLatin1(key)), MonitorText::notANumber.arg(low).arg(high));
+        return fallback;
+    }
+    return *n;
 }
 
-std::uint32_t MonitorConfigReader::slaveAddress(const QString& key, std::uint32_t fallback) {
-    const QString value = text(key);
+QString MonitorConfigReader::topicPart(const char* key, const QString& fallback) {
+    const QString value = text(key, kMaxTextLength);
     if (value.isEmpty())
         return fallback;
-    const std::optional<int> address = SlaveAddress::parse(value.toStdU16String());
-    if (!address)
-        fail('[' + ini_.group() + "] " + key, MonitorText::notANumber.arg(SlaveAddress::kLowest).arg(SlaveAddress::kHighest));
-    return address ? static_cast<std::uint32_t>(*address) : fallback;
+    if (!validTopicPart(value))
+        fail(place(QString::fromLatin1(key)), MonitorText::badTopic);
+    return value;
 }
 
 void MonitorConfigReader::readBroker(BrokerConfig& broker) {
-    ini_.beginGroup(QStringLiteral("broker"));
+    checkKeys({QStringLiteral("url"), QStringLiteral("client_id"), QStringLiteral("prefix"),
+               QStringLiteral("discovery_prefix"), QStringLiteral("user"), QStringLiteral("password"),
+               QStringLiteral("password_file"), QStringLiteral("ca_file")});
     readBrokerUrl(broker);
-    auto take = [this](const char* key, QString& field) {
-        const QString value = text(QString::fromLatin1(key));
-        if (!value.isEmpty())
-            field = value;
-    };
-    take("client_id", broker.clientId);
-    take("prefix", broker.prefix);
-    take("discovery_prefix", broker.discoveryPrefix);
-    take("user", broker.user);
-    take("ca_file", broker.caFile);
-    if (!broker.caFile.isEmpty() && !QFileInfo(broker.caFile).isReadable())
-        fail(QStringLiteral("[broker] ca_file"), MonitorText::caFileMissing.arg(broker.caFile));
+    if (const QString id = text("client_id", kMaxTextLength); !id.isEmpty())
+        broker.clientId = id;
+    broker.prefix = topicPart("prefix", broker.prefix);
+    broker.discoveryPrefix = topicPart("discovery_prefix", broker.discoveryPrefix);
+    broker.user = text("user", kMaxTextLength);
+    readCaFile(broker);
     readPassword(broker);
-    ini_.endGroup();
 }
 
 void MonitorConfigReader::readBrokerUrl(BrokerConfig& broker) {
-    const QString value = text(QStringLiteral("url"));
+    const QString value = text("url");
     if (value.isEmpty())
         return;
+    const QString where = place(QStringLiteral("url"));
     const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QStringLiteral("mqtt") || url.host().isEmpty() ||
-        !(url.path().isEmpty() || url.path() == QStringLiteral("/"))) {
-        fail(QStringLiteral("[broker] url"), MonitorText::badUrl);
-        return;
-    }
+        !(url.path().isEmpty() || url.path() == QStringLiteral("/")))
+        return fail(where, MonitorText::badUrl);
+    if (!url.userInfo().isEmpty() || value.contains('@'))
+        return fail(where, MonitorText::urlPart.arg(MonitorText::urlUser));
+    if (url.hasQuery())
+        return fail(where, MonitorText::urlPart.arg(MonitorText::urlQuery));
+    if (url.hasFragment())
+        return fail(where, MonitorText::urlPart.arg(MonitorText::urlFragment));
+    // The port as written: QUrl would take digits of other scripts in a host name as ASCII ones.
+    const QString authority = value.section(QStringLiteral("://"), 1).section('/', 0, 0);
+    const qsizetype colon = authority.lastIndexOf(':');
+    const bool hasPort = colon >= 0 && !authority.endsWith(']');
+    if (hasPort && (!asciiNumber(authority.mid(colon + 1)) || url.port() < 1))
+        return fail(where, MonitorText::urlPort);
+    if (std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit() && c.unicode() > 127; }))
+        return fail(where, MonitorText::badUrl);
     broker.host = url.host();
     broker.port = url.port(broker.port);
 }
 
+void MonitorConfigReader::readCaFile(BrokerConfig& broker) {
+    broker.caFile = text("ca_file");
+    if (broker.caFile.isEmpty())
+        return;
+    const RegularFile::Result file = RegularFile::check(broker.caFile, kMaxCaFileBytes);
+    if (file.unopened)
+        fail(place(QStringLiteral("ca_file")), MonitorText::caFileMissing.arg(broker.caFile));
+    else if (!file.ok)
+        fail(place(QStringLiteral("ca_file")), MonitorText::caFileRefused.arg(broker.caFile, file.error));
+}
+
 void MonitorConfigReader::readPassword(BrokerConfig& broker) {
     // The password itself is kept out of every message.
-    const QString inline_ = text(QStringLiteral("password"));
-    const QString file = text(QStringLiteral("password_file"));
-    if (!inline_.isEmpty() && !file.isEmpty()) {
-        fail(QStringLiteral("[broker] password_file"), MonitorText::bothPasswords);
-        return;
-    }
+    const QString inline_ = text("password");
+    const QString file = text("password_file");
+    if (!inline_.isEmpty() && !file.isEmpty())
+        return fail(place(QStringLiteral("password_file")), MonitorText::bothPasswords);
+    if ((!inline_.isEmpty() || !file.isEmpty()) && broker.user.isEmpty())
+        return fail(place(inline_.isEmpty() ? QStringLiteral("password_file") : QStringLiteral("password")),
+                    MonitorText::passwordWithoutUser);
+    if (!inline_.isEmpty() && PasswordFile::shared(mode_))
+        return fail(place(QStringLiteral("password")),
+                    MonitorText::passwordInSharedFile.arg(PasswordFile::modeText(mode_)));
     broker.password = inline_;
     if (file.isEmpty())
         return;
-    PasswordFile::Result result = PasswordFile::read(file);
+    PasswordFile::Result result = PasswordFile::read(file, kMaxPasswordFileBytes);
     if (!result.ok)
-        fail(QStringLiteral("[broker] password_file"), result.error);
+        fail(place(QStringLiteral("password_file")), result.error);
     broker.password = result.password;
 }
 
-LineConfig MonitorConfigReader::readLine(const QString& group) {
+LineConfig MonitorConfigReader::readLine(const IniSection& section) {
+    checkKeys({QStringLiteral("port"), QStringLiteral("speed"), QStringLiteral("parity"), QStringLiteral("stop_bits"),
+               QStringLiteral("read_budget"), QStringLiteral("write_budget"), QStringLiteral("poll_interval")});
     LineConfig line;
-    line.id = group.mid(kLinePrefix.size());
-    const QString where = '[' + group + ']';
+    line.id = section.name.mid(kLinePrefix.size());
     if (!validId(line.id))
-        fail(where, MonitorText::badId);
-    ini_.beginGroup(group);
-    line.port = text(QStringLiteral("port"));
+        fail('[' + section.name + ']', MonitorText::badId);
+    line.port = text("port");
     if (line.port.isEmpty())
-        fail(where + QStringLiteral(" port"), MonitorText::missing);
-    line.speed = static_cast<std::int32_t>(number(QStringLiteral("speed"), 19200, 9600, 19200));
+        fail(place(QStringLiteral("port")), MonitorText::missing);
+    else if (portIdentity(line.port).isEmpty())
+        fail(place(QStringLiteral("port")), MonitorText::badPortName);
+    line.speed = static_cast<std::int32_t>(number("speed", 19200, 9600, 19200));
     if (line.speed != 9600 && line.speed != 19200)
-        fail(where + QStringLiteral(" speed"), MonitorText::notANumber.arg(9600).arg(19200));
-    readFraming(line, where);
-    line.readBudget = number(QStringLiteral("read_budget"), line.readBudget, kLowestBudget, kHighestBudget);
-    line.writeBudget = number(QStringLiteral("write_budget"), line.writeBudget, kLowestBudget, kHighestBudget);
-    line.pollInterval = number(QStringLiteral("poll_interval"), line.pollInterval, 1, 60000);
-    ini_.endGroup();
+        fail(place(QStringLiteral("speed")), MonitorText::notANumber.arg(9600).arg(19200));
+    readFraming(line);
+    line.readBudget = number("read_budget", line.readBudget, kLowestBudget, kHighestBudget);
+    line.writeBudget = number("write_budget", line.writeBudget, kLowestBudget, kHighestBudget);
+    line.pollInterval = number("poll_interval", line.pollInterval, 1, 60000);
     return line;
 }
 
-void MonitorConfigReader::readFraming(LineConfig& line, const QString& where) {
+void MonitorConfigReader::readFraming(LineConfig& line) {
     static const QStringList parities{QStringLiteral("even"), QStringLiteral("odd"), QStringLiteral("none")};
-    const QString parity = text(QStringLiteral("parity"));
+    const QString parity = text("parity");
     if (!parity.isEmpty()) {
         line.parity = static_cast<std::int32_t>(parities.indexOf(parity));
         if (line.parity < 0)
-            fail(where + QStringLiteral(" parity"), MonitorText::badParity);
+            fail(place(QStringLiteral("parity")), MonitorText::badParity);
     }
-    line.stopBits = static_cast<std::int32_t>(number(QStringLiteral("stop_bits"), 2, 1, 2)) - 1;
+    line.stopBits = static_cast<std::int32_t>(number("stop_bits", 2, 1, 2)) - 1;
 }
 
-void MonitorConfigReader::readRelay(const QString& group, std::vector<LineConfig>& lines) {
+void MonitorConfigReader::checkPorts(const std::vector<LineConfig>& lines) {
+    for (auto line = lines.begin(); line != lines.end() && !failed(); ++line)
+        for (auto earlier = lines.begin(); earlier != line; ++earlier)
+            if (portIdentity(earlier->port) == portIdentity(line->port)) {
+                fail('[' + kLinePrefix + line->id + "] port", MonitorText::portTwice.arg(earlier->id));
+                break;
+            }
+}
+
+void MonitorConfigReader::readRelay(const IniSection& section, std::vector<LineConfig>& lines) {
+    section_ = &section;
+    checkKeys({QStringLiteral("line"), QStringLiteral("address"), QStringLiteral("name"), QStringLiteral("site")});
     RelayConfig relay;
-    relay.id = group.mid(kRelayPrefix.size());
-    const QString where = '[' + group + ']';
+    relay.id = section.name.mid(kRelayPrefix.size());
     if (!validId(relay.id))
-        fail(where, MonitorText::badId);
-    ini_.beginGroup(group);
-    const QString lineId = text(QStringLiteral("line"));
-    relay.address = slaveAddress(QStringLiteral("address"), relay.address);
-    relay.name = text(QStringLiteral("name"));
-    relay.site = text(QStringLiteral("site"));
-    ini_.endGroup();
+        fail('[' + section.name + ']', MonitorText::badId);
+    const QString lineId = text("line");
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const LineConfig& l) { return l.id == lineId; });
+    if (lineId.isEmpty())
+        return fail(place(QStringLiteral("line")), MonitorText::missing);
+    if (line == lines.end())
+        return fail(place(QStringLiteral("line")), MonitorText::unknownLine.arg(lineId));
+    const QString address = text("address");
+    const std::optional<int> parsed = SlaveAddress::parse(address.toStdU16String());
+    if (address.isEmpty())
+        return fail(place(QStringLiteral("address")), MonitorText::missing);
+    if (!parsed)
+        return fail(place(QStringLiteral("address")),
+                    MonitorText::notANumber.arg(SlaveAddress::kLowest).arg(SlaveAddress::kHighest));
+    relay.address = static_cast<std::uint32_t>(*parsed);
+    for (const RelayConfig& other : line->relays)
+        if (other.address == relay.address)
+            return fail(place(QStringLiteral("address")),
+                        MonitorText::addressTwice.arg(relay.address).arg(other.id, line->id));
+    relay.name = text("name", kMaxTextLength);
+    relay.site = text("site", kMaxTextLength);
     if (relay.name.isEmpty())
         relay.name = relay.id;
-    auto line = std::find_if(lines.begin(), lines.end(), [&](const LineConfig& l) { return l.id == lineId; });
-    if (line == lines.end()) {
-        fail(where + QStringLiteral(" line"), MonitorText::unknownLine.arg(lineId));
-        return;
-    }
     line->relays.push_back(relay);
 }

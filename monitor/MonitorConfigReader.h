@@ -1,14 +1,27 @@
 #pragma once
 // Reads the monitor's INI file: [broker], [archive], one [line.ID] per line and one [relay.ID] per relay
-// (its `line` names the line). Every fault is reported with the file's name, the section and the key.
+// (its `line` names the line). Only a regular file of at most kMaxFileBytes is read; every key is checked as
+// to type and range (numbers in ASCII digits only), unknown sections and keys, duplicates (a section or key
+// twice, a port of two lines, an address twice on a line) and the counts are refused. The first fault is
+// reported with the file's name, the place (section and key, or line) and what is wrong.
 
+#include "IniText.h"
 #include "MonitorConfig.h"
 
-#include <QSettings>
 #include <optional>
+#include <sys/types.h>
 
 class MonitorConfigReader {
 public:
+    // The limits of a configuration (also in vkp-monitor(1)).
+    static constexpr qint64 kMaxFileBytes = 256 * 1024;
+    static constexpr qint64 kMaxPasswordFileBytes = 4096;
+    static constexpr qint64 kMaxCaFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxLines = 32;
+    static constexpr std::size_t kMaxRelays = 256;
+    static constexpr int kMaxIdLength = 64;
+    static constexpr int kMaxTextLength = 256; // name, site, client id, user, topic prefixes
+
     struct Result {
         std::optional<MonitorConfig> config;
         QString error; // set when config is empty
@@ -16,23 +29,28 @@ public:
     static Result read(const QString& path);
 
 private:
-    explicit MonitorConfigReader(const QString& path);
+    MonitorConfigReader(const QString& path, mode_t mode) : path_(path), mode_(mode) {}
 
-    QSettings ini_;
     QString path_;
+    mode_t mode_;
     QString error_;
+    const IniSection* section_ = nullptr; // the one being read
 
     void fail(const QString& where, const QString& what);
     bool failed() const { return !error_.isEmpty(); }
-    QString text(const QString& key);
-    std::uint32_t number(const QString& key, std::uint32_t fallback, std::uint32_t low, std::uint32_t high);
-    // A relay's slave address (SlaveAddress: ASCII digits, 1 to 247); a fault for anything else.
-    std::uint32_t slaveAddress(const QString& key, std::uint32_t fallback);
+    QString place(const QString& key) const;
+    void readSections(const IniText& ini, MonitorConfig& config);
+    void checkKeys(const QStringList& known);
+    QString text(const char* key, int maxLength = IniText::kMaxLineBytes);
+    std::uint32_t number(const char* key, std::uint32_t fallback, std::uint32_t low, std::uint32_t high);
+    QString topicPart(const char* key, const QString& fallback);
 
     void readBroker(BrokerConfig& broker);
     void readBrokerUrl(BrokerConfig& broker);
     void readPassword(BrokerConfig& broker);
-    LineConfig readLine(const QString& group);
-    void readFraming(LineConfig& line, const QString& where);
-    void readRelay(const QString& group, std::vector<LineConfig>& lines);
+    void readCaFile(BrokerConfig& broker);
+    LineConfig readLine(const IniSection& section);
+    void readFraming(LineConfig& line);
+    void readRelay(const IniSection& section, std::vector<LineConfig>& lines);
+    void checkPorts(const std::vector<LineConfig>& lines);
 };

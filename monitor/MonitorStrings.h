@@ -26,6 +26,45 @@ inline const QString passwordFileOpen = QStringLiteral("файл пароля %1
 inline const QString passwordFileShared =
     QStringLiteral("файл пароля %1 доступен группе или другим (права %2), нужно chmod 600");
 inline const QString caFileMissing = QStringLiteral("файл центра сертификации %1 не читается");
+inline const QString caFileRefused = QStringLiteral("файл центра сертификации %1: %2");
+inline const QString passwordFileRefused = QStringLiteral("файл пароля %1: %2");
+inline const QString passwordEmpty = QStringLiteral("файл пароля %1 пуст");
+inline const QString passwordInSharedFile =
+    QStringLiteral("пароль в файле, доступном группе или другим (права %1): chmod 600 или password_file");
+inline const QString passwordWithoutUser = QStringLiteral("пароль без user");
+
+// What is wrong with a file as such (RegularFile), after its name.
+inline const QString cannotOpen = QStringLiteral("не открывается: %1");
+inline const QString notRegular = QStringLiteral("не обычный файл, а %1");
+inline const QString kindFifo = QStringLiteral("канал FIFO");
+inline const QString kindFolder = QStringLiteral("папка");
+inline const QString kindDevice = QStringLiteral("устройство");
+inline const QString kindSocket = QStringLiteral("сокет");
+inline const QString tooLarge = QStringLiteral("больше %1 байт");
+
+// The configuration's text (IniText) and its keys.
+inline const QString lineNumber = QStringLiteral("строка %1");
+inline const QString lineTooLong = QStringLiteral("строка длиннее %1 байт");
+inline const QString notUtf8 = QStringLiteral("текст не в UTF-8");
+inline const QString controlCharacter = QStringLiteral("управляющий символ");
+inline const QString notIniLine = QStringLiteral("ожидается [РАЗДЕЛ], КЛЮЧ=ЗНАЧЕНИЕ или комментарий");
+inline const QString keyOutsideSection = QStringLiteral("ключ вне раздела");
+inline const QString givenTwice = QStringLiteral("задано дважды: в строках %1 и %2");
+inline const QString unknownSection = QStringLiteral("неизвестный раздел");
+inline const QString unknownKey = QStringLiteral("неизвестный ключ");
+inline const QString tooManyLines = QStringLiteral("линий больше %1");
+inline const QString tooManyRelays = QStringLiteral("реле больше %1");
+inline const QString tooLongText = QStringLiteral("длиннее %1 символов");
+inline const QString urlPart = QStringLiteral("в адресе лишнее: %1");
+inline const QString urlUser = QStringLiteral("имя и пароль (они задаются ключами user и password_file)");
+inline const QString urlQuery = QStringLiteral("запрос после \"?\"");
+inline const QString urlFragment = QStringLiteral("фрагмент после \"#\"");
+inline const QString urlPort = QStringLiteral("порт не число от 1 до 65535");
+inline const QString badTopic =
+    QStringLiteral("уровни темы через \"/\" не пустые, без \"+\" и \"#\", первый не с \"$\"");
+inline const QString badPortName = QStringLiteral("ожидается путь или имя порта, rtu+tcp://УЗЕЛ:ПОРТ или tcp://УЗЕЛ:ПОРТ");
+inline const QString portTwice = QStringLiteral("порт уже у линии %1");
+inline const QString addressTwice = QStringLiteral("адрес %1 уже у реле %2 на линии %3");
 
 inline const QString mqttSetupFailed = QStringLiteral("vkp-monitor: MQTT: %1\n");
 inline const QString lineOpenFailed = QStringLiteral("vkp-monitor: линия %1: порт %2 не открывается\n");

@@ -1,32 +1,21 @@
 #include "PasswordFile.h"
 
 #include "MonitorStrings.h"
+#include "RegularFile.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-PasswordFile::Result PasswordFile::read(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Checked on the descriptor that is read, so the file cannot be swapped between check and read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {false, {}, MonitorText::passwordFileOpen.arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        ::close(fd);
-        return {false, {}, MonitorText::passwordFileShared.arg(path).arg(info.st_mode & 0777, 3, 8, QChar('0'))};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {false, {}, MonitorText::passwordFileOpen.arg(path, file.errorString())};
-    }
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
+PasswordFile::Result PasswordFile::read(const QString& path, qint64 limit) {
+    // Judged on the descriptor that is read, so the file cannot be swapped between check and read.
+    const RegularFile::Result file = RegularFile::read(path, limit);
+    if (file.unopened)
+        return {false, {}, MonitorText::passwordFileOpen.arg(path, file.error.section(QStringLiteral(": "), 1))};
+    if (!file.ok)
+        return {false, {}, MonitorText::passwordFileRefused.arg(path, file.error)};
+    if (shared(file.mode))
+        return {false, {}, MonitorText::passwordFileShared.arg(path, modeText(file.mode))};
+    QByteArray line = file.bytes.left(file.bytes.indexOf('\n'));
+    if (line.endsWith('\r'))
         line.chop(1);
+    if (line.isEmpty())
+        return {false, {}, MonitorText::passwordEmpty.arg(path)};
     return {true, QString::fromUtf8(line), {}};
 }

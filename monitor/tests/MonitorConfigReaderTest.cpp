@@ -2,9 +2,12 @@
 #include "MonitorStrings.h"
 #include "QStringPrinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST_F(MonitorConfigReaderTest, DefaultsWithoutBrokerSection) {
 
 TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
     struct Case {
-        const char* text;
+        QByteArray text;
         QString where;
         QString what;
     };
@@ -105,14 +108,60 @@ TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
         {"[relay.lift9]\nline=east\naddress=300\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},
         {"[relay.lift9]\nline=east\naddress=+5\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},
         {"[relay.lift9]\nline=east\naddress=4294967297\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},
-        {"[relay.lift%2B9]\nline=east\n", "[relay.lift+9]", MonitorText::badId},
+        {"[relay.lift+9]\nline=east\n", "[relay.lift+9]", MonitorText::badId},
         {"[broker]\npassword=a\npassword_file=/etc/x\n", "[broker] password_file", MonitorText::bothPasswords},
         {"[broker]\nca_file=/nonexistent/ca.crt\n", "[broker] ca_file", MonitorText::caFileMissing.arg("/nonexistent/ca.crt")},
+        // URL parts the monitor does not use, and ports outside 1 to 65535.
+        {"[broker]\nurl=mqtt://agent:pw@host:1883\n", "[broker] url", MonitorText::urlPart.arg(MonitorText::urlUser)},
+        {"[broker]\nurl=mqtt://agent@host:1883\n", "[broker] url", MonitorText::urlPart.arg(MonitorText::urlUser)},
+        {"[broker]\nurl=mqtt://host:1883?qos=2\n", "[broker] url", MonitorText::urlPart.arg(MonitorText::urlQuery)},
+        {"[broker]\nurl=mqtt://host:1883#tls\n", "[broker] url", MonitorText::urlPart.arg(MonitorText::urlFragment)},
+        {"[broker]\nurl=mqtt://host:0\n", "[broker] url", MonitorText::urlPort},
+        {"[broker]\nurl=mqtt://host:\n", "[broker] url", MonitorText::urlPort},
+        {"[broker]\nurl=mqtts://host:8883\n", "[broker] url", MonitorText::badUrl},
+        {"[broker]\nurl=mqtt://\xd9\xa1\xd9\xa2\xd9\xa7.0.0.1:1883\n", "[broker] url", MonitorText::badUrl},
+        // Topic parts: no wildcards, no empty levels, no broker topic.
+        {"[broker]\nprefix=a/#\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\nprefix=lifts/+/x\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\nprefix=a//b\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\nprefix=/lifts\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\nprefix=lifts/\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\nprefix=$SYS\n", "[broker] prefix", MonitorText::badTopic},
+        {"[broker]\ndiscovery_prefix=ha#\n", "[broker] discovery_prefix", MonitorText::badTopic},
+        {"[broker]\npassword=a\n", "[broker] password", MonitorText::passwordWithoutUser},
+        // Numbers in ASCII digits only: no other scripts, no sign, no blank inside.
+        {"[line.north]\nport=x\nspeed=\xef\xbc\x99\xef\xbc\x96\xef\xbc\x90\xef\xbc\x90\n", "[line.north] speed",
+         MonitorText::notANumber.arg(9600).arg(19200)},
+        {"[line.north]\nport=x\nread_budget=\xd9\xa5\xd9\xa0\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
+        {"[line.north]\nport=x\nread_budget=+50\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
+        {"[line.north]\nport=x\nread_budget=1 00\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
+        {"[line.north]\nport=x\npoll_interval=99999999999\n", "[line.north] poll_interval", MonitorText::notANumber.arg(1).arg(60000)},
+        {"[relay.lift9]\nline=east\naddress=\xd9\xa3\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},
+        // Duplicates and what is missing or unknown.
+        {"[line.north]\nport=/dev/ttyUSB0\n", "[line.north] port", MonitorText::portTwice.arg("east")},
+        {"[line.north]\nport=ttyUSB0\n", "[line.north] port", MonitorText::portTwice.arg("east")},
+        {"[relay.lift9]\nline=east\naddress=3\n", "[relay.lift9] address", MonitorText::addressTwice.arg(3).arg("lift1", "east")},
+        {"[relay.lift1]\nline=east\naddress=4\n", "[relay.lift1]", MonitorText::givenTwice.arg(3).arg(6)},
+        {"[relay.lift9]\nline=east\naddress=4\naddress=5\n", "[relay.lift9] address", MonitorText::givenTwice.arg(8).arg(9)},
+        {"[relay.lift9]\nline=east\n", "[relay.lift9] address", MonitorText::missing},
+        {"[relay.lift9]\naddress=4\n", "[relay.lift9] line", MonitorText::missing},
+        {"[relay.lift9]\nline=east\nadress=4\n", "[relay.lift9] adress", MonitorText::unknownKey},
+        {"[line.north]\nport=x\nbaud=9600\n", "[line.north] baud", MonitorText::unknownKey},
+        {"[lines.north]\nport=x\n", "[lines.north]", MonitorText::unknownSection},
+        {"[line.north]\nport=tcp://host\n", "[line.north] port", MonitorText::badPortName},
+        // Sizes.
+        {"[relay." + QByteArray(65, 'r') + "]\nline=east\naddress=4\n", "[relay." + QString(65, 'r') + "]", MonitorText::badId},
+        {"[relay.lift9]\nline=east\naddress=4\nname=" + QByteArray(257, 'n') + "\n", "[relay.lift9] name",
+         MonitorText::tooLongText.arg(256)},
+        {"[relay.lift9]\nname=" + QByteArray(5000, 'n') + "\n", MonitorText::lineNumber.arg(7), MonitorText::lineTooLong.arg(4096)},
+        // The text itself.
+        {"[relay.lift9]\nname=\xff\n", MonitorText::lineNumber.arg(7), MonitorText::notUtf8},
+        {"[relay.lift9]\nname=a\x01" "b\n", MonitorText::lineNumber.arg(7), MonitorText::controlCharacter},
+        {"garbage\n", MonitorText::lineNumber.arg(6), MonitorText::notIniLine},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        // A file of its own per case: QSettings keeps what it read of a path while size and time look unchanged.
+        SCOPED_TRACE(c.text.left(200).toStdString());
         const QString path = write(QStringLiteral("monitor%1.ini").arg(++n), kLineAndRelay + c.text);
         const MonitorConfigReader::Result result = MonitorConfigReader::read(path);
         EXPECT_FALSE(result.config);
@@ -138,6 +187,8 @@ TEST_F(MonitorConfigReaderTest, PasswordFileOnlyTheOwnerMayRead) {
         {QFile::ReadOwner, true},
         {QFile::ReadOwner | QFile::ReadGroup, false},
         {QFile::ReadOwner | QFile::ReadOther, false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther, false}, // 0602
+        {QFile::ReadOwner | QFile::ExeGroup, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.permissions));
@@ -154,6 +205,68 @@ TEST_F(MonitorConfigReaderTest, PasswordFileOnlyTheOwnerMayRead) {
             EXPECT_FALSE(result.error.contains("pa55")); // the password never shows
         }
     }
+}
+
+TEST_F(MonitorConfigReaderTest, PasswordFileMustBeARegularFileWithAPassword) {
+    const QString folder = dir_.filePath("folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = dir_.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString empty = write("empty", "\n");
+    struct Case {
+        QString file;
+        QString what;
+    };
+    const Case cases[] = {
+        {folder, MonitorText::passwordFileRefused.arg(folder, MonitorText::notRegular.arg(MonitorText::kindFolder))},
+        {fifo, MonitorText::passwordFileRefused.arg(fifo, MonitorText::notRegular.arg(MonitorText::kindFifo))},
+        {"/dev/zero", MonitorText::passwordFileRefused.arg("/dev/zero", MonitorText::notRegular.arg(MonitorText::kindDevice))},
+        {empty, MonitorText::passwordEmpty.arg(empty)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString path = write(QStringLiteral("monitor%1.ini").arg(++n),
+                                   kLineAndRelay + "[broker]\nuser=agent\npassword_file=" + c.file.toUtf8() + "\n");
+        EXPECT_EQ(MonitorConfigReader::read(path).error,
+                  MonitorText::configFault.arg(path, "[broker] password_file", c.what));
+    }
+}
+
+TEST_F(MonitorConfigReaderTest, InlinePasswordOnlyInAFileOfItsOwner) {
+    const QByteArray text = kLineAndRelay + "[broker]\nuser=agent\npassword=pa55word\n";
+    const QString own = write("own.ini", text, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(MonitorConfigReader::read(own).config);
+    struct Case {
+        QFile::Permissions permissions;
+        const char* mode;
+    };
+    for (const Case& c : {Case{QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, "0644"},
+                          Case{QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther, "0602"}}) {
+        SCOPED_TRACE(c.mode);
+        const QString path = write(QStringLiteral("shared%1.ini").arg(c.mode), text, c.permissions);
+        const QString error = MonitorConfigReader::read(path).error;
+        EXPECT_EQ(error, MonitorText::configFault.arg(path, "[broker] password",
+                                                      MonitorText::passwordInSharedFile.arg(c.mode)));
+        EXPECT_FALSE(error.contains("pa55word"));
+    }
+}
+
+TEST_F(MonitorConfigReaderTest, CountsOfLinesAndRelaysAreLimited) {
+    QByteArray lines;
+    for (std::size_t i = 0; i <= MonitorConfigReader::kMaxLines; ++i)
+        lines += QStringLiteral("[line.l%1]\nport=ttyS%1\n").arg(i).toUtf8();
+    const QString manyLines = write("lines.ini", lines + "[relay.r]\nline=l0\naddress=1\n");
+    EXPECT_EQ(MonitorConfigReader::read(manyLines).error,
+              MonitorText::configFault.arg(manyLines, QStringLiteral("[line.l%1]").arg(MonitorConfigReader::kMaxLines),
+                                           MonitorText::tooManyLines.arg(MonitorConfigReader::kMaxLines)));
+    QByteArray relays;
+    for (std::size_t i = 0; i <= MonitorConfigReader::kMaxRelays; ++i)
+        relays += QStringLiteral("[relay.r%1]\nline=l%2\naddress=%3\n").arg(i).arg(i / 200).arg(i % 200 + 1).toUtf8();
+    const QString manyRelays = write("relays.ini", "[line.l0]\nport=ttyS0\n[line.l1]\nport=ttyS1\n" + relays);
+    EXPECT_EQ(MonitorConfigReader::read(manyRelays).error,
+              MonitorText::configFault.arg(manyRelays, QStringLiteral("[relay.r%1]").arg(MonitorConfigReader::kMaxRelays),
+                                           MonitorText::tooManyRelays.arg(MonitorConfigReader::kMaxRelays)));
 }
 
 } // namespace
