@@ -57,6 +57,22 @@ int connectOne(const addrinfo& candidate, const std::atomic<bool>* stop) {
     return fd;
 }
 
+// The most bytes a reply to an RTU request can have: a read's registers, a write's echo, never fewer than an
+// exception reply; for any other function, the longest RTU frame.
+std::size_t longestReply(const std::uint8_t* request, std::size_t length) {
+    constexpr std::size_t kLongestFrame = 256;
+    constexpr std::size_t kExceptionReply = 5;
+    constexpr std::size_t kReadOverhead = 5; // address, function, byte count, CRC
+    constexpr std::size_t kWriteEcho = 8;
+    constexpr std::size_t kRequestWithCount = 8;
+    if (request[1] == 0x06)
+        return kWriteEcho;
+    if (request[1] != 0x03 || length < kRequestWithCount)
+        return kLongestFrame;
+    const std::size_t registers = (std::size_t{request[4]} << 8) | request[5];
+    return std::clamp(kReadOverhead + 2 * registers, kExceptionReply, kLongestFrame);
+}
+
 } // namespace
 
 int GatewayLink::open(const GatewayAddress& address) {
@@ -96,7 +112,12 @@ int GatewayLink::connect() {
         error = errno;
     }
     ::freeaddrinfo(found);
-    received_.clear(); // a new connection starts a new stream
+    // A new connection starts a new stream, with no request on it yet.
+    received_.clear();
+    awaitingReply_ = false;
+    lateReplies_ = 0;
+    replyBytes_ = 0;
+    longestReply_ = 0;
     return fd_ >= 0 ? 0 : error;
 }
 
@@ -105,6 +126,7 @@ void GatewayLink::dropConnection() {
         return;
     ::close(fd_);
     fd_ = -1;
+    received_.clear();
     nextConnect_ = Clock::now() + pause_;
 }
 
@@ -120,16 +142,14 @@ bool GatewayLink::reconnectIfDue() {
     return false;
 }
 
+// A socket too full to take a request at once belongs to a gateway that stopped reading: that fails the
+// write, not a wait.
 bool GatewayLink::sendAll(const std::uint8_t* data, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::send(fd_, data + done, length - done, MSG_NOSIGNAL);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                return false;
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }
@@ -145,7 +165,11 @@ std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
     bool sent = false;
     if (address_.framing == GatewayAddress::Framing::Rtu) {
         sent = sendAll(data, length);
+        longestReply_ = longestReply(data, length);
+        replyBytes_ = 0;
     } else {
+        if (awaitingReply_)
+            ++lateReplies_; // its reply may still come
         const std::vector<std::uint8_t> frame = MbapFrame::fromRtu(++transaction_, {data, length});
         sent = sendAll(frame.data(), frame.size());
     }
@@ -157,33 +181,71 @@ std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
     return length;
 }
 
-bool GatewayLink::receive(std::vector<std::uint8_t>& into) {
+long GatewayLink::receive(std::vector<std::uint8_t>& into, std::size_t most) {
+    std::uint8_t buffer[MbapFrame::kHeaderSize - 1 + MbapFrame::kMaxLengthField];
     for (;;) {
-        std::uint8_t buffer[512];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        const ssize_t n = ::recv(fd_, buffer, std::min(most, sizeof buffer), MSG_DONTWAIT);
         if (n > 0) {
             into.insert(into.end(), buffer, buffer + n);
-            continue;
+            return n;
         }
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
     }
 }
 
-// Takes every whole MBAP frame received; the one that answers the last request becomes the reply in RTU form.
-void GatewayLink::takeWholeFrames() {
-    for (;;) {
-        const MbapFrame::Taken taken = MbapFrame::take(received_);
-        if (taken.kind == MbapFrame::Taken::Malformed) {
-            dropConnection(); // the stream cannot be followed any further
-            return;
+// Takes the reply bytes of the last request and one more: that one is beyond any reply it can have.
+void GatewayLink::receiveRtu() {
+    const std::size_t room = longestReply_ - std::min(replyBytes_, longestReply_) + 1;
+    const long got = receive(ready_, room);
+    if (got < 0) {
+        dropConnection();
+        return;
+    }
+    if (got == 0)
+        return;
+    replyBytes_ += static_cast<std::size_t>(got);
+    replyTaken();
+    if (replyBytes_ > longestReply_) {
+        ready_.resize(ready_.size() - (replyBytes_ - longestReply_));
+        dropConnection();
+    }
+}
+
+// Takes frames, never reading past the one in hand, until the reply to the last request is ready or the
+// socket holds no more.
+void GatewayLink::receiveFrames() {
+    while (fd_ >= 0 && ready_.empty()) {
+        const std::size_t lacking = MbapFrame::lacking(received_);
+        if (lacking == 0) {
+            takeFrame();
+            continue;
         }
-        if (taken.kind == MbapFrame::Taken::Incomplete)
+        const long got = receive(received_, lacking);
+        if (got < 0)
+            dropConnection();
+        if (got < static_cast<long>(lacking))
             return;
-        received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(taken.used));
-        if (awaitingReply_ && taken.frame.transaction == transaction_) {
-            ready_ = MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu);
-            replyTaken();
-        }
+    }
+}
+
+// The whole or malformed frame in hand: the reply to the last request, a reply to an earlier one that came
+// too late, or more than the requests sent can have brought, which ends the connection as a malformed one.
+void GatewayLink::takeFrame() {
+    const MbapFrame::Taken taken = MbapFrame::take(received_);
+    if (taken.kind != MbapFrame::Taken::Whole) {
+        dropConnection();
+        return;
+    }
+    received_.clear();
+    if (awaitingReply_ && taken.frame.transaction == transaction_) {
+        ready_ = MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu);
+        replyTaken();
+    } else if (lateReplies_ > 0) {
+        --lateReplies_;
+    } else {
+        dropConnection();
     }
 }
 
@@ -193,17 +255,10 @@ void GatewayLink::replyTaken() {
 }
 
 int GatewayLink::bytesWaiting() {
-    if (fd_ < 0)
-        return static_cast<int>(ready_.size());
-    const bool rtu = address_.framing == GatewayAddress::Framing::Rtu;
-    const std::size_t before = ready_.size();
-    const bool alive = receive(rtu ? ready_ : received_);
-    if (rtu && ready_.size() > before)
-        replyTaken();
-    if (!rtu)
-        takeWholeFrames();
-    if (!alive)
-        dropConnection();
+    if (fd_ >= 0 && address_.framing == GatewayAddress::Framing::Rtu)
+        receiveRtu();
+    else if (fd_ >= 0)
+        receiveFrames();
     return static_cast<int>(ready_.size());
 }
 

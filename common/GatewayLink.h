@@ -15,6 +15,12 @@
 // it as they judge a serial reply. A Modbus TCP reply whose transaction id is not the last request's is an
 // answer to an earlier request that came too late, and is dropped.
 //
+// Every read from the socket is bounded by what the frame can still be: with RTU framing the longest reply
+// the last request can have, with Modbus TCP the rest of the frame its MBAP header announces (260 bytes at
+// most), and no more frames than the requests sent on the connection can have brought. A gateway that sends
+// beyond that has lost the stream: what is beyond is dropped with the connection. So the link never holds
+// more than one frame, and no query takes longer than a few reads.
+//
 // A lost connection is made again when the next request is sent: at once after a loss, then, while
 // attempts fail, with a pause that grows up to kLongestPause. A reply taken in full ends the growth.
 class GatewayLink final : public LinkTransport {
@@ -63,6 +69,9 @@ private:
     std::vector<std::uint8_t> ready_;    // reply bytes in RTU form, for readAvailable()
     std::uint16_t transaction_ = 0;
     bool awaitingReply_ = false;
+    int lateReplies_ = 0;            // Modbus TCP: requests on this connection that went unanswered
+    std::size_t longestReply_ = 0;   // RTU: the most bytes the last request's reply can have
+    std::size_t replyBytes_ = 0;     // RTU: bytes received since the last request
     Clock::time_point nextConnect_{};
     std::chrono::milliseconds pause_{0};
 
@@ -70,8 +79,10 @@ private:
     void dropConnection();
     bool reconnectIfDue();
     bool sendAll(const std::uint8_t* data, std::size_t length);
-    // Reads what the socket holds; false when the connection is gone.
-    bool receive(std::vector<std::uint8_t>& into);
-    void takeWholeFrames();
+    // Reads at most `most` (at least 1) bytes onto `into`: their count, or -1 when the connection is gone.
+    long receive(std::vector<std::uint8_t>& into, std::size_t most);
+    void receiveRtu();
+    void receiveFrames();
+    void takeFrame();
     void replyTaken();
 };

@@ -36,13 +36,20 @@ std::vector<std::uint8_t> MbapFrame::toRtu(std::uint8_t unit, std::span<const st
     return out;
 }
 
+std::optional<std::size_t> MbapFrame::soundLength(std::span<const std::uint8_t> stream) {
+    const std::size_t length = word(stream, 4);
+    if (word(stream, 2) != 0 || length < 2 || length > kMaxLengthField)
+        return std::nullopt;
+    return length;
+}
+
 MbapFrame::Taken MbapFrame::take(std::span<const std::uint8_t> stream) {
     if (stream.size() < kHeaderSize)
         return {};
-    const std::size_t length = word(stream, 4);
-    if (word(stream, 2) != 0 || length < 2 || length > kMaxLengthField)
+    const std::optional<std::size_t> length = soundLength(stream);
+    if (!length)
         return {Taken::Malformed, {}, 0};
-    const std::size_t whole = kHeaderSize - 1 + length;
+    const std::size_t whole = kHeaderSize - 1 + *length;
     if (stream.size() < whole)
         return {};
     Taken taken{Taken::Whole, {}, 0};
@@ -51,4 +58,12 @@ MbapFrame::Taken MbapFrame::take(std::span<const std::uint8_t> stream) {
     taken.frame.pdu.assign(stream.begin() + kHeaderSize, stream.begin() + static_cast<std::ptrdiff_t>(whole));
     taken.used = whole;
     return taken;
+}
+
+std::size_t MbapFrame::lacking(std::span<const std::uint8_t> stream) {
+    if (stream.size() < kHeaderSize)
+        return kHeaderSize - stream.size();
+    const std::optional<std::size_t> length = soundLength(stream);
+    const std::size_t whole = length ? kHeaderSize - 1 + *length : 0;
+    return whole > stream.size() ? whole - stream.size() : 0;
 }

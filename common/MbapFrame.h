@@ -35,4 +35,11 @@ public:
     // Takes the first frame from the start of a byte stream. A protocol id other than 0 or a length field
     // outside 2 … kMaxLengthField is malformed: the stream cannot be followed beyond it.
     static Taken take(std::span<const std::uint8_t> stream);
+    // Bytes the first frame of a stream still lacks: what its header lacks, then what the frame lacks; 0 once
+    // it is whole or its header is malformed. A reader that takes no more never holds more than one frame.
+    static std::size_t lacking(std::span<const std::uint8_t> stream);
+
+private:
+    // The length field of a sound header at the start of `stream` (of at least kHeaderSize bytes).
+    static std::optional<std::size_t> soundLength(std::span<const std::uint8_t> stream);
 };

@@ -177,13 +177,16 @@ std::vector<std::uint8_t> ScriptedGateway::reply(const std::vector<std::uint8_t>
     const auto word = [&](std::size_t at) {
         return static_cast<std::uint16_t>((request[at] << 8) | request[at + 1]);
     };
+    const std::uint8_t slave = behaviour_ == Behaviour::OtherUnit ? request[0] + 1 : request[0];
     if (behaviour_ == Behaviour::DeviceDidNotAnswer)
-        return withCrc({request[0], static_cast<std::uint8_t>(function | 0x80), 0x0B});
+        return withCrc({slave, static_cast<std::uint8_t>(function | 0x80), 0x0B});
     if (function == 0x06) {
         registers_.emplace_back(word(2), word(4));
-        return request;
+        std::vector<std::uint8_t> echo(request.begin(), request.end() - 2);
+        echo[0] = slave;
+        return withCrc(std::move(echo));
     }
-    std::vector<std::uint8_t> out{request[0], function, static_cast<std::uint8_t>(2 * word(4))};
+    std::vector<std::uint8_t> out{slave, function, static_cast<std::uint8_t>(2 * word(4))};
     for (std::uint16_t i = 0; i < word(4); ++i) {
         const std::uint16_t value = valueOf(static_cast<std::uint16_t>(word(2) + i));
         out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -192,17 +195,47 @@ std::vector<std::uint8_t> ScriptedGateway::reply(const std::vector<std::uint8_t>
     return withCrc(std::move(out));
 }
 
+std::vector<std::uint8_t> ScriptedGateway::framed(std::uint16_t transaction, std::vector<std::uint8_t> rtu) const {
+    constexpr std::uint8_t kLongestByteCount = 250; // the data of 125 registers
+    constexpr std::size_t kHalfHeader = 3;
+    if (behaviour_ == Behaviour::DribblePastBudget)
+        rtu = {rtu[0], 0x03, kLongestByteCount, 0, 0};
+    if (framing_ == GatewayAddress::Framing::Rtu) {
+        if (behaviour_ == Behaviour::DribblePastBudget)
+            rtu.resize(3);
+        if (behaviour_ == Behaviour::HalfHeaderThenSilence)
+            rtu.resize(kHalfHeader);
+        return rtu;
+    }
+    if (behaviour_ == Behaviour::WrongTransaction)
+        ++transaction;
+    std::vector<std::uint8_t> bytes =
+        MbapFrame::encode(transaction, rtu[0], std::span(rtu).subspan(1, rtu.size() - 3));
+    const auto setLength = [&](std::uint16_t length) {
+        bytes[4] = static_cast<std::uint8_t>(length >> 8);
+        bytes[5] = static_cast<std::uint8_t>(length & 0xFF);
+    };
+    switch (behaviour_) {
+    case Behaviour::LengthZero: setLength(0); break;
+    case Behaviour::LengthOne: setLength(1); break;
+    case Behaviour::Length255: setLength(255); break;
+    case Behaviour::Length65535: setLength(65535); break;
+    case Behaviour::DribblePastBudget: setLength(MbapFrame::kMaxLengthField); break;
+    case Behaviour::WrongProtocol: bytes[3] = 1; break;
+    case Behaviour::HalfHeaderThenSilence: bytes.resize(kHalfHeader); break;
+    default: break;
+    }
+    return bytes;
+}
+
 // False when the connection is to be closed.
 bool ScriptedGateway::respond(Client& client, std::uint16_t transaction,
                               const std::vector<std::uint8_t>& rtuRequest) {
     if (behaviour_ == Behaviour::NeverAnswer)
         return true;
-    const std::vector<std::uint8_t> rtu = reply(rtuRequest);
-    const std::vector<std::uint8_t> bytes =
-        framing_ == GatewayAddress::Framing::Rtu
-            ? rtu
-            : MbapFrame::encode(transaction, rtu[0], std::span(rtu).subspan(1, rtu.size() - 3));
-    if (behaviour_ == Behaviour::CloseFirstReplyMidway && requests_ == 1) {
+    const std::vector<std::uint8_t> bytes = framed(transaction, reply(rtuRequest));
+    if ((behaviour_ == Behaviour::CloseFirstReplyMidway && requests_ == 1) ||
+        behaviour_ == Behaviour::CloseMidReply) {
         sendAll(client.fd, bytes.data(), bytes.size() / 2);
         return false;
     }
@@ -211,11 +244,73 @@ bool ScriptedGateway::respond(Client& client, std::uint16_t transaction,
         return late.empty() || sendAll(client.fd, late.data(), late.size());
     }
     if (behaviour_ != Behaviour::OneByteSegments)
-        return sendAll(client.fd, bytes.data(), bytes.size());
+        return sendHostile(client.fd, bytes);
     for (std::uint8_t byte : bytes) {
         if (!sendAll(client.fd, &byte, 1))
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(300)); // each byte a segment of its own
+    }
+    return true;
+}
+
+bool ScriptedGateway::sendHostile(int fd, const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kGarbage = 300;
+    switch (behaviour_) {
+    case Behaviour::EndlessStream:
+        return stream(fd, kStreamCap);
+    case Behaviour::EndlessReplies:
+        return stream(fd, kStreamCap, &bytes);
+    case Behaviour::HugeBurstThenReply:
+        return stream(fd, kBurstSize) && sendAll(fd, bytes.data(), bytes.size());
+    case Behaviour::ReplyThenGarbage: {
+        std::vector<std::uint8_t> spoilt = bytes; // one segment: the garbage cannot come after the next request
+        spoilt.insert(spoilt.end(), kGarbage, 0xFF);
+        return sendAll(fd, spoilt.data(), spoilt.size());
+    }
+    case Behaviour::DribblePastBudget:
+        return dribble(fd, bytes);
+    default:
+        return sendAll(fd, bytes.data(), bytes.size());
+    }
+}
+
+bool ScriptedGateway::stream(int fd, std::size_t count, const std::vector<std::uint8_t>* bytes) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr auto kLongest = std::chrono::seconds(5);
+    std::vector<std::uint8_t> chunk(kChunk, 0xFF);
+    if (bytes) {
+        chunk.clear();
+        while (chunk.size() < kChunk)
+            chunk.insert(chunk.end(), bytes->begin(), bytes->end());
+    }
+    const auto end = std::chrono::steady_clock::now() + kLongest;
+    std::size_t sent = 0;
+    while (sent < count && !stop_ && std::chrono::steady_clock::now() < end) {
+        const std::size_t at = sent % chunk.size();
+        const std::size_t length = std::min(chunk.size() - at, count - sent);
+        const ssize_t n = ::send(fd, chunk.data() + at, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 20);
+    }
+    return sent == count;
+}
+
+// The start of the reply, then a zero byte a millisecond for a second.
+bool ScriptedGateway::dribble(int fd, const std::vector<std::uint8_t>& start) {
+    constexpr int kBytes = 1000;
+    if (!sendAll(fd, start.data(), start.size()))
+        return false;
+    const std::uint8_t zero = 0;
+    for (int i = 0; i < kBytes && !stop_; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (::send(fd, &zero, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN)
+            return false;
     }
     return true;
 }

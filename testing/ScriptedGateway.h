@@ -23,8 +23,25 @@ public:
         OneByteSegments,       // every reply in segments of one byte
         AnswerLate,            // answers each request only when the next one comes, with the earlier one's
                                // transaction id
+        // Hostile gateways, for every request on every connection:
+        EndlessStream,         // bytes 0xFF without end (until the link closes, kStreamCap at most)
+        EndlessReplies,        // the reply over and over without end
+        ReplyThenGarbage,      // the reply, then 300 bytes 0xFF
+        DribblePastBudget,     // the start of the longest read reply, then a zero byte a millisecond
+        LengthZero,            // Modbus TCP: the reply with an MBAP length of 0, 1, 255 or 65535
+        LengthOne,
+        Length255,
+        Length65535,
+        WrongProtocol,         // Modbus TCP: the reply with protocol id 1
+        WrongTransaction,      // Modbus TCP: the reply with the next transaction id
+        HalfHeaderThenSilence, // the reply's first three bytes, then nothing
+        OtherUnit,             // the reply of the next slave address
+        CloseMidReply,         // half of every reply, then that connection closed
+        HugeBurstThenReply,    // kBurstSize bytes 0xFF, then the reply
     };
     static constexpr std::uint16_t kValueOffset = 1000;
+    static constexpr std::size_t kStreamCap = 64u << 20;
+    static constexpr std::size_t kBurstSize = 32u << 20;
 
     ScriptedGateway(GatewayAddress::Framing framing, Behaviour behaviour);
     ~ScriptedGateway();
@@ -73,4 +90,12 @@ private:
     // The RTU reply to an RTU request.
     std::vector<std::uint8_t> reply(const std::vector<std::uint8_t>& request);
     bool respond(Client& client, std::uint16_t transaction, const std::vector<std::uint8_t>& rtuRequest);
+    // The reply as the framing carries it, spoilt as the behaviour says.
+    std::vector<std::uint8_t> framed(std::uint16_t transaction, std::vector<std::uint8_t> rtu) const;
+    // Bytes the hostile behaviours send beyond the reply: false when the connection is to be closed.
+    bool sendHostile(int fd, const std::vector<std::uint8_t>& bytes);
+    // Sends `byte` `count` times (the framed reply `bytes` over and over instead when given), until the peer
+    // closes or the gateway stops: false then.
+    bool stream(int fd, std::size_t count, const std::vector<std::uint8_t>* bytes = nullptr);
+    bool dribble(int fd, const std::vector<std::uint8_t>& start);
 };

@@ -52,4 +52,18 @@ TEST(MbapFrame, AForeignProtocolOrAnImpossibleLengthIsMalformed) {
     }
 }
 
+TEST(MbapFrame, AReaderIsToldWhatTheFirstFrameStillLacksAndNoMore) {
+    Bytes stream = kTcpRequest;
+    stream.insert(stream.end(), kTcpRequest.begin(), kTcpRequest.end());
+    for (std::size_t length = 0; length <= kTcpRequest.size(); ++length) {
+        const std::size_t expected = length < MbapFrame::kHeaderSize ? MbapFrame::kHeaderSize - length
+                                                                     : kTcpRequest.size() - length;
+        EXPECT_EQ(MbapFrame::lacking(std::span(stream).first(length)), expected) << length;
+    }
+    EXPECT_EQ(MbapFrame::lacking(stream), 0u) << "a second frame behind the first is not asked for";
+    Bytes malformed = kTcpRequest;
+    malformed[4] = 0x01; // a length of 262
+    EXPECT_EQ(MbapFrame::lacking(std::span(malformed).first(MbapFrame::kHeaderSize)), 0u);
+}
+
 } // namespace
