@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <span>
+#include <string>
 
 // The hostile gateways both link libraries are tested against, with what a call through each must come to,
 // in words both libraries' result codes translate: a reply taken, no reply within the budget, or a reply
@@ -26,9 +28,22 @@ public:
     };
 
     static std::span<const Case> all();
-    // The expectation for one framing, if the case applies to it.
-    static const std::optional<Expected>& forFraming(const Case& c, GatewayAddress::Framing framing) {
-        return framing == GatewayAddress::Framing::Rtu ? c.rtu : c.modbusTcp;
+
+    // Runs `each(gateway, expected)` for every case, on a gateway of its own for every framing it applies to.
+    template <class Each>
+    static void forEach(Each each) {
+        for (const Case& c : all()) {
+            for (GatewayAddress::Framing framing : {GatewayAddress::Framing::Rtu, GatewayAddress::Framing::ModbusTcp}) {
+                const std::optional<Expected>& expected =
+                    framing == GatewayAddress::Framing::Rtu ? c.rtu : c.modbusTcp;
+                if (!expected)
+                    continue;
+                ScriptedGateway gateway(framing, c.behaviour);
+                const std::u16string name = gateway.portName();
+                SCOPED_TRACE(std::string(c.name) + " at " + std::string(name.begin(), name.end()));
+                each(gateway, *expected);
+            }
+        }
     }
 
     // The budget the cases are run with, and the longest a call may take with it: its attempts' budgets, the
@@ -55,6 +70,15 @@ public:
         const std::int32_t result = call();
         const auto took = std::chrono::steady_clock::now() - start;
         return {result, std::chrono::duration_cast<std::chrono::milliseconds>(took), memory.growth()};
+    }
+    // Runs `call` (named `name`, making `attempts`) and checks its result code, its time and its memory.
+    template <class Call>
+    static void expectCall(const char* name, Call call, std::int32_t code, int attempts) {
+        SCOPED_TRACE(name);
+        const Measured m = measure(call);
+        EXPECT_EQ(m.result, code);
+        EXPECT_LT(m.took, longestCall(attempts)) << m.took.count() << " ms";
+        EXPECT_LE(m.memoryGrowth, kMemoryMargin) << m.memoryGrowth << " bytes";
     }
 
 private:

@@ -2,16 +2,11 @@
 // and what the gateway sends beyond a frame costs no memory.
 #include "HostileGatewayCases.h"
 #include "PanelLinkTest.h"
-#include "SerialLine.h"
-
-#include <string>
 
 namespace {
 
-using Framing = GatewayAddress::Framing;
 using Outcome = HostileGatewayCases::Outcome;
 
-constexpr Framing kBothFramings[] = {Framing::Rtu, Framing::ModbusTcp};
 constexpr std::uint32_t kAddress = 1;
 constexpr std::int32_t kTries = 3;
 constexpr std::int32_t kSucceeded = 1;
@@ -41,28 +36,12 @@ using HostileGatewayTest = PanelLinkTest;
 
 TEST_F(HostileGatewayTest, EveryCallEndsWithinItsBudgetsWithItsCodeAndBoundedMemory) {
     dll_SetTimeOuts(HostileGatewayCases::kBudgetMs, HostileGatewayCases::kBudgetMs);
-    const struct {
-        const char* name;
-        std::int32_t (*call)();
-    } calls[] = {{"dll_Function03", readOne}, {"dll_Function03_mult", readTen}};
-    for (const HostileGatewayCases::Case& c : HostileGatewayCases::all()) {
-        for (Framing framing : kBothFramings) {
-            const auto& expected = HostileGatewayCases::forFraming(c, framing);
-            if (!expected)
-                continue;
-            ScriptedGateway gateway(framing, c.behaviour);
-            SCOPED_TRACE(std::string(c.name) + " at " + SerialLine::toUtf8(gateway.portName()));
-            ASSERT_EQ(dll_comOpen(gateway.portName().c_str(), 0, 0, 2, 0), 1);
-            for (const auto& call : calls) {
-                SCOPED_TRACE(call.name);
-                const HostileGatewayCases::Measured m = HostileGatewayCases::measure(call.call);
-                EXPECT_EQ(m.result, codeOf(expected->read));
-                EXPECT_LT(m.took, HostileGatewayCases::longestCall(kTries)) << m.took.count() << " ms";
-                EXPECT_LE(m.memoryGrowth, HostileGatewayCases::kMemoryMargin) << m.memoryGrowth << " bytes";
-            }
-            dll_comClose();
-        }
-    }
+    HostileGatewayCases::forEach([](const ScriptedGateway& gateway, const HostileGatewayCases::Expected& expected) {
+        ASSERT_EQ(dll_comOpen(gateway.portName().c_str(), 0, 0, 2, 0), 1);
+        HostileGatewayCases::expectCall("dll_Function03", readOne, codeOf(expected.read), kTries);
+        HostileGatewayCases::expectCall("dll_Function03_mult", readTen, codeOf(expected.read), kTries);
+        dll_comClose();
+    });
     EXPECT_TRUE(boxes().empty());
 }
 
