@@ -64,12 +64,14 @@ void LinkOwner::idle(std::chrono::milliseconds time) {
     wake_.wait_for(lock, time, [this] { return stop_.load(); });
 }
 
+// The stop flag is set before the pause request is cleared: a paused poller that saw the request go first
+// would otherwise resume for one more cycle.
 void LinkOwner::stopPoller() {
-    pollActive = 0;
-    pollPauseRequest = 0;
     {
         const std::lock_guard lock(wakeLock_);
         stop_ = true;
     }
+    pollActive = 0;
+    pollPauseRequest = 0;
     wake_.notify_all();
 }
