@@ -1,9 +1,13 @@
 // The stored link settings, their defaults and their mapping to the arguments of OpenPort.
 #include "ConfiguratorTestSupport.h"
+#include "FileModes.h"
+#include "TestEnvironment.h"
 #include "settings/LinkSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,30 @@ TEST(LinkSettings, StoresEveryValueButControlUnderItsName) {
     names.sort();
     EXPECT_EQ(names, (QStringList{"com_adress", "com_bites", "com_control", "com_parity", "com_port",
                                   "com_rs485", "com_speed", "com_stop", "com_timeRd", "com_timeWr"}));
+}
+
+// The file is the user's alone (less what the umask takes), and a file an older configurator left readable to
+// others loses those bits; the folder made for it is the user's too.
+TEST(LinkSettings, TheStoreFileIsTheUsersAlone) {
+    const QString folder = testenv::configHome() + "/Tarvesk";
+    const QString file = folder + "/Configurator.conf";
+    // The umask, the file's mode before (0: no folder either).
+    const std::pair<mode_t, int> cases[] = {{022, 0}, {077, 0}, {022, 0644}, {077, 0644}};
+    for (const auto& [mask, before] : cases) {
+        SCOPED_TRACE("umask 0" + QString::number(mask, 8).toStdString() + ", before " +
+                     QString::number(before, 8).toStdString());
+        if (before == 0)
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        else
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+        const testenv::ScopedUmask umask(mask);
+        LinkSettings written;
+        written.address = 33;
+        written.store();
+        EXPECT_EQ(testenv::fileMode(file), 0600) << std::oct << testenv::fileMode(file);
+        EXPECT_EQ(testenv::fileMode(folder), 0700) << std::oct << testenv::fileMode(folder);
+        EXPECT_EQ(LinkSettings::load().address, 33);
+    }
 }
 
 // A stable name longer than the library's 49-character device paths reaches it as the device it names now;

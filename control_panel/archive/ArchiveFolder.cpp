@@ -118,5 +118,6 @@ bool ArchiveFolder::isArchiveName(const QString& fileName) {
 }
 
 bool ArchiveFolder::remove(const QString& folder, const QString& fileName) {
-    return isArchiveName(fileName) && ::unlink(FileNameBytes::encode(folder + '/' + fileName).constData()) == 0;
+    return isArchiveName(fileName) &&
+           ::unlink(FileNameBytes::encode(folder + '/' + fileName).constData()) == 0;
 }

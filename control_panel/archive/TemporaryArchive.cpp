@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFileName.h"
 #include "LogCategories.h"
+#include "platform/PrivateFiles.h"
 
 #include <QFile>
 #include <cerrno>
@@ -22,7 +23,8 @@ TemporaryArchive::Opening TemporaryArchive::open() {
     close();
     const QByteArray path = QFile::encodeName(path_);
     bool existed = false;
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // For the user alone, less what the umask takes; the finished file keeps the mode.
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0 && errno == EEXIST) {
         existed = true;
         fd_ = ::open(path.constData(), O_RDWR | O_CLOEXEC);
@@ -36,6 +38,9 @@ TemporaryArchive::Opening TemporaryArchive::open() {
         close();
         return Opening::failed;
     }
+    // A leftover of an older panel (0644) loses the others' bits; one that cannot is finished all the same.
+    if (existed && !PrivateFiles::keepToOwner(fd_))
+        qCWarning(lcArchive) << "cannot keep" << path_ << "to its owner:" << std::strerror(errno);
     return existed ? Opening::leftover : Opening::fresh;
 }
 

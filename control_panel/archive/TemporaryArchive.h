@@ -1,6 +1,7 @@
 #pragma once
 // The temporary file "~$V.db" that a recording writes into, held open with an exclusive flock so that no
-// second panel records into it, and its finishing into a dated archive file.
+// second panel records into it, and its finishing into a dated archive file. The file is the user's alone
+// (0600, less what the umask takes), and so is the dated file it becomes.
 //
 // Every record goes to the file in one write(2) before the next one is taken: nothing is buffered in the
 // program, so a killed panel leaves whole records behind (at most the last one torn), and the next recording

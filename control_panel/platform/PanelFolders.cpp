@@ -1,7 +1,7 @@
 #include "platform/PanelFolders.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/PrivateFiles.h"
+
 #include <QStandardPaths>
 
 QString PanelFolders::dataFolder() {
@@ -10,5 +10,5 @@ QString PanelFolders::dataFolder() {
 }
 
 bool PanelFolders::create(const QString& path) {
-    return QDir().mkpath(path) && QFileInfo(path).isDir();
+    return PrivateFiles::makeFolder(path);
 }

@@ -10,6 +10,7 @@ public:
     static QString settingsFolder() { return dataFolder() + QStringLiteral("/vkp_settings"); }
     static QString archiveFolder() { return dataFolder() + QStringLiteral("/vkp_db"); }
 
-    // Creates the folder and any missing parents; an existing folder counts as success.
+    // Creates the folder and any missing parents for the user alone (PrivateFiles); an existing folder counts
+    // as success.
     static bool create(const QString& path);
 };

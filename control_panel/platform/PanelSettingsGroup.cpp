@@ -1,5 +1,7 @@
 #include "platform/PanelSettingsGroup.h"
 
+#include "platform/PrivateFiles.h"
+
 PanelSettingsGroup::PanelSettingsGroup() : store_(QStringLiteral("Tarvesk"), QStringLiteral("CPL_VKP417_Lift")) {
     store_.beginGroup(QStringLiteral("settings"));
 }
@@ -21,9 +23,15 @@ void PanelSettingsGroup::remove(const QString& key) {
     store_.remove(key);
 }
 
+// The file holds the password's verifier: it is made the user's alone before QSettings writes it, which keeps
+// the mode of the file it replaces. A file that cannot be made so is not written.
 bool PanelSettingsGroup::commit() {
-    store_.sync();
-    if (store_.status() != QSettings::NoError) {
+    bool written = PrivateFiles::prepareFile(store_.fileName());
+    if (written) {
+        store_.sync();
+        written = store_.status() == QSettings::NoError;
+    }
+    if (!written) {
         takeBack();
         return false;
     }

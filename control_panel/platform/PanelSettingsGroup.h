@@ -23,7 +23,8 @@ public:
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
-    // Writes the changes out; false when the store refused them, which are then taken back.
+    // Writes the changes out into a file for the user alone (PrivateFiles); false when the store refused them
+    // or its file could not be made the user's alone, the changes then taken back.
     bool commit();
 
 private:

@@ -1,8 +1,10 @@
 #include "settings/PanelSettingsStore.h"
+#include "FileModes.h"
 #include "FileSizeLimit.h"
 #include "settings/PasswordVerifier.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,6 +58,43 @@ TEST_F(PanelSettingsStoreTest, StoreIsTheTarveskFileInTheConfigFolder) {
     ASSERT_TRUE(PanelSettingsStore::save(PanelSettings::defaults()));
     EXPECT_TRUE(QFile::exists(testenv::configHome() + "/Tarvesk/CPL_VKP417_Lift.conf"));
     EXPECT_EQ(readRaw("system").toByteArray().size(), 1108);
+}
+
+// The file holds the password's verifier: it is the user's alone (less what the umask takes), a file an older
+// store left readable to others loses those bits, and the folder made for it is the user's too.
+TEST_F(PanelSettingsStoreTest, TheStoreFileIsTheUsersAlone) {
+    const QString folder = testenv::configHome() + "/Tarvesk";
+    const QString file = folder + "/CPL_VKP417_Lift.conf";
+    struct Case {
+        const char* what;
+        mode_t umask;
+        int before; // the file's mode before the store; 0: no file, -1: no folder either
+        int fileAfter, folderAfter;
+    };
+    const Case cases[] = {
+        {"first store, umask 022", 022, -1, 0600, 0700},
+        {"first store, umask 077", 077, -1, 0600, 0700},
+        {"left readable by an older store, umask 022", 022, 0644, 0600, 0700},
+        {"left readable by an older store, umask 077", 077, 0644, 0600, 0700},
+        {"left writable by the group, umask 077", 077, 0660, 0600, 0700},
+        {"no file in the folder, umask 022", 022, 0, 0600, 0700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before < 0)
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        else if (c.before == 0)
+            ASSERT_TRUE(!QFile::exists(file) || QFile::remove(file));
+        else
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.before)), 0);
+        const testenv::ScopedUmask umask(c.umask);
+        PanelSettings record = PanelSettings::defaults();
+        record.nDevAddress = 40;
+        ASSERT_TRUE(PanelSettingsStore::save(record));
+        EXPECT_EQ(testenv::fileMode(file), c.fileAfter) << std::oct << testenv::fileMode(file);
+        EXPECT_EQ(testenv::fileMode(folder), c.folderAfter) << std::oct << testenv::fileMode(folder);
+        EXPECT_EQ(PanelSettings::fromBytes(onDisk("system").toByteArray())->nDevAddress, 40);
+    }
 }
 
 TEST_F(PanelSettingsStoreTest, SavedRecordLoadsBack) {

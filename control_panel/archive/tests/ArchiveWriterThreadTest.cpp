@@ -7,6 +7,7 @@
 #include "archive/IArchiveSource.h"
 #include "resources/PanelStrings.h"
 #include "archive/ArchiveAlertBoxes.h"
+#include "FileModes.h"
 #include "ScriptedMessageBoxes.h"
 #include "archive/SystemArchiveClock.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -124,6 +126,35 @@ TEST_F(ArchiveWriterThreadTest, CloseWhileRecordingOrPausedFinishesTheFileBefore
         }
         EXPECT_EQ(ArchiveFolder::list(folder).size(), 1u);
         EXPECT_EQ(state->recordState, 0);
+    }
+}
+
+// The temporary file and the dated file it becomes are the user's alone (less what the umask takes), and so is
+// the dated file made from a leftover that an older panel left readable to others.
+TEST_F(ArchiveWriterThreadTest, TheFilesOfARecordingAreTheUsersAlone) {
+    const std::pair<mode_t, int> cases[] = {{022, 0644}, {077, 0644}}; // the umask, the leftover's mode
+    for (const auto& [mask, leftover] : cases) {
+        SCOPED_TRACE("umask 0" + QString::number(mask, 8).toStdString());
+        archivefiles::freshFolder();
+        archivefiles::write(temporary(), archivefiles::file({4, 3, 2024}, {archivefiles::sample(1)}));
+        ASSERT_EQ(::chmod(QFile::encodeName(temporary()).constData(), mode_t(leftover)), 0);
+        const testenv::ScopedUmask umask(mask);
+        ArchiveWriterThread writer(state, folder, hooks());
+        ASSERT_TRUE(writer.start());
+        state->record();
+        // The recording's own file, made after the leftover has been finished.
+        ASSERT_TRUE(archivefiles::eventually([&] {
+            return QFile::exists(folder + "/04032024.db") && QFile(temporary()).size() >= 48 + 196;
+        }));
+        EXPECT_EQ(testenv::fileMode(temporary()), 0600) << std::oct << testenv::fileMode(temporary());
+        writer.finishRecording();
+        writer.end();
+        const QStringList names = archivefiles::names(folder);
+        EXPECT_GE(names.size(), 2); // more after a midnight
+        EXPECT_TRUE(names.contains("04032024.db"));
+        for (const QString& name : names)
+            EXPECT_EQ(testenv::fileMode(folder + '/' + name), 0600)
+                << name.toStdString() << " " << std::oct << testenv::fileMode(folder + '/' + name);
     }
 }
 
