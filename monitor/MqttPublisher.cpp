@@ -12,6 +12,11 @@ namespace {
 constexpr int kKeepAliveSeconds = 30;
 // At least once, every message: an alarm event or a relay's last state must not vanish on a busy network.
 constexpr int kQos = 1;
+// A step of the network thread waits this long for the network at most: the longest a stop waits for it.
+constexpr int kLoopStepMs = 200;
+constexpr std::chrono::milliseconds kGoodbyeStep{3 * kLoopStepMs};
+// libmosquitto's error lines kept as the reason of a failed try.
+constexpr qsizetype kMaxErrorLines = 4;
 
 void initialiseLibrary() {
     static std::once_flag once;
@@ -35,29 +40,73 @@ QString MqttPublisher::start() {
         return errorText(MOSQ_ERR_NOMEM);
     if (QString error = configure(); !error.isEmpty())
         return error;
-    firstConnect_ = std::thread([this] { connectFirst(); });
+    network_ = std::thread([this] { run(); });
     return {};
 }
 
-void MqttPublisher::connectFirst() {
-    const BrokerConfig& broker = settings_.broker;
-    const QByteArray host = broker.host.toUtf8();
+void MqttPublisher::run() {
+    const QByteArray host = settings_.broker.host.toUtf8();
     std::chrono::seconds pause(settings_.reconnectPauseMin);
-    std::unique_lock lock(startLock_);
-    while (!finished_.load()) {
-        const int tried = mosquitto_connect_async(client_, host.constData(), broker.port, kKeepAliveSeconds);
-        if (tried == MOSQ_ERR_SUCCESS) {
-            const int started = mosquitto_loop_start(client_);
-            loopRunning_ = started == MOSQ_ERR_SUCCESS;
-            if (!loopRunning_)
-                qCWarning(lcMqtt) << "no network thread:" << errorText(started);
-            return;
+    while (!stopping_.load() && !finished_.load()) {
+        {
+            std::lock_guard lock(failureLock_);
+            attemptErrors_.clear();
+            refusal_ = 0;
         }
-        qCWarning(lcMqtt) << "broker" << broker.host << broker.port << "not reached:" << errorText(tried) << "- next try in"
-                          << pause.count() << "s";
-        startWake_.wait_for(lock, pause, [this] { return finished_.load(); });
+        const std::uint64_t before = connections_.load();
+        int result = mosquitto_connect_async(client_, host.constData(), settings_.broker.port, kKeepAliveSeconds);
+        if (result == MOSQ_ERR_SUCCESS)
+            result = serve();
+        if (stopping_.load() || finished_.load())
+            return;
+        if (connections_.load() != before)
+            pause = std::chrono::seconds(settings_.reconnectPauseMin);
+        tellFailure(result, pause);
+        this->pause(pause);
         pause = std::min(pause * 2, std::chrono::seconds(settings_.reconnectPauseMax));
     }
+}
+
+int MqttPublisher::serve() {
+    int result = MOSQ_ERR_SUCCESS;
+    while (!stopping_.load() && result == MOSQ_ERR_SUCCESS)
+        result = mosquitto_loop(client_, kLoopStepMs, 1);
+    return result;
+}
+
+void MqttPublisher::pause(std::chrono::seconds length) {
+    std::unique_lock lock(pauseLock_);
+    pauseWake_.wait_for(lock, length, [this] { return stopping_.load() || finished_.load(); });
+}
+
+QString MqttPublisher::address() const {
+    const BrokerConfig& broker = settings_.broker;
+    const QString host = broker.host.contains(':') ? '[' + broker.host + ']' : broker.host;
+    return host + ':' + QString::number(broker.port);
+}
+
+QString MqttPublisher::failureReason(int result) {
+    std::lock_guard lock(failureLock_);
+    if (refusal_ != 0)
+        return QString::fromUtf8(mosquitto_connack_string(refusal_));
+    if (result == MOSQ_ERR_TLS && !attemptErrors_.isEmpty())
+        return QStringLiteral("TLS: ") + attemptErrors_.join(QStringLiteral("; "));
+    return errorText(result);
+}
+
+void MqttPublisher::tellFailure(int result, std::chrono::seconds pause) {
+    const QString reason = failureReason(result);
+    qCDebug(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason << "- next try in" << pause.count()
+                              << "s";
+    bool firstOfItsKind = false;
+    {
+        std::lock_guard lock(failureLock_);
+        firstOfItsKind = !told_.contains(reason);
+        told_.insert(reason);
+    }
+    if (firstOfItsKind)
+        qCWarning(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason << "- trying again every"
+                                    << settings_.reconnectPauseMin << "to" << settings_.reconnectPauseMax << "s";
 }
 
 QString MqttPublisher::configure() {
@@ -65,7 +114,9 @@ QString MqttPublisher::configure() {
     mosquitto_connect_callback_set(client_, &MqttPublisher::onConnect);
     mosquitto_disconnect_callback_set(client_, &MqttPublisher::onDisconnect);
     mosquitto_publish_callback_set(client_, &MqttPublisher::onPublish);
-    mosquitto_reconnect_delay_set(client_, settings_.reconnectPauseMin, settings_.reconnectPauseMax, true);
+    mosquitto_log_callback_set(client_, &MqttPublisher::onLog);
+    // The network thread is ours: publishing from the line threads only queues the message and wakes it.
+    mosquitto_threaded_set(client_, true);
     // A state goes out as soon as its cycle ends, not when the broker acknowledges the one before (Nagle).
     mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1);
     const QByteArray offline = MonitorText::offline.toUtf8();
@@ -124,24 +175,24 @@ void MqttPublisher::resendRetained() {
 
 void MqttPublisher::finish(std::chrono::milliseconds wait) {
     {
-        std::lock_guard lock(startLock_);
+        std::lock_guard lock(pauseLock_);
         if (finished_.exchange(true))
             return;
     }
-    startWake_.notify_all();
-    if (firstConnect_.joinable())
-        firstConnect_.join();
-    if (!loopRunning_)
+    pauseWake_.notify_all();
+    if (!network_.joinable())
         return;
-    const bool wasConnected = connected_.load();
-    if (wasConnected) {
+    if (connected_.load()) {
         send(settings_.statusTopic, MonitorText::offline.toUtf8(), true);
         waitUntilSent(wait);
+        mosquitto_disconnect(client_);
+        // The goodbye goes out with the network thread's next step.
+        const auto deadline = std::chrono::steady_clock::now() + kGoodbyeStep;
+        while (connected_.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    mosquitto_disconnect(client_);
-    // A thread that waits for its next reconnect try would sleep out the whole pause: cancel it instead.
-    mosquitto_loop_stop(client_, !wasConnected);
-    loopRunning_ = false;
+    stopping_ = true;
+    network_.join();
     connected_ = false;
 }
 
@@ -154,10 +205,15 @@ void MqttPublisher::waitUntilSent(std::chrono::milliseconds wait) const {
 void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
     auto* publisher = static_cast<MqttPublisher*>(self);
     if (result != 0) {
-        qCWarning(lcMqtt) << "broker refused the connection:" << QString::fromUtf8(mosquitto_connack_string(result));
+        std::lock_guard lock(publisher->failureLock_);
+        publisher->refusal_ = result; // told with the try's end
         return;
     }
-    qCInfo(lcMqtt) << "connected to" << publisher->settings_.broker.host << publisher->settings_.broker.port;
+    qCInfo(lcMqtt).noquote() << "connected to" << publisher->address();
+    {
+        std::lock_guard lock(publisher->failureLock_);
+        publisher->told_.clear();
+    }
     // What was on the way before a break is gone with the old connection.
     publisher->onTheWay_ = 0;
     publisher->connected_ = true;
@@ -171,15 +227,22 @@ void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
     publisher->resendRetained();
 }
 
-void MqttPublisher::onDisconnect(mosquitto*, void* self, int result) {
-    auto* publisher = static_cast<MqttPublisher*>(self);
-    publisher->connected_ = false;
-    if (result != 0 && !publisher->finished_.load())
-        qCWarning(lcMqtt) << "connection to the broker lost:" << errorText(result);
+void MqttPublisher::onDisconnect(mosquitto*, void* self, int) {
+    // Why is told with the try's end.
+    static_cast<MqttPublisher*>(self)->connected_ = false;
 }
 
 void MqttPublisher::onPublish(mosquitto*, void* self, int) {
     auto* publisher = static_cast<MqttPublisher*>(self);
     if (publisher->onTheWay_.fetch_sub(1) <= 0)
         publisher->onTheWay_ = 0;
+}
+
+void MqttPublisher::onLog(mosquitto*, void* self, int level, const char* text) {
+    if (level != MOSQ_LOG_ERR)
+        return;
+    auto* publisher = static_cast<MqttPublisher*>(self);
+    std::lock_guard lock(publisher->failureLock_);
+    if (publisher->attemptErrors_.size() < kMaxErrorLines)
+        publisher->attemptErrors_.append(QString::fromUtf8(text));
 }

@@ -37,9 +37,11 @@ public:
     MqttPublisher(const MqttPublisher&) = delete;
     MqttPublisher& operator=(const MqttPublisher&) = delete;
 
-    // Sets the client up and starts trying to connect; an error text when the client could not be set up
-    // (a bad TLS file). A broker that is away is no error: the first connection is tried again with a growing
-    // pause, and once connected libmosquitto's network thread reconnects the same way.
+    // Sets the client up and starts the network thread; an error text when the client could not be set up
+    // (a bad TLS file). A broker that is away, refuses the login or fails the TLS handshake is no error: the
+    // thread tries again with a pause that doubles from the least to the most, back to the least after a
+    // connection. Each kind of failure (its reason: the system's, the broker's refusal, TLS's) is logged once
+    // with the broker's address until the next connection; every try at debug level.
     QString start();
     // Any thread; never blocks on the network.
     void publish(const QString& topic, const QByteArray& payload, bool retained);
@@ -54,14 +56,13 @@ public:
 private:
     Settings settings_;
     mosquitto* client_ = nullptr;
-    // libmosquitto's network thread does not retry a first connection that failed at once, so until one
-    // succeeds a thread of ours tries, then starts the network thread.
-    std::thread firstConnect_;
-    std::mutex startLock_; // guards loopRunning_ and the first connection's pause
-    std::condition_variable startWake_;
-    bool loopRunning_ = false;
+    // Ours, not libmosquitto's: that one gives up for good after a TLS failure.
+    std::thread network_;
+    std::mutex pauseLock_;
+    std::condition_variable pauseWake_;
     std::atomic<bool> connected_{false};
-    std::atomic<bool> finished_{false};
+    std::atomic<bool> finished_{false}; // no more publishing; the thread ends after its goodbye
+    std::atomic<bool> stopping_{false}; // the thread ends now
     std::atomic<std::int64_t> onTheWay_{0};
     std::atomic<std::uint64_t> unpublished_{0};
     std::atomic<std::uint64_t> connections_{0};
@@ -70,8 +71,19 @@ private:
     QHash<QString, QByteArray> retained_;
     QSet<QString> unsent_; // retained topics whose latest message waits for the next connection
 
+    std::mutex failureLock_;    // guards the three below; libmosquitto's callbacks run in the network thread
+    QStringList attemptErrors_; // libmosquitto's error lines during the current try
+    int refusal_ = 0;           // the broker's refusal of the current try (CONNACK code)
+    QSet<QString> told_;        // failure reasons logged since the last connection
+
     QString configure();
-    void connectFirst();
+    void run();
+    // One connection from its try to its end; libmosquitto's result.
+    int serve();
+    QString address() const;
+    QString failureReason(int result);
+    void tellFailure(int result, std::chrono::seconds pause);
+    void pause(std::chrono::seconds length);
     // Keeps a retained message for every later connection; true when it waits for the next one.
     bool keepRetained(const QString& topic, const QByteArray& payload);
     // Hands one message to libmosquitto; false when it refused it.
@@ -82,4 +94,5 @@ private:
     static void onConnect(mosquitto* client, void* self, int result);
     static void onDisconnect(mosquitto* client, void* self, int result);
     static void onPublish(mosquitto* client, void* self, int messageId);
+    static void onLog(mosquitto* client, void* self, int level, const char* text);
 };

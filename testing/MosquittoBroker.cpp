@@ -1,6 +1,7 @@
 #include "MosquittoBroker.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
@@ -35,30 +36,70 @@ bool accepts(int port) {
     return ok;
 }
 
+// Runs a command of the tests' tools; true when it ended with status 0.
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice()); // openssl draws its key generation there
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool makeCa(const QString& key, const QString& certificate, const QString& name) {
+    return run(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                           "-nodes", "-days", "2", "-subj", "/CN=" + name, "-keyout", key, "-out",
+                                           certificate});
+}
+
 } // namespace
 
 MosquittoBroker::MosquittoBroker(QStringList extraConfig) : port_(freePort()) {
     configPath_ = dir_.filePath(QStringLiteral("mosquitto.conf"));
-    QFile file(configPath_);
-    if (file.open(QIODevice::WriteOnly)) {
-        // Run as root, the broker would drop to its own user, which cannot read the test's private folder.
-        const QStringList lines = QStringList{QStringLiteral("user root"),
-                                              QStringLiteral("listener %1 127.0.0.1").arg(port_),
-                                              QStringLiteral("allow_anonymous true"),
-                                              QStringLiteral("persistence false"),
-                                              QStringLiteral("log_type error"), QStringLiteral("log_type warning")} +
-                                  extraConfig;
-        file.write(lines.join('\n').toUtf8() + '\n');
-    }
+    // Run as root, the broker would drop to its own user, which cannot read the test's private folder.
+    config_ = QStringList{QStringLiteral("user root"), QStringLiteral("listener %1 127.0.0.1").arg(port_),
+                          QStringLiteral("allow_anonymous true"), QStringLiteral("persistence false"),
+                          QStringLiteral("log_type error"), QStringLiteral("log_type warning")} +
+              extraConfig;
     process_.setProgram(QStringLiteral("/usr/sbin/mosquitto"));
     process_.setArguments({QStringLiteral("-c"), configPath_});
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
 }
 
+bool MosquittoBroker::useTls(const QString& certificateName) {
+    const bool address = QRegularExpression(QStringLiteral("^[0-9.]+$")).match(certificateName).hasMatch();
+    QFile extensions(path(QStringLiteral("server.ext")));
+    if (!extensions.open(QIODevice::WriteOnly))
+        return false;
+    extensions.write(QStringLiteral("subjectAltName=%1:%2\n").arg(address ? "IP" : "DNS", certificateName).toUtf8());
+    extensions.close();
+    const bool made =
+        makeCa(path("ca.key"), caFile(), "vkp-test-ca") && makeCa(path("other-ca.key"), otherCaFile(), "vkp-other-ca") &&
+        run("openssl", {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj",
+                        "/CN=" + certificateName, "-keyout", path("server.key"), "-out", path("server.csr")}) &&
+        run("openssl", {"x509", "-req", "-days", "2", "-in", path("server.csr"), "-CA", caFile(), "-CAkey",
+                        path("ca.key"), "-CAcreateserial", "-extfile", path("server.ext"), "-out", path("server.crt")});
+    config_ << "cafile " + caFile() << "certfile " + path("server.crt") << "keyfile " + path("server.key");
+    return made;
+}
+
+bool MosquittoBroker::requireLogin(const QString& user, const QString& password) {
+    const QString passwords = path(QStringLiteral("passwords"));
+    config_.removeAll(QStringLiteral("allow_anonymous true"));
+    config_ << QStringLiteral("allow_anonymous false") << "password_file " + passwords;
+    return run(QStringLiteral("mosquitto_passwd"), {"-b", "-c", passwords, user, password});
+}
+
+bool MosquittoBroker::writeConfig() {
+    QFile file(configPath_);
+    return file.open(QIODevice::WriteOnly) && file.write(config_.join('\n').toUtf8() + '\n') > 0;
+}
+
 MosquittoBroker::~MosquittoBroker() { stop(); }
 
 bool MosquittoBroker::start() {
+    if (!writeConfig())
+        return false;
     process_.start();
     if (!process_.waitForStarted(10000))
         return false;

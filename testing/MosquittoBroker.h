@@ -1,6 +1,8 @@
 #pragma once
 // A Mosquitto broker of the test's own on 127.0.0.1 and a free port, from a configuration file in a temporary
-// folder (`mosquitto -c FILE`). It can be stopped and started again on the same port.
+// folder (`mosquitto -c FILE`). It can be stopped and started again on the same port. Before a start, it can
+// be made to talk TLS only and to admit one login only; its certificates and password file are made in its
+// folder with openssl and mosquitto_passwd.
 
 #include <QProcess>
 #include <QStringList>
@@ -15,6 +17,13 @@ public:
     int port() const { return port_; }
     QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(port_); }
     QString folder() const { return dir_.path(); }
+    // TLS on the listener with a certificate for `certificateName` (an IPv4 address or a DNS name) that the CA
+    // in caFile() signed; otherCaFile() is a CA that signed nothing of the broker's. False when openssl failed.
+    bool useTls(const QString& certificateName);
+    QString caFile() const { return dir_.filePath(QStringLiteral("ca.crt")); }
+    QString otherCaFile() const { return dir_.filePath(QStringLiteral("other-ca.crt")); }
+    // Only `user` with `password` is admitted, no anonymous client. False when mosquitto_passwd failed.
+    bool requireLogin(const QString& user, const QString& password);
     // True when the broker accepts connections within a generous time.
     bool start();
     void stop();
@@ -25,4 +34,8 @@ private:
     QProcess process_;
     int port_ = 0;
     QString configPath_;
+    QStringList config_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    bool writeConfig();
 };

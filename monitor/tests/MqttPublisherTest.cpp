@@ -5,9 +5,6 @@
 
 #include "QStringPrinter.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -106,20 +103,9 @@ TEST(MqttPublisherTest, FinishWithoutBrokerEndsAtOnce) {
     EXPECT_EQ(publisher.unpublished(), 1u);
 }
 
-// Runs a command of the test's tools; true when it ended with status 0.
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice()); // openssl draws its key generation there
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 TEST(MqttPublisherTest, LogsInWithItsUserAndPassword) {
-    QTemporaryDir dir;
-    const QString passwords = dir.filePath("passwords");
-    ASSERT_TRUE(run("mosquitto_passwd", {"-b", "-c", passwords, "agent", "s3cret"}));
-    MosquittoBroker broker({"allow_anonymous false", "password_file " + passwords});
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.requireLogin("agent", "s3cret"));
     ASSERT_TRUE(broker.start());
     struct Case {
         const char* user;
@@ -143,32 +129,17 @@ TEST(MqttPublisherTest, LogsInWithItsUserAndPassword) {
 }
 
 TEST(MqttPublisherTest, TalksTlsToABrokerItsCaVouchesFor) {
-    QTemporaryDir dir;
-    auto path = [&](const char* name) { return dir.filePath(name); };
-    QFile extensions(path("server.ext"));
-    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
-    extensions.write("subjectAltName=IP:127.0.0.1\n");
-    extensions.close();
-    for (const char* ca : {"ca", "other-ca"})
-        ASSERT_TRUE(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                    QStringLiteral("/CN=%1").arg(ca), "-keyout", path(ca) + ".key", "-out",
-                                    path(ca) + ".crt"}));
-    ASSERT_TRUE(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
-                                path("server.key"), "-out", path("server.csr")}));
-    ASSERT_TRUE(run("openssl", {"x509", "-req", "-days", "2", "-in", path("server.csr"), "-CA", path("ca.crt"),
-                                "-CAkey", path("ca.key"), "-CAcreateserial", "-extfile", path("server.ext"), "-out",
-                                path("server.crt")}));
-    MosquittoBroker broker({"cafile " + path("ca.crt"), "certfile " + path("server.crt"),
-                            "keyfile " + path("server.key")});
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.useTls("127.0.0.1"));
     ASSERT_TRUE(broker.start());
     struct Case {
-        const char* ca;
+        QString ca;
         bool trusted;
     };
-    for (const Case& c : {Case{"ca.crt", true}, Case{"other-ca.crt", false}}) {
-        SCOPED_TRACE(c.ca);
+    for (const Case& c : {Case{broker.caFile(), true}, Case{broker.otherCaFile(), false}}) {
+        SCOPED_TRACE(c.ca.toStdString());
         auto settings = settingsFor(broker);
-        settings.broker.caFile = path(c.ca);
+        settings.broker.caFile = c.ca;
         MqttPublisher publisher(settings);
         ASSERT_EQ(publisher.start(), QString());
         if (c.trusted) {
