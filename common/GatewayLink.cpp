@@ -168,8 +168,8 @@ std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
         longestReply_ = longestReply(data, length);
         replyBytes_ = 0;
     } else {
-        if (awaitingReply_)
-            ++lateReplies_; // its reply may still come
+        if (awaitingReply_) // its reply may still come, but no gateway is that many replies behind
+            lateReplies_ = std::min(lateReplies_ + 1, kMostLateReplies);
         const std::vector<std::uint8_t> frame = MbapFrame::fromRtu(++transaction_, {data, length});
         sent = sendAll(frame.data(), frame.size());
     }

@@ -29,6 +29,9 @@ public:
     static constexpr std::chrono::milliseconds kLongestPause{5000};
     static constexpr std::chrono::milliseconds kConnectTimeout{3000};
     static constexpr std::chrono::milliseconds kConnectStep{10};
+    // Modbus TCP: replies to earlier requests taken (and dropped) on one connection before its stream counts
+    // as lost, however many requests went unanswered.
+    static constexpr int kMostLateReplies = 8;
 
     GatewayLink() = default;
     GatewayLink(const GatewayLink&) = delete;
