@@ -74,6 +74,15 @@ private:
     QString log_;
 };
 
+// A password file for the owner alone in `dir`; its path.
+QString passwordFile(const QTemporaryDir& dir, const QByteArray& password) {
+    QFile file(dir.filePath("secret"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(password + '\n');
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return file.fileName();
+}
+
 QByteArray urlOf(int port) { return "url=mqtt://127.0.0.1:" + QByteArray::number(port) + '\n'; }
 
 TEST(MonitorBrokerLogTest, EachRefusalIsOneWarningWithAddressAndReasonWhileItKeepsTrying) {
@@ -104,13 +113,8 @@ TEST(MonitorBrokerLogTest, EachRefusalIsOneWarningWithAddressAndReasonWhileItKee
         SCOPED_TRACE(c.name);
         QByteArray broker = urlOf(c.port) + c.broker;
         QTemporaryDir secrets;
-        if (c.withPasswordFile) {
-            QFile secret(secrets.filePath("secret"));
-            ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-            secret.write("pa55-wrong\n");
-            secret.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            broker += "\npassword_file=" + secret.fileName().toUtf8();
-        }
+        if (c.withPasswordFile)
+            broker += "\npassword_file=" + passwordFile(secrets, "pa55-wrong").toUtf8();
         Monitor monitor(broker);
         // Two tries: a pause of 1 s after the first, of 2 s after the second.
         ASSERT_TRUE(monitor.waitFor([&] { return monitor.lines("debug").filter("not connected").size() >= 2; }))
@@ -134,13 +138,8 @@ TEST(MonitorBrokerLogTest, TheRightCaHostAndLoginConnect) {
     ASSERT_TRUE(tls.requireLogin("agent", "s3cret"));
     ASSERT_TRUE(tls.start());
     QTemporaryDir secrets;
-    QFile secret(secrets.filePath("secret"));
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("s3cret\n");
-    secret.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    secret.close();
     Monitor monitor(urlOf(tls.port()) + "ca_file=" + tls.caFile().toUtf8() + "\nuser=agent\npassword_file=" +
-                    secret.fileName().toUtf8());
+                    passwordFile(secrets, "s3cret").toUtf8());
     const QString connected = QStringLiteral("connected to 127.0.0.1:%1").arg(tls.port());
     EXPECT_TRUE(monitor.waitFor([&] { return monitor.lines("info").contains(connected); })) << monitor.log().toStdString();
     EXPECT_TRUE(monitor.lines("warning").isEmpty()) << monitor.log().toStdString();
