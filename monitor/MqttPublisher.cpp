@@ -105,8 +105,9 @@ void MqttPublisher::tellFailure(int result, std::chrono::seconds pause) {
         told_.insert(reason);
     }
     if (firstOfItsKind)
-        qCWarning(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason << "- trying again every"
-                                    << settings_.reconnectPauseMin << "to" << settings_.reconnectPauseMax << "s";
+        qCWarning(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason
+                                    << "- trying again after a pause growing from" << settings_.reconnectPauseMin << "to"
+                                    << settings_.reconnectPauseMax << "s";
 }
 
 QString MqttPublisher::configure() {
