@@ -1,6 +1,7 @@
 #include "browser/ArchiveFileList.h"
 
 #include "IMessageBoxes.h"
+#include "archive/FileNameBytes.h"
 #include "resources/PanelStrings.h"
 
 namespace {
@@ -12,7 +13,8 @@ ArchiveFileRow rowOf(const ArchiveListing& entry) {
 }
 
 QString withText(const QString& pattern, const QString& first, const QString& second) {
-    return QString::asprintf(pattern.toUtf8().constData(), first.toUtf8().constData(), second.toUtf8().constData());
+    return QString::asprintf(pattern.toUtf8().constData(), first.toUtf8().constData(),
+                             second.toUtf8().constData());
 }
 
 } // namespace
@@ -37,8 +39,9 @@ void ArchiveFileList::refresh() {
 }
 
 bool ArchiveFileList::askToDelete(const QString& question, const QString& name) {
-    const auto answer = boxes_.show(PanelText::errorCaption, question.arg(name), QMessageBox::Critical,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        boxes_.show(PanelText::errorCaption, question.arg(FileNameBytes::shown(name)), QMessageBox::Critical,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes && ArchiveFolder::remove(folder_, name);
 }
 
@@ -46,21 +49,24 @@ ArchiveLoad ArchiveFileList::load(int row) {
     const QString name = model_.fileRow(row).name;
     ArchiveLoad loaded = ArchiveFolder::load(folder_ + '/' + name);
     if (loaded.verdict == ArchiveLoad::Verdict::damaged)
-        boxes_.tell(PanelText::errorCaption, PanelText::archiveFileDamaged.arg(name), QMessageBox::Warning);
+        boxes_.tell(PanelText::errorCaption, PanelText::archiveFileDamaged.arg(FileNameBytes::shown(name)),
+                    QMessageBox::Warning);
     return loaded;
 }
 
 bool ArchiveFileList::deleteRow(int row) {
     const ArchiveFileRow& file = model_.fileRow(row);
-    const auto answer = boxes_.show(PanelText::deleteFileCaption,
-                                    withText(PanelText::deleteFileQuestion, file.name, file.date),
-                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        boxes_.show(PanelText::deleteFileCaption,
+                    withText(PanelText::deleteFileQuestion, FileNameBytes::shown(file.name), file.date),
+                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes && removeRow(row);
 }
 
 void ArchiveFileList::deleteAll() {
-    const auto answer = boxes_.show(PanelText::deleteAllCaption, PanelText::deleteAllQuestion, QMessageBox::Warning,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        boxes_.show(PanelText::deleteAllCaption, PanelText::deleteAllQuestion, QMessageBox::Warning,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     for (int row = model_.rowCount() - 1; row >= 0; --row)

@@ -1,5 +1,6 @@
 #include "browser/ArchiveFileModel.h"
 
+#include "archive/FileNameBytes.h"
 #include "resources/PanelStrings.h"
 
 void ArchiveFileModel::setRows(std::vector<ArchiveFileRow> rows) {
@@ -32,7 +33,7 @@ QVariant ArchiveFileModel::data(const QModelIndex& index, int role) const {
     const ArchiveFileRow& row = rows_[size_t(index.row())];
     switch (index.column()) {
     case name:
-        return row.name;
+        return FileNameBytes::shown(row.name); // the name keeps its bytes for loading and deleting
     case date:
         return row.date;
     default:

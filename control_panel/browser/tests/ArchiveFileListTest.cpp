@@ -3,10 +3,13 @@
 #include "FifoRelease.h"
 #include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
+#include "archive/FileNameBytes.h"
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,32 @@ TEST_F(ArchiveFileListTest, ListsSoundFilesAndOffersDamagedAndOtherVersionsForDe
     }
     EXPECT_FALSE(QFile::exists(path("broken.db")));
     EXPECT_TRUE(QFile::exists(path("old.db")));
+}
+
+// Names with a line break or a byte that is no UTF-8 are shown escaped in the list and in the boxes, and the
+// file is still loaded and deleted by its own bytes.
+TEST_F(ArchiveFileListTest, OddNamesAreShownEscapedAndKeepTheirBytes) {
+    const auto writeRaw = [this](const QByteArray& name, const QByteArray& content) {
+        const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    };
+    writeRaw("caf\xE9.db", file({5, 3, 2024}, {sample(3)}));
+    writeRaw("two\nlines.db", "DB");
+    boxes.answerNext(QMessageBox::Yes);
+    files.refresh();
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Файл \"two\\x0Alines.db\" поврежден. Удалить?");
+    EXPECT_NE(::access((QFile::encodeName(folder) + "/two\nlines.db").constData(), F_OK), 0);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, ArchiveFileModel::name), Qt::DisplayRole).toString(), "caf\\xE9.db");
+    EXPECT_EQ(files.load(0).records.size(), 1u);
+    boxes.answerNext(QMessageBox::Yes);
+    EXPECT_TRUE(files.deleteRow(0));
+    EXPECT_TRUE(boxes.boxes.back().text.contains("caf\\xE9.db"));
+    EXPECT_NE(::access((QFile::encodeName(folder) + "/caf\xE9.db").constData(), F_OK), 0);
 }
 
 // A FIFO, links to a FIFO and to a device, a folder and a sparse file of 100 GiB among the files: the
