@@ -2,7 +2,8 @@
 // simulator's gateway follow it. Input: the stream bytes.
 // Oracles: a whole frame takes exactly its header and the length field's bytes, has protocol id 0 and a
 // length within 2 … 254, and turned into RTU form and back gives the same bytes; a malformed head is
-// malformed whatever follows; an incomplete stream stays incomplete or becomes whole as bytes are added.
+// malformed whatever follows; an incomplete stream stays incomplete or becomes whole as bytes are added;
+// a stream lacks bytes exactly while its first frame is incomplete.
 
 #include "FuzzInput.h"
 #include "MbapFrame.h"
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> rest(stream);
     while (!rest.empty()) {
         const MbapFrame::Taken taken = MbapFrame::take(rest);
+        fuzzCheck((MbapFrame::lacking(rest) == 0) == (taken.kind != MbapFrame::Taken::Incomplete),
+                  "what the first frame lacks disagrees with its verdict");
         if (taken.kind == MbapFrame::Taken::Incomplete) {
             for (std::size_t length = 0; length < rest.size(); ++length)
                 fuzzCheck(MbapFrame::take(rest.first(length)).kind == MbapFrame::Taken::Incomplete,
