@@ -20,6 +20,12 @@ MonitorService::MonitorService(MonitorConfig config)
 MonitorService::~MonitorService() { stop(); }
 
 QString MonitorService::start() {
+    std::size_t relays = 0;
+    for (const LineConfig& line : config_.lines)
+        relays += line.relays.size();
+    // Before any thread of ours logs: Qt sets its message format up with the first message, here on one thread.
+    qCInfo(lcMonitor).noquote() << "starting:" << config_.lines.size() << "lines," << relays << "relays, broker"
+                                << config_.broker.host + ':' + QString::number(config_.broker.port);
     if (QString error = publisher_.start(); !error.isEmpty())
         return error;
     running_ = true;

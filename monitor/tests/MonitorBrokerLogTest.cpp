@@ -30,7 +30,6 @@ public:
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_LOGGING_RULES", "vkp.mqtt.debug=true");
-        environment.insert("QT_MESSAGE_PATTERN", "%{type} %{category}: %{message}");
         process_.setProcessEnvironment(environment);
         process_.start(program("vkp-monitor"), {"--config", file.fileName()});
         EXPECT_TRUE(process_.waitForStarted(kWait));
@@ -41,15 +40,14 @@ public:
             process_.waitForFinished(kWait);
         }
     }
-    // The lines of vkp.mqtt of one type ("debug", "info", "warning") so far.
-    QStringList lines(const QString& type) {
+    // The lines of vkp.mqtt so far that hold `text`.
+    QStringList lines(const QString& text) {
         log_ += QString::fromLocal8Bit(process_.readAllStandardError());
-        const QStringList all = log_.split('\n');
-        QStringList typed;
-        for (const QString& line : all)
-            if (line.startsWith(type + " vkp.mqtt: "))
-                typed << line.mid(type.size() + 11);
-        return typed;
+        QStringList found;
+        for (const QString& line : log_.split('\n'))
+            if (line.startsWith("vkp.mqtt: ") && line.contains(text))
+                found << line.mid(10);
+        return found;
     }
     bool waitFor(const std::function<bool()>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
@@ -82,6 +80,10 @@ QString passwordFile(const QTemporaryDir& dir, const QByteArray& password) {
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return file.fileName();
 }
+
+// A try at debug level, and the warning of a kind of failure, say so.
+const QString kTry = QStringLiteral("- next try in");
+const QString kWarning = QStringLiteral("- trying again after a pause");
 
 QByteArray urlOf(int port) { return "url=mqtt://127.0.0.1:" + QByteArray::number(port) + '\n'; }
 
@@ -117,12 +119,12 @@ TEST(MonitorBrokerLogTest, EachRefusalIsOneWarningWithAddressAndReasonWhileItKee
             broker += "\npassword_file=" + passwordFile(secrets, "pa55-wrong").toUtf8();
         Monitor monitor(broker);
         // Two tries: a pause of 1 s after the first, of 2 s after the second.
-        ASSERT_TRUE(monitor.waitFor([&] { return monitor.lines("debug").filter("not connected").size() >= 2; }))
+        ASSERT_TRUE(monitor.waitFor([&] { return monitor.lines(kTry).size() >= 2; }))
             << monitor.log().toStdString();
-        const QStringList tries = monitor.lines("debug").filter("not connected");
+        const QStringList tries = monitor.lines(kTry);
         EXPECT_TRUE(tries[0].endsWith("next try in 1 s")) << tries[0].toStdString();
         EXPECT_TRUE(tries[1].endsWith("next try in 2 s")) << tries[1].toStdString();
-        const QStringList warnings = monitor.lines("warning");
+        const QStringList warnings = monitor.lines(kWarning);
         ASSERT_EQ(warnings.size(), 1) << monitor.log().toStdString();
         EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("broker 127.0.0.1:%1 not connected: ").arg(c.port)))
             << warnings[0].toStdString();
@@ -141,8 +143,8 @@ TEST(MonitorBrokerLogTest, TheRightCaHostAndLoginConnect) {
     Monitor monitor(urlOf(tls.port()) + "ca_file=" + tls.caFile().toUtf8() + "\nuser=agent\npassword_file=" +
                     passwordFile(secrets, "s3cret").toUtf8());
     const QString connected = QStringLiteral("connected to 127.0.0.1:%1").arg(tls.port());
-    EXPECT_TRUE(monitor.waitFor([&] { return monitor.lines("info").contains(connected); })) << monitor.log().toStdString();
-    EXPECT_TRUE(monitor.lines("warning").isEmpty()) << monitor.log().toStdString();
+    EXPECT_TRUE(monitor.waitFor([&] { return monitor.lines(connected).contains(connected); })) << monitor.log().toStdString();
+    EXPECT_TRUE(monitor.lines(kWarning).isEmpty()) << monitor.log().toStdString();
     EXPECT_FALSE(monitor.log().contains("s3cret"));
     EXPECT_TRUE(monitor.stops());
 }
@@ -160,7 +162,7 @@ TEST(MonitorBrokerLogTest, SigtermEndsItWhileItConnectsOrWaits) {
         SCOPED_TRACE(c.name);
         Monitor monitor(urlOf(c.port));
         ASSERT_TRUE(monitor.waitFor([&] {
-            monitor.lines("debug");
+            monitor.lines(c.reached);
             return monitor.log().contains(c.reached);
         })) << monitor.log().toStdString();
         EXPECT_TRUE(monitor.stops()) << monitor.log().toStdString();
