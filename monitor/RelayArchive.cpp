@@ -1,8 +1,8 @@
 #include "RelayArchive.h"
 
 #include "LogCategories.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDir>
 #include <memory>
 
 RelayArchive::RelayArchive(const RelayState& relay, const QString& folder)
@@ -12,7 +12,7 @@ RelayArchive::RelayArchive(const RelayState& relay, const QString& folder)
 RelayArchive::~RelayArchive() { stop(); }
 
 bool RelayArchive::start() {
-    if (!QDir().mkpath(folder_) || !writer_.start()) {
+    if (!PrivateFiles::makeFolder(folder_) || !writer_.start()) {
         qCWarning(lcArchive) << "no archive in" << folder_;
         return false;
     }

@@ -2,10 +2,12 @@
 // pseudo-terminals and a subscriber that reads what the monitor publishes.
 
 #include "MonitorStrings.h"
+#include "archive/ArchiveFormat.h"
 #include "MosquittoBroker.h"
 #include "MqttSubscriber.h"
 #include "QStringPrinter.h"
 #include "EventWait.h"
+#include "FileModes.h"
 #include "SimulatorProcess.h"
 
 #include <QDir>
@@ -233,6 +235,8 @@ TEST_F(MonitorProcessTest, KilledMonitorLeavesItsWillAndTheNextStartFinishesTheA
     const QString temporary = folder + "/~$V.db";
     const QString finished = folder + '/' + QDate::currentDate().toString("ddMMyyyy") + ".db";
     ASSERT_TRUE(waitForEvents([&] { return QFileInfo(temporary).size() > 0; }, kWait));
+    EXPECT_EQ(testenv::fileMode(folder), 0700) << "the relay's archive folder is not the user's alone";
+    EXPECT_EQ(testenv::fileMode(temporary), 0600);
 
     const std::size_t before = subscriber.count();
     ::kill(static_cast<pid_t>(monitor_.processId()), SIGKILL);
@@ -243,6 +247,9 @@ TEST_F(MonitorProcessTest, KilledMonitorLeavesItsWillAndTheNextStartFinishesTheA
 
     startMonitor(config);
     EXPECT_TRUE(waitForEvents([&] { return QFileInfo::exists(finished); }, kWait)); // the leftover, finished
+    // This run's own recording has begun once its temporary file holds a header and a record.
+    const qint64 firstRecord = ArchiveFormat::kHeaderSize + ArchiveFormat::kRecordSize;
+    EXPECT_TRUE(waitForEvents([&] { return QFileInfo(temporary).size() >= firstRecord; }, kWait));
     monitor_.terminate();
     ASSERT_TRUE(monitor_.waitForFinished(30000));
     EXPECT_EQ(monitor_.exitCode(), 0);
