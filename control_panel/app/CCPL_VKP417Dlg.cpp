@@ -2,13 +2,13 @@
 
 #include "ControlName.h"
 #include "ScreenFit.h"
+#include "SlaveAddress.h"
 #include "app/CAboutDlg.h"
 #include "app/DialogUnits.h"
 #include "app/HeatingTip.h"
 #include "app/MainWindowLayout.h"
 #include "browser/CDataDlg.h"
 #include "journal/QtReportDesktop.h"
-#include "live/DeviceAddress.h"
 #include "live/MainWindowControls.h"
 #include "live/PanelScanLink.h"
 #include "platform/PanelFolders.h"
@@ -178,7 +178,7 @@ void CCPL_VKP417Dlg::connectButtons() {
 // A text that is no slave address (empty, 0, above 247) is refused: the field turns red and the address in
 // use stays until a good one is typed.
 void CCPL_VKP417Dlg::takeAddress(const QString& text) {
-    const std::optional<std::int32_t> address = DeviceAddress::parse(text);
+    const std::optional<int> address = SlaveAddress::parse(text.toStdU16String());
     const bool taken = address && session_.setAddress(*address);
     auto* field = child<QLineEdit>(this, deviceAddress);
     QPalette refused = field->palette();
