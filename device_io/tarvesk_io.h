@@ -52,7 +52,7 @@ TARVESK_IO_API std::int32_t ProbeUInt(std::uint32_t address, std::uint32_t reg, 
 // ends while a reply is still awaited.
 TARVESK_IO_API std::int32_t AbortTransaction();
 TARVESK_IO_API std::uint32_t GetDeviceErr();
-// Not among the original exports. A non-zero `on` makes every later OpenPort turn on the kernel's RS-485 mode
+// An addition of this library for on-board UARTs. A non-zero `on` makes every later OpenPort turn on the kernel's RS-485 mode
 // (RTS raised while sending) for on-board UARTs that need it; 0, the default, leaves the driver's mode alone.
 // Returns 0. A driver without the mode does not fail OpenPort: GetRs485Refusal then gives its errno (ENOTTY
 // or EINVAL), else 0, until the next OpenPort.

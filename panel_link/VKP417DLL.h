@@ -61,7 +61,7 @@ VKP417DLL_API std::int32_t dll_SetTimeOuts(std::uint32_t readTimeout, std::uint3
 // one 1 ms wait step, and every later one fails before it sends anything (code 0), until the next
 // dll_comOpen or dll_comClose. The one call that may be made while another thread is inside the library.
 VKP417DLL_API void dll_comAbort();
-// Not one of the original exports: 1 makes every later dll_comOpen turn on the kernel's RS-485 mode (RTS
+// An addition of this library for on-board UARTs: 1 makes every later dll_comOpen turn on the kernel's RS-485 mode (RTS
 // raised while sending) for on-board UARTs that need it, 0 (the default) leaves the driver's mode alone. A
 // driver without that mode gets one "Ошибка COM" box each time the mode is turned on (calls that leave it on
 // tell nothing more), and the port opens without it.

@@ -1,7 +1,6 @@
 #pragma once
-// Window layouts of the panel are designed in dialog units of the relay software's original 8-point
-// dialog font: a horizontal unit is a quarter of its 6-pixel average character width, a vertical unit
-// an eighth of its 13-pixel line height. Converting with this fixed base keeps the designed proportions.
+// Window layouts of the panel are designed in dialog units of an 8-point dialog font: a horizontal
+// unit is a quarter of its 6-pixel average character width, a vertical unit an eighth of its 13-pixel line height. Converting with this fixed base keeps the designed proportions.
 
 #include <QRect>
 #include <QSize>

@@ -1,5 +1,5 @@
 #pragma once
-// The controls of the main window (dialog 102) at their designed places, in dialog units of the original
+// The controls of the main window (dialog 102) at their designed places, in dialog units of the panel's
 // dialog font: group boxes, captions, value labels with their opening texts, bars, lamps, pictures, the
 // speed buttons, the alarm list, the heating graph, the power selectors, the address field and the
 // buttons. Every numbered control carries its number as objectName. Nothing is laid out by a layout

@@ -147,7 +147,7 @@ TEST(AboutBox, ShowsProductVersionFirmwareRangeAndSite) {
     EXPECT_EQ(pictures, 3); // bitmap 173 and icon 151 twice
 }
 
-TEST(DialogUnits, ConvertWithTheOriginalDialogFont) {
+TEST(DialogUnits, ConvertWithTheDesignedDialogFont) {
     EXPECT_EQ(DialogUnits::toPixels(QSize(685, 438)), QSize(1028, 712));
     EXPECT_EQ(DialogUnits::toPixels(QRect(11, 2, 135, 114)), QRect(17, 3, 203, 185));
 }
