@@ -18,7 +18,7 @@ LineThread::LineThread(const LineConfig& config, IRelaySink& sink, const QString
     link_.setMessageHook(&logLineBox);
     locked_.setTimeOuts(config.readBudget, config.writeBudget);
     for (const RelayConfig& relay : config.relays) {
-        relays_.push_back(std::make_unique<RelayWatch>(relay, locked_, sink, [this] { return stop_.load(); }));
+        relays_.push_back(std::make_unique<RelayWatch>(relay, locked_, sink, [this] { return stop_.stopped(); }));
         if (!archiveFolder.isEmpty())
             archives_.push_back(std::make_unique<RelayArchive>(relays_.back()->state(), archiveFolder + '/' + relay.id));
     }
@@ -43,11 +43,7 @@ void LineThread::start() {
 void LineThread::stopPolling() {
     if (!thread_.joinable())
         return;
-    {
-        std::lock_guard lock(wakeLock_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.stop();
     locked_.cutShort();
     thread_.join();
     locked_.close();
@@ -57,15 +53,16 @@ void LineThread::stopPolling() {
 
 void LineThread::run() {
     qCInfo(lcMonitor) << "line" << config_.id << "polls" << relays_.size() << "relays on" << config_.port;
-    while (!stop_.load()) {
+    while (!stop_.stopped()) {
         openWhenDue();
         for (const auto& relay : relays_) {
-            if (stop_.load())
+            if (stop_.stopped())
                 return;
             relay->poll();
         }
         // A closed port fails every request at once: pause as a slow line would instead of spinning.
-        sleep(locked_.isOpen() ? std::chrono::milliseconds(config_.pollInterval) : std::chrono::milliseconds(1000));
+        stop_.sleepFor(locked_.isOpen() ? std::chrono::milliseconds(config_.pollInterval)
+                                        : std::chrono::milliseconds(1000));
     }
 }
 
@@ -77,9 +74,4 @@ void LineThread::openWhenDue() {
         qCInfo(lcMonitor) << "line" << config_.id << "opened" << config_.port;
     else
         nextOpen_ = std::chrono::steady_clock::now() + kReopenPause;
-}
-
-void LineThread::sleep(std::chrono::milliseconds pause) {
-    std::unique_lock lock(wakeLock_);
-    wake_.wait_for(lock, pause, [this] { return stop_.load(); });
 }

@@ -11,11 +11,9 @@
 #include "live/LineLink.h"
 #include "live/LinkOwner.h"
 #include "live/LockedLink.h"
+#include "StopSignal.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,11 +45,8 @@ private:
     std::thread thread_;
     std::chrono::steady_clock::time_point nextOpen_{};
 
-    std::mutex wakeLock_; // guards the sleep's wake-up by stop()
-    std::condition_variable wake_;
-    std::atomic<bool> stop_{false};
+    StopSignal stop_; // ends the line's pause and the relays' requests
 
     void run();
     void openWhenDue();
-    void sleep(std::chrono::milliseconds pause);
 };

@@ -47,7 +47,7 @@ QString MqttPublisher::start() {
 void MqttPublisher::run() {
     const QByteArray host = settings_.broker.host.toUtf8();
     std::chrono::seconds pause(settings_.reconnectPauseMin);
-    while (!stopping_.load() && !finished_.load()) {
+    while (!stopping_.load() && !finished_.stopped()) {
         {
             std::lock_guard lock(failureLock_);
             attemptErrors_.clear();
@@ -57,7 +57,7 @@ void MqttPublisher::run() {
         int result = mosquitto_connect_async(client_, host.constData(), settings_.broker.port, kKeepAliveSeconds);
         if (result == MOSQ_ERR_SUCCESS)
             result = serve();
-        if (stopping_.load() || finished_.load())
+        if (stopping_.load() || finished_.stopped())
             return;
         if (connections_.load() != before)
             pause = std::chrono::seconds(settings_.reconnectPauseMin);
@@ -74,10 +74,7 @@ int MqttPublisher::serve() {
     return result;
 }
 
-void MqttPublisher::pause(std::chrono::seconds length) {
-    std::unique_lock lock(pauseLock_);
-    pauseWake_.wait_for(lock, length, [this] { return stopping_.load() || finished_.load(); });
-}
+void MqttPublisher::pause(std::chrono::seconds length) { finished_.sleepFor(length); }
 
 QString MqttPublisher::address() const {
     const BrokerConfig& broker = settings_.broker;
@@ -134,14 +131,15 @@ QString MqttPublisher::configure() {
 void MqttPublisher::publish(const QString& topic, const QByteArray& payload, bool retained) {
     if (retained && keepRetained(topic, payload))
         return;
-    if (finished_.load() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit || !send(topic, payload, retained))
+    if (finished_.stopped() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit ||
+        !send(topic, payload, retained))
         ++unpublished_;
 }
 
 bool MqttPublisher::keepRetained(const QString& topic, const QByteArray& payload) {
     std::lock_guard lock(retainedLock_);
     retained_.insert(topic, payload);
-    if (connected_.load() || finished_.load())
+    if (connected_.load() || finished_.stopped())
         return false;
     // Sent with the next connection; an older one that waited for it is lost.
     if (unsent_.contains(topic))
@@ -175,12 +173,8 @@ void MqttPublisher::resendRetained() {
 }
 
 void MqttPublisher::finish(std::chrono::milliseconds wait) {
-    {
-        std::lock_guard lock(pauseLock_);
-        if (finished_.exchange(true))
-            return;
-    }
-    pauseWake_.notify_all();
+    if (!finished_.stop())
+        return;
     if (!network_.joinable())
         return;
     if (connected_.load()) {
@@ -219,7 +213,7 @@ void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
     publisher->onTheWay_ = 0;
     publisher->connected_ = true;
     ++publisher->connections_;
-    if (publisher->finished_.load())
+    if (publisher->finished_.stopped())
         return;
     {
         std::lock_guard lock(publisher->retainedLock_);

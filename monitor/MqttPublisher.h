@@ -8,6 +8,7 @@
 // connection breaks without a goodbye.
 
 #include "MonitorConfig.h"
+#include "StopSignal.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,7 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -59,10 +59,8 @@ private:
     mosquitto* client_ = nullptr;
     // Ours, not libmosquitto's: that one gives up for good after a TLS failure.
     std::thread network_;
-    std::mutex pauseLock_;
-    std::condition_variable pauseWake_;
     std::atomic<bool> connected_{false};
-    std::atomic<bool> finished_{false}; // no more publishing; the thread ends after its goodbye
+    StopSignal finished_; // no more publishing and no pause; the thread ends after its goodbye
     std::atomic<bool> stopping_{false}; // the thread ends now
     std::atomic<std::int64_t> onTheWay_{0};
     std::atomic<std::uint64_t> unpublished_{0};

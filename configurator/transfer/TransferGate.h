@@ -3,19 +3,20 @@
 // answer to a question the worker asked. A stop ends every wait of the worker at once, so the GUI thread
 // can always end a transfer and join its thread, even while a question is open.
 
+#include "StopSignal.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 
 class TransferGate {
 public:
     // GUI thread: the transfer is to end; wakes the worker.
-    void requestStop();
-    bool stopRequested() const;
+    void requestStop() { stop_.stop(); }
+    bool stopRequested() const { return stop_.stopped(); }
 
     // Worker: sleeps `duration`; false when a stop ended it (or came before).
-    bool pause(std::chrono::milliseconds duration);
+    bool pause(std::chrono::milliseconds duration) { return stop_.sleepFor(duration); }
 
     // Worker, before handing a question to the GUI thread: no answer yet.
     void expectAnswer();
@@ -25,8 +26,9 @@ public:
     bool awaitAnswer();
 
 private:
-    mutable std::mutex mutex_; // guards every member below
-    std::condition_variable wake_;
-    bool stop_ = false;
+    StopSignal stop_;
+    mutable std::mutex answerLock_; // guards answer_
     std::optional<bool> answer_;
+
+    std::optional<bool> given() const;
 };

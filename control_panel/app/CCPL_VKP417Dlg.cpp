@@ -252,7 +252,7 @@ void CCPL_VKP417Dlg::openSettings() {
                 PanelScanLink::Line{settings_.nDataBits, settings_.nParity, settings_.nStopBits});
         },
         [this] {
-            return session_.state().isConnected.load() != 0 || session_.state().journalBusy.load() != 0;
+            return session_.state().isConnected.load() != 0 || session_.state().journalRunning();
         });
     connect(&dialog, &CSettingsDlg::topMostSettled, this, [this] { followConfigurator(); });
     connect(&dialog, &CSettingsDlg::lineSpeedSettled, this, [this] { session_.showLineSpeed(); });

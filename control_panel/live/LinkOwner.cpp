@@ -31,6 +31,7 @@ bool LinkOwner::pausePolling() {
 void LinkOwner::resumePolling() {
     portLent = 0;
     pollPauseRequest = 0;
+    pollerStop_.wake();
 }
 
 std::unique_lock<std::mutex> LinkOwner::claimForConnect() {
@@ -50,28 +51,17 @@ bool LinkOwner::holdWhilePauseRequested(const std::function<void()>& paused, con
         return true;
     pollActive = 0;
     paused();
-    while (pollPauseRequest != 0 && !stop_)
-        std::this_thread::sleep_for(kHandOverStep);
-    if (stop_)
+    if (!pollerStop_.waitUntil([this] { return pollPauseRequest == 0; }))
         return false;
     pollActive = 1;
     resumed();
     return true;
 }
 
-void LinkOwner::idle(std::chrono::milliseconds time) {
-    std::unique_lock lock(wakeLock_);
-    wake_.wait_for(lock, time, [this] { return stop_.load(); });
-}
-
-// The stop flag is set before the pause request is cleared: a paused poller that saw the request go first
-// would otherwise resume for one more cycle.
+// The stop is set before the pause request is cleared: a paused poller that saw the request go first would
+// otherwise resume for one more cycle.
 void LinkOwner::stopPoller() {
-    {
-        const std::lock_guard lock(wakeLock_);
-        stop_ = true;
-    }
+    pollerStop_.stop();
     pollActive = 0;
     pollPauseRequest = 0;
-    wake_.notify_all();
 }

@@ -2,13 +2,14 @@
 
 #include "LogCategories.h"
 #include "live/LinkBoxGate.h"
+#include "VKP417DLL.h"
 
 #include <optional>
 
 template <typename Call>
 auto LockedLink::locked(Call&& call) {
     const LinkBoxGate::GuiLinkUse guiUse;
-    const std::lock_guard lock(owner_.linkLock);
+    const auto lock = owner_.lockLink();
     return call();
 }
 

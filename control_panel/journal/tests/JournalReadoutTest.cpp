@@ -5,7 +5,9 @@
 #include "resources/PanelStrings.h"
 #include "RelayJournal.h"
 #include "ScriptedMessageBoxes.h"
+#include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
+#include "live/tests/OwnerPoller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,70 +25,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A small polling thread that keeps the pause protocol: it reads a register under the link lock until it
-// is asked to pause, drops pollActive while paused and sets it again when the request is withdrawn.
-class TestPoller {
+// A small polling thread on the panel's owner of the line (OwnerPoller): one register read through the
+// link lock a cycle, every 2 ms, paused while a read-out borrows the line.
+class TestPoller : public OwnerPoller {
 public:
-    explicit TestPoller(std::mutex& linkLock) : linkLock_(linkLock) {
-        pollActive = 1;
-        thread_ = std::thread([this] { loop(); });
-    }
-    ~TestPoller() {
-        running_ = false;
-        thread_.join();
-    }
-
-    std::atomic<std::int32_t> pollActive{0};
-    std::atomic<std::int32_t> pollPauseRequest{0};
-    std::atomic<int> requests{0};
-
-private:
-    void loop() {
-        while (running_) {
-            if (pollPauseRequest != 0) {
-                pollActive = 0;
-                while (pollPauseRequest != 0 && running_)
-                    std::this_thread::sleep_for(1ms);
-                pollActive = 1;
-            }
-            std::int32_t value = 0;
-            {
-                const std::lock_guard lock(linkLock_);
-                dll_Function03(1, 100, &value, 3);
-            }
-            ++requests;
-            std::this_thread::sleep_for(2ms);
-        }
-        pollActive = 0;
-    }
-
-    std::mutex& linkLock_;
-    std::atomic<bool> running_{true};
-    std::thread thread_;
+    explicit TestPoller(LinkOwner& owner)
+        : OwnerPoller(owner, [&owner] { LockedLink(owner).read(1, 100, 3); }, 2ms) {}
 };
 
-// The hand-over over a TestPoller, or with no polling thread at all; it records what the read-out asked.
+// The read-out's hand-over through the real owner of the line, with or without a polling thread; it
+// records what the read-out asked and what the poller had done by then.
 class TestHandOver : public ILinkHandOver {
 public:
-    explicit TestHandOver(TestPoller* poller = nullptr) : poller_(poller) {}
+    explicit TestHandOver(LinkOwner& owner, TestPoller* poller = nullptr) : owner_(owner), poller_(poller) {}
 
     bool pausePolling() override {
         ++pauses;
-        if (poller_ == nullptr || poller_->pollActive == 0)
-            return false;
-        poller_->pollPauseRequest = 1;
-        while (poller_->pollActive != 0)
-            std::this_thread::sleep_for(1ms);
-        requestsAtPause = poller_->requests.load();
-        return true;
+        const bool borrowed = owner_.pausePolling();
+        if (poller_ != nullptr)
+            requestsAtPause = poller_->cycles.load();
+        return borrowed;
     }
     void resumePolling() override {
         ++resumes;
         portOpenAtResume = dll_IsComOpen();
-        if (poller_ != nullptr) {
-            requestsAtResume = poller_->requests.load();
-            poller_->pollPauseRequest = 0;
-        }
+        if (poller_ != nullptr)
+            requestsAtResume = poller_->cycles.load();
+        owner_.resumePolling();
     }
 
     std::atomic<int> pauses{0};
@@ -96,6 +61,7 @@ public:
     std::atomic<std::int32_t> portOpenAtResume{-1};
 
 private:
+    LinkOwner& owner_;
     TestPoller* poller_;
 };
 
@@ -133,7 +99,7 @@ protected:
         QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
         if (!readout.start())
             return false;
-        return link.journalBusy == 0 || loop.exec() == 0;
+        return !link.journalRunning() || loop.exec() == 0;
     }
 
     // What the report holds for the relay's journal.
@@ -167,7 +133,7 @@ TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
         QFile::remove(reportPath);
         desktop.answers = {reportPath};
         boxes.answerNext(c.answer);
-        TestHandOver handOver;
+        TestHandOver handOver(link);
         JournalReadout readout(services(handOver), settings);
         ASSERT_TRUE(runToEnd(readout));
 
@@ -176,7 +142,7 @@ TEST_F(JournalReadoutTest, OwnLinkReadsWritesAsksAndClosesThePort) {
         EXPECT_EQ(handOver.pauses, 1);
         EXPECT_EQ(handOver.resumes, 1);
         EXPECT_EQ(handOver.portOpenAtResume, 0); // the own port is closed before the pause ends
-        EXPECT_EQ(link.journalBusy, 0);
+        EXPECT_FALSE(link.journalRunning());
         EXPECT_EQ(desktop.suggestions.front(), QStringLiteral("event_vkp.html"));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         const auto& question = boxes.boxes[0];
@@ -201,7 +167,7 @@ TEST_F(JournalReadoutTest, AStoredAddressOutsideTheRangeReadsAtTheDefaultAddress
         boxes.boxes.clear();
         boxes.answerNext(QMessageBox::No);
         ASSERT_EQ(sim.command("log on"), "ok");
-        TestHandOver handOver;
+        TestHandOver handOver(link);
         JournalReadout readout(services(handOver), settings);
         ASSERT_TRUE(runToEnd(readout));
         ASSERT_EQ(sim.command("log off"), "ok");
@@ -216,8 +182,8 @@ TEST_F(JournalReadoutTest, AStoredAddressOutsideTheRangeReadsAtTheDefaultAddress
 TEST_F(JournalReadoutTest, BorrowedLinkPausesThePollingThreadAndLeavesThePortOpen) {
     dll_SetTimeOuts(500, 500);
     ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 1, 0, 2, 0), 1);
-    TestPoller poller(link.linkLock);
-    TestHandOver handOver(&poller);
+    TestPoller poller(link);
+    TestHandOver handOver(link, &poller);
     desktop.answers = {reportPath};
     JournalReadout readout(services(handOver), settings);
     ASSERT_TRUE(runToEnd(readout));
@@ -228,10 +194,10 @@ TEST_F(JournalReadoutTest, BorrowedLinkPausesThePollingThreadAndLeavesThePortOpe
     EXPECT_EQ(dll_IsComOpen(), 1);
     const int afterResume = handOver.requestsAtResume;
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (poller.requests <= afterResume && std::chrono::steady_clock::now() < deadline)
+    while (poller.cycles <= afterResume && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-    EXPECT_GT(poller.requests, afterResume); // the polling thread went on
-    EXPECT_EQ(poller.pollActive, 1);
+    EXPECT_GT(poller.cycles, afterResume); // the polling thread went on
+    EXPECT_TRUE(link.pollerRunning());
 }
 
 TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
@@ -252,7 +218,7 @@ TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
         ASSERT_EQ(sim.command(c.fault), "ok");
         boxes.boxes.clear();
         desktop.answers = {reportPath};
-        TestHandOver handOver;
+        TestHandOver handOver(link);
         JournalReadout readout(services(handOver), settings);
         ASSERT_TRUE(runToEnd(readout));
 
@@ -263,7 +229,7 @@ TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
         EXPECT_FALSE(QFile::exists(reportPath));
         EXPECT_EQ(dll_IsComOpen(), 0);
         EXPECT_EQ(handOver.resumes, 1);
-        EXPECT_EQ(link.journalBusy, 0);
+        EXPECT_FALSE(link.journalRunning());
         ASSERT_EQ(sim.command("normal"), "ok");
     }
 }
@@ -271,43 +237,43 @@ TEST_F(JournalReadoutTest, ARelayThatDoesNotIdentifyGetsItsMessageAndNoReport) {
 TEST_F(JournalReadoutTest, APortThatDoesNotOpenEndsWithoutReportOrMessageOfItsOwn) {
     PanelSettings::setText(settings.wComPort, folder.filePath("no-such-port"));
     desktop.answers = {reportPath};
-    TestHandOver handOver;
+    TestHandOver handOver(link);
     JournalReadout readout(services(handOver), settings);
     ASSERT_TRUE(runToEnd(readout));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_FALSE(QFile::exists(reportPath));
     EXPECT_EQ(handOver.resumes, 1);
-    EXPECT_EQ(link.journalBusy, 0);
+    EXPECT_FALSE(link.journalRunning());
 }
 
 TEST_F(JournalReadoutTest, APressWhileBusyDoesNothing) {
-    TestHandOver handOver;
+    TestHandOver handOver(link);
     JournalReadout readout(services(handOver), settings);
-    link.journalBusy = 1;
+    ASSERT_TRUE(link.beginJournal()); // as a read-out that runs
     EXPECT_FALSE(readout.start());
     EXPECT_TRUE(desktop.suggestions.empty());
 
-    link.journalBusy = 0;
+    link.endJournal();
     desktop.answers = {reportPath};
     QEventLoop loop;
     QObject::connect(&readout, &JournalReadout::finished, &loop, &QEventLoop::quit);
     ASSERT_TRUE(readout.start());
-    EXPECT_EQ(link.journalBusy, 1);
+    EXPECT_TRUE(link.journalRunning());
     EXPECT_FALSE(readout.start());
     QTimer::singleShot(60s, &loop, [&loop] { loop.exit(1); });
     ASSERT_EQ(loop.exec(), 0);
     EXPECT_EQ(desktop.suggestions.size(), 1u);
     EXPECT_EQ(handOver.pauses, 1);
-    EXPECT_EQ(link.journalBusy, 0);
+    EXPECT_FALSE(link.journalRunning());
 }
 
 TEST_F(JournalReadoutTest, CancellingTheDialogTouchesNoLink) {
-    TestHandOver handOver;
+    TestHandOver handOver(link);
     JournalReadout readout(services(handOver), settings);
     ASSERT_TRUE(runToEnd(readout));
     EXPECT_EQ(handOver.pauses, 0);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(link.journalBusy, 0);
+    EXPECT_FALSE(link.journalRunning());
 }
 
 TEST_F(JournalReadoutTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
@@ -328,7 +294,7 @@ TEST_F(JournalReadoutTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
         boxes.answerNext(c.answer);
         if (c.replaced)
             boxes.answerNext(QMessageBox::No); // the question to open the report
-        TestHandOver handOver;
+        TestHandOver handOver(link);
         JournalReadout readout(services(handOver), settings);
         ASSERT_TRUE(runToEnd(readout));
 
@@ -346,7 +312,7 @@ TEST_F(JournalReadoutTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
 TEST_F(JournalReadoutTest, AReportThatCannotBeWrittenSaysSo) {
     const QString path = folder.filePath("missing/event_vkp.html");
     desktop.answers = {path};
-    TestHandOver handOver;
+    TestHandOver handOver(link);
     JournalReadout readout(services(handOver), settings);
     ASSERT_TRUE(runToEnd(readout));
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -356,7 +322,7 @@ TEST_F(JournalReadoutTest, AReportThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
-    EXPECT_EQ(link.journalBusy, 0);
+    EXPECT_FALSE(link.journalRunning());
 }
 
 } // namespace

@@ -248,8 +248,9 @@ TEST_F(SessionTest, PauseAndResumeFollowTheRequest) {
     startRelay();
     ASSERT_TRUE(connectedAndPolled());
     PanelLinkState& state = session->state();
-    state.pollPauseRequest = 1;
-    ASSERT_TRUE(waitFor([&] { return state.pollActive == 0 && view.text(connectionState) == "Ожидание"; }));
+    std::thread readOut([&] { EXPECT_TRUE(state.pausePolling()); }); // a read-out borrows the line
+    ASSERT_TRUE(waitFor([&] { return !state.pollerRunning() && view.text(connectionState) == "Ожидание"; }));
+    readOut.join();
     // The line is the borrower's now: only its own requests go out, however many cycles the poller (1 ms
     // interval) would have run meanwhile.
     const std::size_t requests = WireTrace::requests().size();
@@ -261,8 +262,8 @@ TEST_F(SessionTest, PauseAndResumeFollowTheRequest) {
     ASSERT_EQ(seen.size(), requests + kBorrowedReads);
     for (std::size_t i = requests; i < seen.size(); ++i)
         EXPECT_EQ(seen[i].reg, 203);
-    state.pollPauseRequest = 0;
-    EXPECT_TRUE(waitFor([&] { return state.pollActive == 1 && view.text(connectionState) == "Подключен"; }));
+    state.resumePolling();
+    EXPECT_TRUE(waitFor([&] { return state.pollerRunning() && view.text(connectionState) == "Подключен"; }));
     EXPECT_TRUE(waitFor([&] { return WireTrace::requests().size() > requests; }));
 }
 
@@ -270,16 +271,17 @@ TEST_F(SessionTest, DisconnectWhilePausedEndsThePoller) {
     startRelay();
     ASSERT_TRUE(connectedAndPolled());
     PanelLinkState& state = session->state();
-    state.pollPauseRequest = 1;
-    ASSERT_TRUE(waitFor([&] { return state.pollActive == 0; }));
+    std::thread readOut([&] { EXPECT_TRUE(state.pausePolling()); }); // a read-out borrows the line
+    ASSERT_TRUE(waitFor([&] { return !state.pollerRunning(); }));
+    readOut.join();
     session->disconnect(); // returns once the poller has ended
     const std::size_t requests = WireTrace::requests().size();
-    state.pollPauseRequest = 0;
+    state.resumePolling();
     QElapsedTimer quiet;
     quiet.start();
     waitFor([&] { return quiet.elapsed() > 300; });
     EXPECT_EQ(WireTrace::requests().size(), requests);
-    EXPECT_EQ(state.pollActive, 0);
+    EXPECT_FALSE(state.pollerRunning());
     EXPECT_EQ(view.text(connectionState), QStringLiteral("Отключен"));
 }
 
@@ -417,7 +419,7 @@ TEST_F(SessionTest, LinkBoxOfThePollerNeverBlocksADisconnect) {
     std::atomic<bool> returned{false};
     // As the library does when its re-open fails inside a call: the box is raised under linkLock.
     std::thread poller([&] {
-        const std::lock_guard lock(session->state().linkLock);
+        const auto lock = session->state().lockLink();
         raising = true;
         LinkMessageBridge::deliver(u"Ошибка COM", u"Невозможно открыть COM порт.");
         returned = true;
@@ -442,7 +444,7 @@ TEST_F(SessionTest, ClosingWhileTheRelayIsSilentEndsWithinOneRequest) {
     closing.start();
     session->shutdown();
     EXPECT_LT(closing.elapsed(), 3 * 300 + 2000);
-    EXPECT_EQ(session->state().pollActive, 0);
+    EXPECT_FALSE(session->state().pollerRunning());
     EXPECT_EQ(dll_IsComOpen(), 0);
 }
 
@@ -458,7 +460,7 @@ TEST_F(SessionTest, ClosingWithTheLongestBudgetsWhileTheRelayIsSilentEndsAtOnce)
     closing.start();
     session->shutdown();
     EXPECT_LT(closing.elapsed(), 2000);
-    EXPECT_EQ(session->state().pollActive, 0);
+    EXPECT_FALSE(session->state().pollerRunning());
     EXPECT_EQ(dll_IsComOpen(), 0);
 }
 

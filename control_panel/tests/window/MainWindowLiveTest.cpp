@@ -211,8 +211,8 @@ TEST_F(MainWindowTest, ClosingWhileConnectedAsksAndNoKeepsItConnectedWithRecordi
     window->reject();
     EXPECT_FALSE(window->isVisible());
     const PanelLinkState& state = window->session().state();
-    EXPECT_EQ(state.pollActive, 0);
-    EXPECT_EQ(state.journalBusy, 0);
+    EXPECT_FALSE(state.pollerRunning());
+    EXPECT_FALSE(state.journalRunning());
     EXPECT_EQ(window->archive().archiveRunning, 0);
     EXPECT_EQ(window->trayIcon(), nullptr);
 
@@ -239,14 +239,14 @@ TEST_F(MainWindowTest, JournalButtonBorrowsThePollersLinkAndWritesTheReport) {
     auto* reset = control<QPushButton>(alarmReset);
     ASSERT_FALSE(reset->isHidden()) << "a relay that takes commands";
     clickOnWindow(control<QPushButton>(journal));
-    EXPECT_EQ(window->session().state().journalBusy, 1);
+    EXPECT_TRUE(window->session().state().journalRunning());
     EXPECT_FALSE(connectButton->isEnabled()) << "the read-out owns the link until it ends";
     EXPECT_FALSE(reset->isEnabled());
     clickOnWindow(connectButton);
     EXPECT_EQ(window->session().state().isConnected, 1);
     ASSERT_TRUE(waitFor([&] {
         sawWaiting |= text(connectionState) == PanelText::stateWaiting;
-        return window->session().state().journalBusy == 0;
+        return !window->session().state().journalRunning();
     }));
     EXPECT_TRUE(sawWaiting) << "the poller shows its pause";
     EXPECT_TRUE(connectButton->isEnabled());
@@ -254,18 +254,18 @@ TEST_F(MainWindowTest, JournalButtonBorrowsThePollersLinkAndWritesTheReport) {
     EXPECT_FALSE(reset->isHidden()) << "the alarm reset keeps its state";
     EXPECT_TRUE(QFile::exists(report));
     EXPECT_TRUE(waitFor([&] { return text(connectionState) == PanelText::stateConnected; }));
-    EXPECT_EQ(window->session().state().pollPauseRequest, 0);
+    EXPECT_FALSE(window->session().state().pauseRequested());
 }
 
 TEST_F(MainWindowTest, ConnectWaitsWhileAJournalReadOutHoldsThePortItself) {
     startRelay();
     openWindow();
     PanelLinkState& state = window->session().state();
-    state.portLent = 1; // as a read-out that opened the port itself
+    ASSERT_FALSE(state.pausePolling()); // as a read-out without a poller: the port is lent to it
     press(MainWindowControl::connectButton);
     EXPECT_EQ(state.isConnected, 0);
     EXPECT_EQ(text(MainWindowControl::connectButton), PanelText::connectButton);
-    state.portLent = 0;
+    state.resumePolling();
     ASSERT_TRUE(connectAndWaitFor(connectionState, PanelText::stateConnected));
 }
 
