@@ -1,8 +1,7 @@
 #pragma once
 
-#include "GatewayLink.h"
-#include "RegisterRequest.h"
-#include "SerialLine.h"
+#include "ModbusMaster.h"
+#include "PortLine.h"
 
 #include <array>
 #include <atomic>
@@ -12,9 +11,8 @@
 #include <span>
 
 // The device I/O library's one port (a serial line, or a network gateway "rtu+tcp://HOST:PORT" or
-// "tcp://HOST:PORT" whose line settings are the gateway's own) and its Modbus master: single-register reads
-// (function 03) and writes (function 06), each polling for its reply between wait steps until its time-out
-// is spent.
+// "tcp://HOST:PORT" whose line settings are the gateway's own) and the line layer's Modbus master on it with
+// the library's rules: single-register reads (function 03) and writes (function 06), one attempt each.
 // Results are the library's result codes. Not thread-safe: one caller, one transaction at a time; only
 // abort() may come from another thread.
 class DeviceLink {
@@ -22,15 +20,15 @@ public:
     static constexpr std::uint32_t kDefaultTimeout = 50;
     static constexpr std::size_t kReplyCapacity = 128;
 
-    DeviceLink() { gateway_.watch(aborted_); }
+    DeviceLink() { line_.watch(master_.cutShortFlag()); }
 
     // Closes any open port, then opens and sets up `portName` (zero-terminated; null fails): 0, -1 or -2.
     std::int32_t open(const char16_t* portName, std::uint32_t speedCode, std::uint32_t parityCode,
                       std::uint32_t stopBitsCode);
-    void close() { line_->close(); }
+    void close() { line_.close(); }
     // Any thread: the transaction in progress (or a network connection attempt) and every later one end with
     // -106 until the next open().
-    void abort() { aborted_ = true; }
+    void abort() { master_.cutShort(); }
     // Whether each open turns on the kernel's RS-485 mode; a driver without it does not fail the open.
     void setRs485Mode(bool on) { rs485_ = on; }
     // 0, or the errno of the driver that refused the RS-485 mode at the last open.
@@ -38,9 +36,7 @@ public:
     // Milliseconds writes and reads wait for their reply, from the next transaction on.
     void setTimeouts(std::uint32_t writeTimeout, std::uint32_t readTimeout);
 
-    // When a read that timed out makes the next transaction wait for a quiet line first: always, or only
-    // when bytes came during the wait (a search of the line: a wait without a single byte was silence).
-    enum class Settle { always, afterNoise };
+    using Settle = ModbusMaster::Settle;
 
     // Reads one holding register: the reply's data byte count with that many bytes in `data`, or a
     // negative result code (more data bytes than `data` holds: -3).
@@ -52,30 +48,27 @@ public:
     // Exception code of the most recent transaction if it ended in an exception reply, else 0.
     std::uint32_t deviceError() const { return deviceError_; }
 
+    // The library's rules for the line layer's master: a 128-byte reply buffer that a longer reply fills
+    // (-108), line errors not watched (the port's abort-on-error is off), no sleep through the wire time.
+    static constexpr ModbusMaster::Rules kRules{kReplyCapacity, ModbusMaster::Rules::Beyond::overflowWhenFull,
+                                                false, false};
+    // The result code for what a transaction ended with; a read's reply: its data byte count when it fits
+    // `dataCapacity`.
+    static std::int32_t resultOf(const ModbusMaster::Outcome& outcome, std::uint8_t function,
+                                 std::size_t dataCapacity);
+
 private:
-    SerialLine serial_;
-    GatewayLink gateway_;
-    LinkTransport* line_ = &serial_;
+    PortLine line_;
     std::uint32_t writeTimeout_ = kDefaultTimeout;
     std::uint32_t readTimeout_ = kDefaultTimeout;
-    std::array<std::uint8_t, kReplyCapacity> reply_{};
-    std::size_t replyCount_ = 0;
+    ModbusMaster master_{kRules};
     std::uint32_t deviceError_ = 0;
-    std::atomic<bool> aborted_ = false;
     bool rs485_ = false;
     int rs485Refusal_ = 0;
-    // The time-out of the last transaction that timed out: its reply may still be on the way.
-    std::optional<std::uint32_t> unansweredTimeout_;
-    // After a time-out, the next transaction waits until the line has been quiet for two time-outs (a reply
-    // up to that late is dropped), but never longer than eight on a line that keeps talking.
-    static constexpr int kSettleQuietBudgets = 2;
-    static constexpr int kSettleLimitBudgets = 8;
 
     std::int32_t openSerial(const char16_t* portName, const LineSettings& settings);
-    std::int32_t openGateway(const char16_t* portName);
-    std::int32_t transact(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity,
-                          Settle settle = Settle::always);
-    std::int32_t exchange(const RegisterRequest& request, std::uint32_t timeout, std::size_t dataCapacity);
-    void settleAfterUnansweredTransaction();
-    std::optional<RegisterRequest::Verdict> poll(const RegisterRequest& request, std::size_t dataCapacity);
+    std::int32_t openGateway(const PortName& portName);
+    bool refused() const { return !line_.isOpen() || master_.cutShortFlag().load(); }
+    ModbusMaster::Outcome transact(const ModbusFrame::Request& request, std::uint32_t timeout,
+                                   Settle settle = Settle::always);
 };

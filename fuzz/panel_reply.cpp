@@ -1,23 +1,26 @@
-// The panel link's check of a reply as its bytes come in (ModbusFrame::judge) and the register decoding.
+// The panel link's check of a reply as its bytes come in (the line layer's ModbusFrame::judge, with the
+// panel's request of a write as its frame carries it) and the register decoding.
 // Input: the case's head (ReplyCase.h), register and word of the request, then the reply bytes.
-// Oracles: once a verdict is reached, more bytes do not change it; a complete reply carries the request's
+// Oracles: once a verdict is reached, more bytes do not change it; a whole reply carries the request's
 // address and function and a sound CRC, and its registers re-encode to its data bytes.
 
 #include "FuzzInput.h"
 #include "ModbusFrame.h"
 #include "ReplyCase.h"
 
-#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
-void checkComplete(std::uint32_t address, const ModbusFrame::Request& request, const ModbusFrame::Reply& reply) {
-    fuzzCheck(reply[0] == address && reply[1] == request[1], "complete reply of another slave or function");
-    const std::size_t length = announcedLength(request[1], reply);
-    fuzzCheck(crcSound(std::span(reply).first(length)), "complete reply with a bad CRC");
-    if (request[1] != ModbusFrame::kReadHolding)
+void checkWhole(const ModbusFrame::Request& request, std::span<const std::uint8_t> reply) {
+    fuzzCheck(reply[0] == request.address && reply[1] == request.function(), "whole reply of another slave or function");
+    const std::size_t length = announcedLength(request.function(), reply);
+    fuzzCheck(crcSound(reply.first(length)), "whole reply with a bad CRC");
+    if (request.function() != ModbusFrame::kReadHolding) {
+        fuzzCheck(std::equal(request.bytes.begin(), request.bytes.end(), reply.begin()), "accepted write echo");
         return;
+    }
     const std::size_t byteCount = reply[2];
     fuzzCheck(ModbusFrame::registerCount(reply) == (byteCount + 1) / 2, "register count");
     for (std::size_t i = 0; i < ModbusFrame::registerCount(reply); ++i) {
@@ -33,27 +36,27 @@ void checkComplete(std::uint32_t address, const ModbusFrame::Request& request, c
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     const ReplyCaseHead head = ReplyCaseHead::read(in);
-    const std::uint32_t address = head.address;
-    const std::uint8_t function = head.write() ? ModbusFrame::kWriteSingle : ModbusFrame::kReadHolding;
     const std::uint16_t reg = in.word();
     const std::uint16_t word = in.word();
-    const ModbusFrame::Request request = ModbusFrame::request(address, function, reg, word);
+    const ModbusFrame::Request request = head.write() ? ModbusFrame::writeSingle(head.address, reg, word)
+                                                      : ModbusFrame::readHolding(head.address, reg, word);
 
-    const auto bytes = in.take(ModbusFrame::kReplyCapacity);
-    ModbusFrame::Reply reply{};
-    std::copy(bytes.begin(), bytes.end(), reply.begin());
+    // A copy of the exact length, so a read past the bytes received is caught.
+    const auto bytes = in.rest();
+    std::vector<std::uint8_t> reply(bytes.begin(), bytes.end());
     if (head.rightCrc())
-        putCrc(function, std::span(reply).first(bytes.size()));
+        putCrc(request.function(), reply);
 
     std::optional<ModbusFrame::Verdict> first;
-    for (std::size_t received = 0; received <= bytes.size(); ++received) {
-        const ModbusFrame::Verdict verdict = ModbusFrame::judge(address, request, reply, received);
+    for (std::size_t received = 0; received <= reply.size(); ++received) {
+        const ModbusFrame::Verdict verdict = ModbusFrame::judge(request, std::span(reply).first(received));
         if (first)
-            fuzzCheck(verdict.kind == first->kind && verdict.code == first->code, "verdict changed by later bytes");
+            fuzzCheck(verdict.kind == first->kind && verdict.exceptionCode == first->exceptionCode,
+                      "verdict changed by later bytes");
         else if (verdict.kind != ModbusFrame::Verdict::Incomplete)
             first = verdict;
     }
-    if (first && first->kind == ModbusFrame::Verdict::Complete)
-        checkComplete(address, request, reply);
+    if (first && first->kind == ModbusFrame::Verdict::Whole)
+        checkWhole(request, reply);
     return 0;
 }

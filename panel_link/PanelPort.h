@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ComErrorBox.h"
-#include "GatewayLink.h"
 #include "LineIndexes.h"
-#include "SerialLine.h"
+#include "PortLine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,12 +23,12 @@ public:
 
     std::int32_t open(std::u16string_view portName, const LineIndexes& indexes);
     // A flag that, set from another thread, ends a network connection attempt in progress.
-    void watch(const std::atomic<bool>& stop) { gateway_.watch(stop); }
+    void watch(const std::atomic<bool>& stop) { line_.watch(stop); }
     // Closes and opens again with the name and indexes of the last open; 0 when nothing is open.
     std::int32_t reOpen();
-    void close() { line_->close(); }
-    bool isOpen() const { return line_->isOpen(); }
-    LinkTransport& line() { return *line_; }
+    void close() { line_.close(); }
+    bool isOpen() const { return line_.isOpen(); }
+    LinkTransport& line() { return line_.transport(); }
 
     // Milliseconds a read (function 03) and a write (function 06) wait for their reply.
     void setBudgets(std::uint32_t read, std::uint32_t write) {
@@ -52,10 +51,8 @@ public:
 
 private:
     const ComErrorBox& box_;
-    SerialLine serial_;
-    GatewayLink gateway_;
-    LinkTransport* line_ = &serial_;
-    std::u16string portName_;
+    PortLine line_;
+    PortName portName_{std::u16string_view()};
     LineIndexes indexes_;
     std::uint32_t readBudget_ = kDefaultBudget;
     std::uint32_t writeBudget_ = kDefaultBudget;
@@ -64,8 +61,6 @@ private:
 
     // Opens the device the stored port name stands for; 0 or errno.
     int openDevice();
-    // The device path of the stored port name; empty for a name no serial port can have.
-    std::string devicePath() const;
     std::int32_t openSerial();
     std::int32_t openGateway();
     std::int32_t refuse(std::u16string_view step, int errorCode);

@@ -1,5 +1,6 @@
 #include "TarveskScanLink.h"
 
+#include "ModbusFrame.h"
 #include "tarvesk_io.h"
 
 #include <array>
@@ -22,9 +23,6 @@ constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 11> kSpeedCodes = {
 constexpr std::uint32_t kNoParity = 0;
 constexpr std::uint32_t kTwoStopBits = 2; // the relays' own setting, as the panel opens the line
 constexpr std::uint32_t kEightDataBits = 8;
-// A Modbus TCP gateway answers for a slave that stays silent: path unavailable, target failed to respond.
-constexpr std::uint32_t kGatewayPathUnavailable = 0x0A;
-constexpr std::uint32_t kGatewayTargetSilent = 0x0B;
 
 } // namespace
 
@@ -56,11 +54,9 @@ ScanLink::Answer TarveskScanLink::read(int address, int reg, std::chrono::millis
     switch (ProbeUInt(static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(reg), &value)) {
     case DeviceIoResult::success:
         return {Outcome::value, static_cast<std::uint16_t>(value)};
-    case DeviceIoResult::exceptionReply: {
-        const std::uint32_t code = GetDeviceErr();
-        return {code == kGatewayPathUnavailable || code == kGatewayTargetSilent ? Outcome::silence
-                                                                               : Outcome::exception};
-    }
+    case DeviceIoResult::exceptionReply:
+        return {ModbusFrame::gatewayFoundNoDevice(static_cast<std::uint8_t>(GetDeviceErr())) ? Outcome::silence
+                                                                                             : Outcome::exception};
     case DeviceIoResult::noReply:
         return {Outcome::silence};
     case DeviceIoResult::portClosed:

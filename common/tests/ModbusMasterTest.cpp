@@ -1,0 +1,188 @@
+// The line layer's Modbus master against a scripted device on a pseudo-terminal, once for each link library:
+// every row is what the device does, the neutral outcome under each library's rules, and the result code that
+// each library's exports make of it.
+#include "DeviceLink.h"
+#include "ModbusFrames.h"
+#include "ModbusMaster.h"
+#include "PanelMaster.h"
+#include "SerialLine.h"
+#include "VKP417DLL.h"
+#include "VirtualSerialLine.h"
+#include "tarvesk_io.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = ModbusMaster::Outcome::Kind;
+
+constexpr std::uint8_t kSlave = 1;
+constexpr std::uint16_t kRegister = 203;
+constexpr std::uint16_t kWritten = 0x1234;
+constexpr std::uint32_t kBudget = 150;      // a reply that comes, comes at once
+constexpr std::uint32_t kShortBudget = 30;  // for a device that keeps silent or stops halfway
+
+struct Case {
+    const char* what;
+    bool write;                     // writes kWritten to kRegister, else reads it
+    VirtualSerialLine::Reply reply; // what the device sends for every request
+    std::uint32_t budget;
+    Kind underPanelRules;
+    Kind underDeviceRules;
+    std::int32_t panelCode;   // the in/out parameter of dll_Function03 / dll_Function06; 1 for success
+    std::int32_t tarveskCode; // ReadUInt / WriteUInt
+};
+
+VirtualSerialLine::Reply at_once(Bytes bytes) { return {{std::move(bytes), 0ms}}; }
+
+Bytes damaged(Bytes frame) {
+    frame.back() ^= 0xFF;
+    return frame;
+}
+
+Bytes joined(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+const Case kCases[] = {
+    {"read answered", false, at_once(frames::readReply(kSlave, {0x8001})), kBudget, Kind::Reply, Kind::Reply, 1, 0},
+    {"write echoed", true, at_once(frames::writeRequest(kSlave, kRegister, kWritten)), kBudget, Kind::Reply,
+     Kind::Reply, 1, 0},
+    {"silence", false, {}, kShortBudget, Kind::NoReply, Kind::NoReply, PanelLinkResult::noReply, DeviceIoResult::noReply},
+    {"reply stops halfway", false, at_once(Bytes{kSlave, 0x03, 2, 0x12}), kShortBudget, Kind::NoReply, Kind::NoReply,
+     PanelLinkResult::noReply, DeviceIoResult::noReply},
+    {"another slave", false, at_once(Bytes{2, 0x03, 2}), kBudget, Kind::WrongAddress, Kind::WrongAddress,
+     PanelLinkResult::wrongAddress, DeviceIoResult::foreignReply},
+    {"another function", false, at_once(Bytes{kSlave, 0x04, 2}), kBudget, Kind::WrongFunction, Kind::WrongFunction,
+     PanelLinkResult::wrongFunction, DeviceIoResult::foreignReply},
+    {"CRC wrong", false, at_once(damaged(frames::readReply(kSlave, {5}))), kBudget, Kind::BadCrc, Kind::BadCrc,
+     PanelLinkResult::badCrc, DeviceIoResult::crcError},
+    {"exception", false, at_once(frames::exceptionReply(kSlave, 0x03, 2)), kBudget, Kind::Exception, Kind::Exception,
+     PanelLinkResult::exception, DeviceIoResult::exceptionReply},
+    {"gateway finds no device", false, at_once(frames::exceptionReply(kSlave, 0x03, 0x0B)), kBudget, Kind::Exception,
+     Kind::Exception, PanelLinkResult::exception, DeviceIoResult::exceptionReply},
+    {"echo of another value", true, at_once(frames::writeRequest(kSlave, kRegister, kWritten + 1)), kBudget,
+     Kind::EchoMismatch, Kind::EchoMismatch, PanelLinkResult::echoMismatch, DeviceIoResult::echoMismatch},
+    {"two registers for one", false, at_once(frames::readReply(kSlave, {1, 2})), kBudget, Kind::Reply, Kind::Reply,
+     PanelLinkResult::portOrLine, DeviceIoResult::bufferTooSmall},
+    {"no data for one register", false, at_once(frames::readReply(kSlave, {})), kBudget, Kind::Reply, Kind::Reply,
+     PanelLinkResult::portOrLine, DeviceIoResult::foreignReply},
+    {"header beyond 256 bytes", false, at_once(Bytes{kSlave, 0x03, 0xFC}), kShortBudget, Kind::TooLong, Kind::NoReply,
+     PanelLinkResult::portOrLine, DeviceIoResult::noReply},
+    {"128 bytes of an unfinished reply", false, at_once(joined({kSlave, 0x03, 200}, Bytes(125, 0x11))), kShortBudget,
+     Kind::NoReply, Kind::Overflow, PanelLinkResult::noReply, DeviceIoResult::replyOverflow},
+};
+
+ModbusFrame::Request requestOf(const Case& c) {
+    return c.write ? ModbusFrame::writeSingle(kSlave, kRegister, kWritten) : ModbusFrame::readHolding(kSlave, kRegister, 1);
+}
+
+Kind coreOutcome(const Case& c, const ModbusMaster::Rules& rules) {
+    VirtualSerialLine device;
+    device.startResponder([&c](const Bytes&) { return c.reply; });
+    SerialLine line;
+    EXPECT_EQ(line.open(device.devicePath()), 0);
+    EXPECT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+    ModbusMaster master(rules);
+    const ModbusMaster::Outcome outcome = master.transact(line, requestOf(c), c.budget, 1);
+    EXPECT_EQ(outcome.attempts, 1);
+    EXPECT_EQ(device.requests().size(), 1u);
+    if (outcome.kind == Kind::Exception) {
+        EXPECT_EQ(outcome.exceptionCode, c.reply.front().bytes[2]);
+    }
+    return outcome.kind;
+}
+
+std::int32_t panelCode(const Case& c) {
+    VirtualSerialLine device;
+    device.startResponder([&c](const Bytes&) { return c.reply; });
+    dll_SetTimeOuts(c.budget, c.budget);
+    EXPECT_EQ(dll_comOpen(device.portName().c_str(), 0, 0, 2, 1), 1);
+    std::int32_t param = kWritten;
+    const std::int32_t result = c.write ? dll_Function06(kSlave, kRegister, &param, 1)
+                                        : dll_Function03(kSlave, kRegister, &param, 1);
+    dll_comClose();
+    EXPECT_EQ(device.requests().size(), 1u);
+    if (result == 1) {
+        EXPECT_EQ(param, c.write ? kWritten : 0x8001);
+    }
+    return result == 1 ? 1 : param;
+}
+
+std::int32_t tarveskCode(const Case& c) {
+    VirtualSerialLine device;
+    device.startResponder([&c](const Bytes&) { return c.reply; });
+    SetupTimeoutRW(c.budget, c.budget);
+    EXPECT_EQ(OpenPort(device.portName().c_str(), 2, 8, 0, 2), DeviceIoResult::success);
+    std::uint32_t value = 0;
+    const std::int32_t result = c.write ? WriteUInt(kSlave, kRegister, kWritten) : ReadUInt(kSlave, kRegister, &value);
+    if (result == DeviceIoResult::exceptionReply) {
+        EXPECT_EQ(GetDeviceErr(), c.reply.front().bytes[2]);
+    }
+    ClosePort();
+    EXPECT_EQ(device.requests().size(), 1u);
+    return result;
+}
+
+TEST(ModbusMaster, EachPeerBehaviourGivesOneOutcomeAndEachLibraryItsCode) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(coreOutcome(c, PanelMaster::kRules), c.underPanelRules);
+        EXPECT_EQ(coreOutcome(c, DeviceLink::kRules), c.underDeviceRules);
+        EXPECT_EQ(panelCode(c), c.panelCode);
+        EXPECT_EQ(tarveskCode(c), c.tarveskCode);
+    }
+}
+
+TEST(ModbusMaster, OnlyUnansweredAttemptsAreTriedAgain) {
+    struct Attempts {
+        const char* what;
+        VirtualSerialLine::Reply reply;
+        std::int32_t sent;
+    };
+    const Attempts cases[] = {{"silence", {}, 3},
+                              {"exception", at_once(frames::exceptionReply(kSlave, 0x03, 4)), 1},
+                              {"another slave", at_once(Bytes{2, 0x03, 2}), 1}};
+    for (const Attempts& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualSerialLine device;
+        device.startResponder([&c](const Bytes&) { return c.reply; });
+        SerialLine line;
+        ASSERT_EQ(line.open(device.devicePath()), 0);
+        ASSERT_EQ(line.configure(LineSettings{}), 0);
+        ModbusMaster master(PanelMaster::kRules);
+        int hooked = 0;
+        const auto outcome = master.transact(line, ModbusFrame::readHolding(kSlave, kRegister, 1), kShortBudget, 3,
+                                             ModbusMaster::Settle::always, [&](const ModbusMaster::Outcome&) { ++hooked; });
+        EXPECT_EQ(outcome.attempts, c.sent);
+        EXPECT_EQ(hooked, c.sent);
+        EXPECT_TRUE(device.waitForRequests(std::size_t(c.sent)));
+        EXPECT_EQ(device.requests().size(), std::size_t(c.sent));
+    }
+}
+
+TEST(ModbusMaster, ACutShortOrClosedLineRefusesBeforeSending) {
+    VirtualSerialLine device;
+    device.startResponder([](const Bytes&) { return at_once(frames::readReply(kSlave, {1})); });
+    SerialLine line;
+    ModbusMaster master(DeviceLink::kRules);
+    const ModbusFrame::Request request = ModbusFrame::readHolding(kSlave, kRegister, 1);
+    EXPECT_EQ(master.transact(line, request, kBudget, 1).kind, Kind::NotOpen);
+    ASSERT_EQ(line.open(device.devicePath()), 0);
+    master.cutShort();
+    const ModbusMaster::Outcome refused = master.transact(line, request, kBudget, 1);
+    EXPECT_EQ(refused.kind, Kind::CutShort);
+    EXPECT_EQ(refused.attempts, 0);
+    master.resume();
+    EXPECT_EQ(master.transact(line, request, kBudget, 1).kind, Kind::Reply);
+    EXPECT_EQ(device.requests().size(), 1u);
+}
+
+TEST(ModbusFrame, GatewayExceptionsTenAndElevenMeanNoDevice) {
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(ModbusFrame::gatewayFoundNoDevice(std::uint8_t(code)), code == 0x0A || code == 0x0B) << code;
+}
+
+} // namespace
