@@ -4,12 +4,16 @@
 #include "widgets/OpaquePainting.h"
 #include "resources/PanelStrings.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cstring>
 
 namespace {
 
 constexpr int kLayerMargin = kChartGridStep;
+// The columns a tick draws afresh at the right edge: the new grid column, the marker at width - 3 and the
+// trace's new segment with its 3 px pen, which ends at width - 3 before the shift.
+constexpr int kNewColumns = kLayerMargin;
 constexpr int kTracePenWidth = 3;
 constexpr int kLabelWidth = 50;
 constexpr int kLabelHeight = 15;
@@ -25,6 +29,10 @@ constexpr ColorRef kRow66Color = 0x00FFFF00;
 CGraph::CGraph(QWidget* parent) : QLabel(parent) {
     scrollTimer_.setInterval(kTickMs);
     connect(&scrollTimer_, &QTimer::timeout, this, &CGraph::onTimer);
+    for (QStaticText* label : {&fullLabel_, &row66Label_})
+        label->setTextFormat(Qt::PlainText);
+    fullLabel_.setText(PanelText::chartFullLabel);
+    row66Label_.setText(PanelText::chartRow66Label);
     attach();
 }
 
@@ -47,23 +55,37 @@ void CGraph::stopScrolling() {
     scrollTimer_.stop();
 }
 
+// The grid repeats every 10 columns and the level lines run the whole width, so the composite shifted by
+// one pixel is the next composite everywhere but in the new columns and under the labels.
 void CGraph::onTimer() {
     ensureAttached();
     if (compositeLayer_.isNull())
         return;
     const ChartTick tick = advanceChart(counters_, width_);
-    {
-        QPainter painter(&compositeLayer_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, gridLayer_, tick.gridColumn, 0, width_, height_);
-    }
+    gridColumn_ = tick.gridColumn;
     if (tick.marker)
         drawMarker();
     drawTraceSegment();
-    shiftTraceLeft();
-    combineTrace();
-    drawLevelLines();
-    update();
+    shiftLeft(traceLayer_);
+    if (!ticked_) {
+        ticked_ = true; // the first tick draws the level lines over the attached grid
+        compose(compositeLayer_, compositeLayer_.rect());
+        update();
+        return;
+    }
+    shiftLeft(compositeLayer_);
+    scroll(-1, 0);
+    for (const QRect& area : {newColumns(), labelBox(kChartFullRow), labelBox(row66_)}) {
+        compose(compositeLayer_, area);
+        update(area);
+    }
+}
+
+QImage CGraph::recomposed() const {
+    QImage whole(width_, height_, QImage::Format_RGB32);
+    if (!whole.isNull())
+        compose(whole, whole.rect());
+    return whole;
 }
 
 bool CGraph::event(QEvent* event) {
@@ -72,9 +94,10 @@ bool CGraph::event(QEvent* event) {
     return handled;
 }
 
-void CGraph::paintEvent(QPaintEvent*) {
+void CGraph::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(0, 0, compositeLayer_);
+    for (const QRect& area : event->region())
+        painter.drawImage(area.topLeft(), compositeLayer_, area);
 }
 
 void CGraph::resizeEvent(QResizeEvent* event) {
@@ -95,6 +118,8 @@ void CGraph::attach() {
     level_ = height_;
     prevLevel_ = height_;
     row66_ = chartRow66(height_);
+    gridColumn_ = 0;
+    ticked_ = false;
     counters_ = ChartCounters();
     gridLayer_ = QImage(width_ + kLayerMargin, height_, QImage::Format_RGB32);
     traceLayer_ = QImage(width_ + kLayerMargin, height_, QImage::Format_RGB32);
@@ -102,9 +127,14 @@ void CGraph::attach() {
         compositeLayer_ = QImage();
         return;
     }
+    labelFont_ = font();
+    labelFont_.setPixelSize(kLabelPixelSize);
+    for (QStaticText* label : {&fullLabel_, &row66Label_})
+        label->prepare(QTransform(), labelFont_);
     traceLayer_.fill(Qt::black);
     drawGrid();
     compositeLayer_ = gridLayer_.copy(0, 0, width_, height_);
+    update();
 }
 
 void CGraph::drawGrid() {
@@ -131,32 +161,43 @@ void CGraph::drawTraceSegment() {
     prevLevel_ = level_;
 }
 
-void CGraph::shiftTraceLeft() {
-    const int bytes = (traceLayer_.width() - 1) * int(sizeof(QRgb));
-    for (int row = 0; row < traceLayer_.height(); ++row) {
-        uchar* line = traceLayer_.scanLine(row);
+void CGraph::shiftLeft(QImage& layer) {
+    const int bytes = (layer.width() - 1) * int(sizeof(QRgb));
+    for (int row = 0; row < layer.height(); ++row) {
+        uchar* line = layer.scanLine(row);
         std::memmove(line, line + sizeof(QRgb), size_t(bytes));
     }
 }
 
-void CGraph::combineTrace() {
-    QPainter painter(&compositeLayer_);
-    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    painter.drawImage(0, 0, traceLayer_, 0, 0, width_, height_);
+QRect CGraph::newColumns() const {
+    return QRect(width_ - kNewColumns, 0, kNewColumns, height_);
 }
 
-void CGraph::drawLevelLines() {
-    QPainter painter(&compositeLayer_);
-    QFont labelFont = font();
-    labelFont.setPixelSize(kLabelPixelSize);
-    painter.setFont(labelFont);
-    const auto drawLine = [&](int row, ColorRef color, const QString& label) {
+QRect CGraph::labelBox(int row) const {
+    return QRect(0, row - kLabelHeight, kLabelWidth, kLabelHeight);
+}
+
+// One area of the composite from the layers: the grid from this tick's column, the trace combined with a
+// bitwise OR, then the level lines and their labels.
+void CGraph::compose(QImage& target, const QRect& area) const {
+    QPainter painter(&target);
+    painter.setClipRect(area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), gridLayer_, area.translated(gridColumn_, 0));
+    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    painter.drawImage(area.topLeft(), traceLayer_, area);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(labelFont_);
+    drawLevelLines(painter);
+}
+
+void CGraph::drawLevelLines(QPainter& painter) const {
+    const auto drawLine = [&](int row, ColorRef color, const QStaticText& label) {
         const QColor qcolor = toQColor(color);
         painter.fillRect(chartLineRect(row, width_), qcolor);
         painter.setPen(qcolor);
-        painter.drawText(QRect(0, row - kLabelHeight, kLabelWidth, kLabelHeight),
-                         Qt::AlignLeft | Qt::AlignTop, label);
+        painter.drawStaticText(labelBox(row).topLeft(), label);
     };
-    drawLine(kChartFullRow, kFullLineColor, PanelText::chartFullLabel);
-    drawLine(row66_, kRow66Color, PanelText::chartRow66Label);
+    drawLine(kChartFullRow, kFullLineColor, fullLabel_);
+    drawLine(row66_, kRow66Color, row66Label_);
 }

@@ -11,6 +11,7 @@ CXLabel::CXLabel(const QString& text, QWidget* parent)
       background_(toColorRef(palette().color(QPalette::Button))) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    laidOut_.setTextFormat(Qt::PlainText);
 }
 
 bool CXLabel::event(QEvent* event) {
@@ -19,6 +20,7 @@ bool CXLabel::event(QEvent* event) {
     return handled;
 }
 
+// QLabel leaves the same text alone: no repaint, no accessibility event.
 void CXLabel::SetText(const QString& text) {
     setText(text);
 }
@@ -34,25 +36,52 @@ QSize CXLabel::minimumSizeHint() const {
 void CXLabel::SetFontSize(int points) {
     QFont face = font();
     face.setPointSize(points);
-    setFont(face);
-    update();
+    setFontIfOther(face);
 }
 
 void CXLabel::SetBold() {
     QFont face = font();
     face.setWeight(QFont::Bold);
+    setFontIfOther(face);
+}
+
+// A new font reaches the label as a FontChange event (changeEvent), which lays the text out again.
+void CXLabel::setFontIfOther(const QFont& face) {
+    if (face == font())
+        return;
     setFont(face);
     update();
 }
 
 void CXLabel::SetTextColor(ColorRef color) {
-    textColor_ = color;
-    update();
+    setColor(textColor_, color);
 }
 
 void CXLabel::SetBkColor(ColorRef color) {
-    background_ = color;
+    setColor(background_, color);
+}
+
+void CXLabel::setColor(ColorRef& field, ColorRef color) {
+    if (field == color)
+        return;
+    field = color;
     update();
+}
+
+void CXLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fontChanged_ = true;
+}
+
+// Laid out again only for a new text or font.
+const QStaticText& CXLabel::laidOutText() {
+    if (fontChanged_ || laidOut_.text() != text()) {
+        laidOut_.setText(text());
+        laidOut_.prepare(QTransform(), font());
+        fontChanged_ = false;
+    }
+    return laidOut_;
 }
 
 void CXLabel::paintEvent(QPaintEvent*) {
@@ -60,5 +89,7 @@ void CXLabel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), toQColor(background_));
     painter.setFont(font());
     painter.setPen(toQColor(textColor_));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    const QStaticText& line = laidOutText();
+    const QSizeF room = QSizeF(size()) - line.size();
+    painter.drawStaticText(QPointF(room.width() / 2, room.height() / 2), line);
 }

@@ -14,16 +14,24 @@ void CXLed::describeState() {
     setAccessibleDescription(state_ == 1 ? PanelText::lampLit : PanelText::lampDark);
 }
 
+// The pictures are loaded only when they differ from those held, so the same pictures again (the activity
+// control is given its picture at every change of the link) cost nothing and paint nothing.
 void CXLed::SetIcons(int litId, int litWidth, int litHeight, int darkId, int darkWidth, int darkHeight) {
-    litPicture_ = loadIconPicture(litId, litWidth, litHeight);
-    darkPicture_ = QPixmap();
-    if (darkId != 0) {
-        darkPicture_ = loadIconPicture(darkId, darkWidth, darkHeight);
+    const Pictures pictures{litId, QSize(litWidth, litHeight), darkId, QSize(darkWidth, darkHeight)};
+    const bool newPictures = pictures != pictures_;
+    if (newPictures) {
+        pictures_ = pictures;
+        litPicture_ = loadIconPicture(litId, litWidth, litHeight);
+        darkPicture_ = darkId != 0 ? loadIconPicture(darkId, darkWidth, darkHeight) : QPixmap();
+        updateGeometry();
+    }
+    const bool darkened = darkId != 0 && state_ != 0;
+    if (darkened) {
         state_ = 0;
         describeState();
     }
-    updateGeometry();
-    update();
+    if (newPictures || darkened)
+        update();
 }
 
 void CXLed::SetState(int state) {

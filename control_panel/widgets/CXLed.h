@@ -37,8 +37,18 @@ protected:
 private:
     void describeState();
 
+    // What SetIcons was last given.
+    struct Pictures {
+        int litId = 0;
+        QSize litSize;
+        int darkId = 0;
+        QSize darkSize;
+        bool operator==(const Pictures&) const = default;
+    };
+
     int state_ = 1;
     int blinkPhase_ = 0;
+    Pictures pictures_;
     QPixmap litPicture_;
     QPixmap darkPicture_;
     QTimer blinkTimer_;

@@ -8,10 +8,17 @@
 
 namespace {
 
-void fillPart(QImage& image, int left, int right, ColorRef color) {
-    QPainter painter(&image);
-    for (int row = 0; row < image.height(); ++row)
-        painter.fillRect(left, row, right - left, 1, toQColor(gradientColor(color, row, image.height())));
+constexpr BarTone kTones[] = {BarTone::Normal, BarTone::Low, BarTone::High};
+
+// The whole area in one tone's gradient, rows from the top.
+QImage gradientImage(QSize size, ColorRef color) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int row = 0; row < image.height(); ++row) {
+        const QRgb pixel = toQColor(gradientColor(color, row, image.height())).rgb();
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::fill(line, line + image.width(), pixel);
+    }
+    return image;
 }
 
 } // namespace
@@ -79,9 +86,13 @@ void CXProgressCtrl::ensureAttached() {
         attach();
 }
 
+// The tones' gradients are drawn once for the area; a change of the bar only copies parts of them.
 void CXProgressCtrl::attach() {
     scale_ = barScale(width(), maximum_);
     computeMarkPixels();
+    picture_ = QImage(size(), QImage::Format_RGB32);
+    for (BarTone tone : kTones)
+        toneImages_[int(tone)] = picture_.isNull() ? QImage() : gradientImage(size(), toneColor(tone));
     drawPicture();
 }
 
@@ -91,14 +102,14 @@ void CXProgressCtrl::computeMarkPixels() {
 }
 
 void CXProgressCtrl::drawPicture() {
-    picture_ = QImage(size(), QImage::Format_RGB32);
     if (picture_.isNull())
         return;
     picture_.fill(toQColor(background_));
+    QPainter painter(&picture_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const int endPixel = std::min(valuePixel(position_, scale_), picture_.width());
     for (const BarPart& part : barParts(position_, endPixel, upperMark_, lowerMark_, upperMarkPixel_))
-        fillPart(picture_, part.left, part.right, toneColor(part.tone));
-    QPainter painter(&picture_);
+        painter.drawImage(part.left, 0, toneImages_[int(part.tone)], part.left, 0, part.right - part.left, -1);
     if (lowerMark_ != 0)
         painter.fillRect(lowerMarkPixel_, 0, 1, picture_.height(), toQColor(lowerMarkColor_));
     if (upperMark_ != 0)

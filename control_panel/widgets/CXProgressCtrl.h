@@ -51,5 +51,6 @@ private:
     ColorRef highColor_ = makeColorRef(255, 255, 0);
     ColorRef lowerMarkColor_ = makeColorRef(255, 0, 0);
     ColorRef upperMarkColor_ = makeColorRef(255, 0, 0);
+    QImage toneImages_[3]; // by BarTone, the size of the area
     QImage picture_;
 };
