@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineSettings.h"
 #include "LinkTransport.h"
 
 #include <atomic>
@@ -10,17 +11,6 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-
-// Line settings of an RS-485 link. The line always carries 8 data bits.
-struct LineSettings {
-    enum class Parity { None, Even, Odd };
-    std::uint32_t baud = 9600;
-    Parity parity = Parity::None;
-    int stopBits = 1; // 1 or 2
-
-    // Bits one character takes on the wire: start bit, 8 data bits, parity bit if any, stop bits.
-    int bitsPerCharacter() const { return 1 + 8 + (parity == Parity::None ? 0 : 1) + stopBits; }
-};
 
 // One serial device, opened exclusively in raw mode. Every operation reports failure through its
 // result and never throws; errno-style codes come back where the caller must show them.

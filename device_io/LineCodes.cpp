@@ -1,19 +1,37 @@
 #include "LineCodes.h"
 
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<std::int32_t, std::uint32_t>, 11> kBaudOfCode = {{{-3, 300},
+                                                                                {-2, 600},
+                                                                                {-1, 1200},
+                                                                                {0, 2400},
+                                                                                {1, 4800},
+                                                                                {2, 9600},
+                                                                                {3, 14400},
+                                                                                {4, 19200},
+                                                                                {5, 38400},
+                                                                                {6, 57600},
+                                                                                {7, 115200}}};
+constexpr std::uint32_t kBaudOfOtherCodes = 2400;
+
+} // namespace
+
 std::uint32_t baudFromSpeedCode(std::uint32_t speedCode) {
-    switch (static_cast<std::int32_t>(speedCode)) {
-    case -3: return 300;
-    case -2: return 600;
-    case -1: return 1200;
-    case 1: return 4800;
-    case 2: return 9600;
-    case 3: return 14400;
-    case 4: return 19200;
-    case 5: return 38400;
-    case 6: return 57600;
-    case 7: return 115200;
-    default: return 2400;
-    }
+    for (const auto& [code, baud] : kBaudOfCode)
+        if (static_cast<std::uint32_t>(code) == speedCode)
+            return baud;
+    return kBaudOfOtherCodes;
+}
+
+std::optional<std::uint32_t> speedCodeOf(std::uint32_t baud) {
+    for (const auto& [code, speed] : kBaudOfCode)
+        if (speed == baud)
+            return static_cast<std::uint32_t>(code);
+    return std::nullopt;
 }
 
 LineSettings lineSettingsFromCodes(std::uint32_t speedCode, std::uint32_t parityCode, std::uint32_t stopBitsCode) {

@@ -1,10 +1,9 @@
 #include "LineThread.h"
 
+#include "LineIndexes.h"
 #include "LogCategories.h"
 
 namespace {
-// Speed index of the panel's line settings: 1 is 19200 bit/s, anything else 9600 bit/s.
-std::int32_t speedIndex(std::int32_t speed) { return speed == 19200 ? 1 : 0; }
 // The relay's line always carries 8 data bits.
 constexpr std::int32_t kDataBits = 0;
 
@@ -70,7 +69,8 @@ void LineThread::openWhenDue() {
     if (locked_.isOpen() || std::chrono::steady_clock::now() < nextOpen_)
         return;
     const std::u16string port = config_.port.toStdU16String();
-    if (locked_.open(port.c_str(), speedIndex(config_.speed), kDataBits, config_.parity, config_.stopBits))
+    const std::int32_t speed = LineIndexes::speedIndexOf(config_.speed).value_or(0);
+    if (locked_.open(port.c_str(), speed, kDataBits, config_.parity, config_.stopBits))
         qCInfo(lcMonitor) << "line" << config_.id << "opened" << config_.port;
     else
         nextOpen_ = std::chrono::steady_clock::now() + kReopenPause;

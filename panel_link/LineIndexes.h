@@ -3,6 +3,7 @@
 #include "SerialLine.h"
 
 #include <cstdint>
+#include <optional>
 
 // The line settings as the panel stores them: list positions, not values.
 struct LineIndexes {
@@ -12,4 +13,9 @@ struct LineIndexes {
     std::int32_t stopBits = 0; // 0 one stop bit, anything else two
 
     LineSettings lineSettings() const;
+
+    // The speed a stored speed index stands for.
+    static std::uint32_t baudOfSpeedIndex(std::int32_t index);
+    // The speed index of `baud`; nothing for a speed the panel's line does not run at.
+    static std::optional<std::int32_t> speedIndexOf(std::uint32_t baud);
 };

@@ -1,25 +1,13 @@
 #include "TarveskScanLink.h"
 
+#include "LineCodes.h"
 #include "ModbusFrame.h"
 #include "tarvesk_io.h"
 
-#include <array>
 #include <cerrno>
-#include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 11> kSpeedCodes = {{{300, -3},
-                                                                                 {600, -2},
-                                                                                 {1200, -1},
-                                                                                 {2400, 0},
-                                                                                 {4800, 1},
-                                                                                 {9600, 2},
-                                                                                 {14400, 3},
-                                                                                 {19200, 4},
-                                                                                 {38400, 5},
-                                                                                 {57600, 6},
-                                                                                 {115200, 7}}};
 constexpr std::uint32_t kNoParity = 0;
 constexpr std::uint32_t kTwoStopBits = 2; // the relays' own setting, as the panel opens the line
 constexpr std::uint32_t kEightDataBits = 8;
@@ -27,12 +15,10 @@ constexpr std::uint32_t kEightDataBits = 8;
 } // namespace
 
 bool TarveskScanLink::speedCode(std::uint32_t baud, std::uint32_t& code) {
-    for (const auto& [speed, speedCode] : kSpeedCodes)
-        if (speed == baud) {
-            code = static_cast<std::uint32_t>(speedCode);
-            return true;
-        }
-    return false;
+    const std::optional<std::uint32_t> known = speedCodeOf(baud);
+    if (known)
+        code = *known;
+    return known.has_value();
 }
 
 bool TarveskScanLink::open(std::uint32_t baud) {

@@ -1,19 +1,12 @@
 #include "live/PanelScanLink.h"
 
+#include "LineIndexes.h"
 #include "VKP417DLL.h"
 
-namespace {
-
-constexpr std::uint32_t kBaudOfIndex[] = {9600, 19200}; // the link's speed indexes 0 and 1
-
-} // namespace
-
 bool PanelScanLink::open(std::uint32_t baud) {
-    for (std::int32_t index = 0; index < static_cast<std::int32_t>(std::size(kBaudOfIndex)); ++index)
-        if (kBaudOfIndex[index] == baud)
-            return link_.open(port_.c_str(), index, line_.dataBits, line_.parity, line_.stopBits,
-                              LockedLink::Boxes::Quiet);
-    return false;
+    const std::optional<std::int32_t> index = LineIndexes::speedIndexOf(baud);
+    return index && link_.open(port_.c_str(), *index, line_.dataBits, line_.parity, line_.stopBits,
+                               LockedLink::Boxes::Quiet);
 }
 
 ScanLink::Answer PanelScanLink::read(int address, int reg, std::chrono::milliseconds budget) {

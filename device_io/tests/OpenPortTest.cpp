@@ -58,6 +58,21 @@ TEST(OpenPort, FrameSettingsOnTheLine) {
     ClosePort();
 }
 
+// OpenPort's speed codes both ways: every speed with a code gives back that code, every other code 2400 bit/s.
+TEST(OpenPort, SpeedCodesAndSpeedsBothWays) {
+    const std::pair<std::int32_t, std::uint32_t> codes[] = {{-3, 300},   {-2, 600},    {-1, 1200},  {0, 2400},
+                                                            {1, 4800},   {2, 9600},    {3, 14400},  {4, 19200},
+                                                            {5, 38400},  {6, 57600},   {7, 115200}};
+    for (auto [code, baud] : codes) {
+        EXPECT_EQ(baudFromSpeedCode(static_cast<std::uint32_t>(code)), baud) << code;
+        EXPECT_EQ(speedCodeOf(baud), static_cast<std::uint32_t>(code)) << baud;
+    }
+    for (std::uint32_t other : {8u, 100u, 0xFFFFFFFCu})
+        EXPECT_EQ(baudFromSpeedCode(other), 2400u) << other;
+    for (std::uint32_t speed : {0u, 2401u, 230400u})
+        EXPECT_EQ(speedCodeOf(speed), std::nullopt) << speed;
+}
+
 TEST(OpenPort, ParityCodes) {
     using P = LineSettings::Parity;
     const std::pair<std::uint32_t, P> cases[] = {{0, P::None}, {1, P::Odd}, {2, P::Even}, {3, P::None}, {0xFFFFFFFF, P::None}};

@@ -68,6 +68,20 @@ TEST(LineIndexes, ParityPositionsSwitchParityOnOnlyForEvenAndOdd) {
     }
 }
 
+// The stored speed index both ways: index 1 is 19200 bit/s, every other index 9600 bit/s; only those two
+// speeds have an index.
+TEST(LineIndexes, SpeedIndexesAndSpeedsBothWays) {
+    const std::pair<std::int32_t, std::uint32_t> stored[] = {{0, 9600}, {1, 19200}, {2, 9600}, {-1, 9600}};
+    for (auto [index, baud] : stored) {
+        EXPECT_EQ(LineIndexes::baudOfSpeedIndex(index), baud) << index;
+        EXPECT_EQ(LineIndexes{index}.lineSettings().baud, baud) << index;
+    }
+    EXPECT_EQ(LineIndexes::speedIndexOf(9600), 0);
+    EXPECT_EQ(LineIndexes::speedIndexOf(19200), 1);
+    for (std::uint32_t other : {0u, 4800u, 14400u, 38400u, 115200u})
+        EXPECT_EQ(LineIndexes::speedIndexOf(other), std::nullopt) << other;
+}
+
 TEST_F(PortTest, MissingDeviceShowsTheBoxAndStaysClosed) {
     EXPECT_EQ(dll_comOpen(u"ttyVkpNoSuchPort7", 0, 0, 0, 0), 0);
     EXPECT_EQ(dll_IsComOpen(), 0);
