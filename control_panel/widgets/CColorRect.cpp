@@ -1,5 +1,6 @@
 #include "widgets/CColorRect.h"
 
+#include "widgets/OpaquePainting.h"
 #include "widgets/SunkenEdge.h"
 
 #include <QColorDialog>
@@ -17,7 +18,7 @@ std::optional<ColorRef> askColorDialog(QWidget* owner, ColorRef start) {
 } // namespace
 
 CColorRect::CColorRect(QWidget* parent) : QLabel(parent), picker_(askColorDialog) {
-    SetColor(color_);
+    describeColor();
 }
 
 bool CColorRect::PickColor() {
@@ -29,13 +30,25 @@ bool CColorRect::PickColor() {
 }
 
 void CColorRect::SetColor(ColorRef color) {
+    if (color == color_)
+        return;
     color_ = color;
-    setAccessibleDescription(toQColor(color).name());
+    describeColor();
     update();
+}
+
+void CColorRect::describeColor() {
+    setAccessibleDescription(toQColor(color_).name());
 }
 
 void CColorRect::setPicker(Picker newPicker) {
     picker_ = std::move(newPicker);
+}
+
+bool CColorRect::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    paintOpaque(*this, *event); // the swatch fills its whole area
+    return handled;
 }
 
 void CColorRect::paintEvent(QPaintEvent*) {

@@ -25,9 +25,12 @@ public:
     void setPicker(Picker picker);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void describeColor();
+
     ColorRef color_ = 0;
     Picker picker_;
 };

@@ -1,5 +1,6 @@
 #include "widgets/CIconButton.h"
 
+#include "widgets/OpaquePainting.h"
 #include "widgets/ResourcePicture.h"
 
 #include <QMouseEvent>
@@ -21,9 +22,12 @@ CIconButton::CIconButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void CIconButton::SetIcon(int id, int width, int height) {
+    const IconKey key{id, QSize(width, height)};
+    if (key == iconKey_)
+        return;
+    iconKey_ = key;
     icon_ = loadIconPicture(id, width, height);
     Redraw();
-    update();
 }
 
 void CIconButton::SetTooltip(const QString& text) {
@@ -40,18 +44,21 @@ void CIconButton::SetTooltip(const QString& text) {
 }
 
 void CIconButton::SetBkColor(ColorRef color) {
+    if (color == background_)
+        return;
     background_ = color;
     Redraw();
 }
 
+// A picture equal to the one shown (the owner's Redraw after the same colour) paints nothing.
 void CIconButton::Redraw() {
-    picture_ = QImage(size(), QImage::Format_RGB32);
-    if (picture_.isNull())
+    QImage picture(size(), QImage::Format_RGB32);
+    if (picture.isNull())
         return;
-    picture_.fill(toQColor(background_));
+    picture.fill(toQColor(background_));
     if (!icon_.isNull()) {
-        QPainter painter(&picture_);
-        const QPoint origin = iconOrigin(picture_.size(), icon_.size(), pressed_, hover_);
+        QPainter painter(&picture);
+        const QPoint origin = iconOrigin(picture.size(), icon_.size(), pressed_, hover_);
         if (isEnabled()) {
             painter.drawPixmap(origin, icon_);
         } else {
@@ -60,11 +67,20 @@ void CIconButton::Redraw() {
             painter.drawPixmap(origin, style()->generatedIconPixmap(QIcon::Disabled, icon_, &option));
         }
     }
+    if (picture == picture_)
+        return;
+    picture_ = picture;
     update();
 }
 
 void CIconButton::SetButtonCursor(int cursorId) {
     setCursor(loadResourceCursor(cursorId));
+}
+
+bool CIconButton::event(QEvent* event) {
+    const bool handled = QPushButton::event(event);
+    paintOpaque(*this, *event); // its picture covers it
+    return handled;
 }
 
 void CIconButton::paintEvent(QPaintEvent*) {

@@ -39,6 +39,7 @@ public:
     const QTimer* tooltipTimer() const { return tooltipTimer_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,9 +55,17 @@ private:
     void hideTooltip();
     void showTooltip();
 
+    // What SetIcon was last given.
+    struct IconKey {
+        int id = 0;
+        QSize size;
+        bool operator==(const IconKey&) const = default;
+    };
+
     bool pressed_ = false;
     bool hover_ = false;
     ColorRef background_ = makeColorRef(255, 255, 255);
+    IconKey iconKey_;
     QPixmap icon_;
     QImage picture_;
     QTimer* tooltipTimer_ = nullptr;

@@ -1,7 +1,10 @@
 #include "widgets/CGraph.h"
 #include "WidgetPixels.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +145,37 @@ TEST(CGraph, TimerTicksEvery300msAndStoppedChartKeepsItsPicture) {
     const QImage before = c.Render();
     QCoreApplication::processEvents();
     EXPECT_EQ(c.Render(), before);
+}
+
+// A tick draws only what the shift cannot carry, on the chart's picture and on the screen; whatever the
+// ticks between two paints, the window shows the chart's picture, and that is the picture drawn afresh from
+// the grid and the trace.
+TEST(CGraph, ScrolledPictureIsTheChartDrawnAfresh) {
+    QWidget window;
+    auto* chart = new CGraph(&window);
+    chart->setGeometry(20, 10, kWidth, kHeight);
+    window.resize(kWidth + 40, kHeight + 20);
+    window.show();
+    ASSERT_TRUE(waitForEvents([&] { return chart->testAttribute(Qt::WA_WState_Polished); }));
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(
+            chart->geometry());
+    };
+    const struct {
+        int ticks;
+        std::uint32_t load;
+    } steps[] = {{1, 0}, {1, 550000}, {3, 1100000}, {1, 200000}, {12, 900000}, {kWidth, 300000}, {2, 0}};
+    int tick = 0;
+    for (const auto& step : steps) {
+        chart->setHeating(step.load);
+        for (int i = 0; i < step.ticks; ++i)
+            chart->onTimer();
+        tick += step.ticks;
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(chart->composite(), chart->recomposed());
+        EXPECT_EQ(shown(), chart->composite());
+    }
 }
 
 } // namespace
