@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-// The hostile gateways both link libraries are tested against, with what a call through each must come to,
-// in words both libraries' result codes translate: a reply taken, no reply within the budget, or a reply
-// that is not the request's (another slave or function).
+// The hostile gateways the line layer's gateway link is tested against, with what a call of the Modbus
+// master through it must come to: a reply taken, no reply within the budget, or a reply that is not the
+// request's (another slave or function).
 class HostileGatewayCases {
 public:
     enum class Outcome { answered, noReply, foreign };

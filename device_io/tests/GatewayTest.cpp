@@ -1,7 +1,6 @@
-// tarvesk_io through network gateways: RTU frames over TCP and Modbus TCP, against scripted gateways,
-// libmodbus's own Modbus TCP server and the relay simulator.
+// tarvesk_io through network gateways: what the library adds to the line layer's gateway link (its result
+// codes, the device error texts, errno of an open that fails, the quiet line after a late reply).
 #include "Iconv.h"
-#include "ModbusTcpPeerServer.h"
 #include "ScriptedGateway.h"
 #include "SimulatorProcess.h"
 #include "tarvesk_io.h"
@@ -9,9 +8,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -38,25 +35,6 @@ protected:
     // The line codes are a serial port's; a gateway ignores them.
     static std::int32_t open(const std::u16string& name) { return OpenPort(name.c_str(), 7, 8, 2, 1); }
 };
-
-TEST_F(DeviceIoGateway, ReadsAndWritesThroughBothKinds) {
-    for (Framing framing : kBothFramings) {
-        ScriptedGateway gateway(framing, Behaviour::Answer);
-        SCOPED_TRACE(traceName(gateway.portName()));
-        ASSERT_EQ(open(gateway.portName()), DeviceIoResult::success);
-        gateway.setRegister(203, 0xFF38);
-        std::int32_t value = 0;
-        EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::success);
-        EXPECT_EQ(value, -200);
-        EXPECT_EQ(WriteUInt(kAddress, 151, 40000), DeviceIoResult::success);
-        EXPECT_EQ(gateway.registerValue(151), 40000);
-        std::uint32_t unsignedValue = 0;
-        EXPECT_EQ(ReadUInt(kAddress, 151, &unsignedValue), DeviceIoResult::success);
-        EXPECT_EQ(unsignedValue, 40000u);
-        EXPECT_EQ(gateway.connections(), 1);
-        ClosePort();
-    }
-}
 
 TEST_F(DeviceIoGateway, MisbehavingGatewaysGiveTheSerialResultCodes) {
     struct Case {
@@ -94,49 +72,6 @@ TEST_F(DeviceIoGateway, TheGatewaysNoAnswerExceptionHasItsText) {
     EXPECT_EQ(QByteArray(text), iconvToCp1251(QString::fromUtf8("Шлюз: устройство не ответило.")));
 }
 
-TEST_F(DeviceIoGateway, ModbusTcpDropsAReplyToAnEarlierRequest) {
-    ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::AnswerLate);
-    SetupTimeoutRW(kSilent, kSilent);
-    ASSERT_EQ(open(gateway.portName()), DeviceIoResult::success);
-    std::int32_t value = 0;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::noReply) << i;
-    EXPECT_EQ(gateway.requests(), 3);
-}
-
-TEST_F(DeviceIoGateway, AConnectionClosedMidReplyIsMadeAgainForTheNextRequest) {
-    for (Framing framing : kBothFramings) {
-        ScriptedGateway gateway(framing, Behaviour::CloseFirstReplyMidway);
-        SCOPED_TRACE(traceName(gateway.portName()));
-        SetupTimeoutRW(kSilent, kSilent);
-        ASSERT_EQ(open(gateway.portName()), DeviceIoResult::success);
-        std::int32_t value = 0;
-        EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::noReply);
-        EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::success);
-        EXPECT_EQ(value, 203 + ScriptedGateway::kValueOffset);
-        EXPECT_EQ(gateway.connections(), 2);
-        ClosePort();
-    }
-}
-
-TEST_F(DeviceIoGateway, AGatewayThatRestartsIsReachedAgain) {
-    ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::Answer);
-    SetupTimeoutRW(kSilent, kSilent);
-    ASSERT_EQ(open(gateway.portName()), DeviceIoResult::success);
-    std::int32_t value = 0;
-    ASSERT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::success);
-    gateway.stop();
-    EXPECT_NE(ReadSInt(kAddress, 203, &value), DeviceIoResult::success);
-    gateway.start();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::int32_t result = DeviceIoResult::noReply;
-    while ((result = ReadSInt(kAddress, 204, &value)) != DeviceIoResult::success &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(result, DeviceIoResult::success);
-    EXPECT_EQ(value, 204 + ScriptedGateway::kValueOffset);
-}
-
 TEST_F(DeviceIoGateway, RefusedUnresolvedOrMalformedFailsTheOpen) {
     // errno tells which: the system's, "no such address" for a host the resolver does not know.
     const std::pair<std::u16string, int> names[] = {
@@ -152,39 +87,6 @@ TEST_F(DeviceIoGateway, RefusedUnresolvedOrMalformedFailsTheOpen) {
         EXPECT_EQ(errno, error);
         std::int32_t value = 0;
         EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::portClosed);
-    }
-}
-
-TEST_F(DeviceIoGateway, LibmodbusServerAnswersThroughModbusTcp) {
-    ModbusTcpPeerServer server;
-    server.setRegister(203, 30);
-    ASSERT_EQ(open(server.portName()), DeviceIoResult::success);
-    std::int32_t value = 0;
-    EXPECT_EQ(ReadSInt(kAddress, 203, &value), DeviceIoResult::success);
-    EXPECT_EQ(value, 30);
-    EXPECT_EQ(WriteSInt(kAddress, 150, -2), DeviceIoResult::success);
-    EXPECT_EQ(server.registerValue(150), 0xFFFE);
-    EXPECT_EQ(ReadSInt(kAddress, 5000, &value), DeviceIoResult::exceptionReply);
-    EXPECT_EQ(GetDeviceErr(), 2u); // illegal data address
-}
-
-TEST_F(DeviceIoGateway, TheSimulatorServesTheSameRelayOnBothGateways) {
-    // A short link name: tarvesk_io takes device paths of up to 49 characters.
-    SimulatorProcess sim({"--link", "gw", "--tcp", "0", "--modbus-tcp", "0"});
-    std::int32_t written = 30;
-    for (const QString& name : {sim.link(), sim.rtuOverTcp(), sim.modbusTcp()}) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_EQ(open(name.toStdU16String()), DeviceIoResult::success);
-        ++written;
-        ASSERT_EQ(WriteSInt(kAddress, 153, written), DeviceIoResult::success);
-        EXPECT_EQ(sim.command("get 153"), "ok " + std::to_string(written));
-        std::int32_t value = 0;
-        EXPECT_EQ(ReadSInt(kAddress, 153, &value), DeviceIoResult::success);
-        EXPECT_EQ(value, written);
-        // A register the relay does not have: its exception through every kind of port.
-        EXPECT_EQ(ReadSInt(kAddress, 134, &value), DeviceIoResult::exceptionReply);
-        EXPECT_EQ(GetDeviceErr(), 2u);
-        ClosePort();
     }
 }
 

@@ -1,11 +1,9 @@
-// The panel link through network gateways: RTU frames over TCP and Modbus TCP, against scripted gateways,
-// libmodbus's own Modbus TCP server and the relay simulator.
-#include "ModbusTcpPeerServer.h"
+// The panel link through network gateways: what the library adds to the line layer's gateway link (its result
+// codes, the probe's silence, the "Ошибка COM" box of an open that fails, the cut-short of a connection).
 #include "PanelLinkStrings.h"
 #include "PanelLinkTest.h"
 #include "ScriptedGateway.h"
 #include "SerialLine.h"
-#include "SimulatorProcess.h"
 #include "UnansweredListener.h"
 
 #include <cerrno>
@@ -46,46 +44,6 @@ protected:
     }
 };
 
-TEST_F(GatewayTest, ReadsAndWritesThroughBothKinds) {
-    for (Framing framing : kBothFramings) {
-        ScriptedGateway gateway(framing, Behaviour::Answer);
-        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
-        ASSERT_EQ(openGateway(gateway.portName()), 1);
-        EXPECT_EQ(dll_IsComOpen(), 1);
-
-        std::int32_t value = 0;
-        ASSERT_EQ(dll_Function03(kAddress, 203, &value, 1), 1);
-        EXPECT_EQ(value, 203 + ScriptedGateway::kValueOffset);
-        std::int32_t count = 10;
-        std::int32_t values[15] = {};
-        ASSERT_EQ(dll_Function03_mult(kAddress, 100, &count, values, 15, 1), 1);
-        ASSERT_EQ(count, 10);
-        for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(values[i], 100 + i + ScriptedGateway::kValueOffset) << i;
-        value = 4321;
-        ASSERT_EQ(dll_Function06(kAddress, 150, &value, 1), 1);
-        EXPECT_EQ(gateway.registerValue(150), 4321);
-        EXPECT_EQ(gateway.connections(), 1) << "one connection for every request";
-        dll_comClose();
-    }
-    EXPECT_TRUE(boxes().empty());
-}
-
-TEST_F(GatewayTest, RepliesInOneByteSegmentsAreReassembled) {
-    for (Framing framing : kBothFramings) {
-        ScriptedGateway gateway(framing, Behaviour::OneByteSegments);
-        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
-        ASSERT_EQ(openGateway(gateway.portName()), 1);
-        std::int32_t count = 10;
-        std::int32_t values[10] = {};
-        ASSERT_EQ(dll_Function03_mult(kAddress, 300, &count, values, 10, 1), 1);
-        EXPECT_EQ(values[9], 309 + ScriptedGateway::kValueOffset);
-        std::int32_t value = 77;
-        EXPECT_EQ(dll_Function06(kAddress, 151, &value, 1), 1);
-        dll_comClose();
-    }
-}
-
 TEST_F(GatewayTest, GatewayMisbehaviourGivesTheSerialResultCodes) {
     struct Case {
         Behaviour behaviour;
@@ -120,30 +78,6 @@ TEST_F(GatewayTest, AProbeTakesTheGatewaysNoAnswerForSilence) {
         EXPECT_EQ(value, PanelLinkResult::noReply);
         dll_comClose();
     }
-}
-
-TEST_F(GatewayTest, ModbusTcpDropsAReplyToAnEarlierRequest) {
-    ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::AnswerLate);
-    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
-    ASSERT_EQ(openGateway(gateway.portName()), 1);
-    // Each attempt meets the reply to the one before it: same slave, function and length, another
-    // transaction.
-    EXPECT_EQ(readOne(203, 3), PanelLinkResult::noReply);
-    EXPECT_EQ(gateway.requests(), 3);
-}
-
-TEST_F(GatewayTest, AConnectionClosedMidReplyIsMadeAgainForTheNextRequest) {
-    for (Framing framing : kBothFramings) {
-        ScriptedGateway gateway(framing, Behaviour::CloseFirstReplyMidway);
-        SCOPED_TRACE(SerialLine::toUtf8(gateway.portName()));
-        dll_SetTimeOuts(kSilentBudget, kSilentBudget);
-        ASSERT_EQ(openGateway(gateway.portName()), 1);
-        EXPECT_EQ(readOne(203), PanelLinkResult::noReply);
-        EXPECT_EQ(readOne(203), 203 + ScriptedGateway::kValueOffset);
-        EXPECT_EQ(gateway.connections(), 2);
-        dll_comClose();
-    }
-    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(GatewayTest, AGatewayThatRestartsIsReachedAgain) {
@@ -216,41 +150,6 @@ TEST_F(GatewayTest, AHostThatDoesNotResolveOrAMalformedNameFailsTheOpen) {
         const std::u16string& text = boxes()[0].text;
         EXPECT_EQ(text.rfind(PanelLinkText::cannotOpen + c.name + PanelLinkText::comErrorLine2, 0), 0u);
         EXPECT_NE(text.find(c.description), std::u16string::npos);
-    }
-}
-
-TEST_F(GatewayTest, LibmodbusServerAnswersThroughModbusTcp) {
-    ModbusTcpPeerServer server;
-    for (int i = 0; i < 10; ++i)
-        server.setRegister(100 + i, static_cast<std::uint16_t>(0xFF00 + i));
-    ASSERT_EQ(openGateway(server.portName()), 1);
-    std::int32_t count = 10;
-    std::int32_t values[10] = {};
-    ASSERT_EQ(dll_Function03_mult(kAddress, 100, &count, values, 10, 1), 1);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(values[i], 0xFF00 + i) << i;
-    std::int32_t value = 1234;
-    ASSERT_EQ(dll_Function06(kAddress, 120, &value, 1), 1);
-    EXPECT_EQ(server.registerValue(120), 1234);
-    // A register outside the server's map: its exception, the serial code.
-    EXPECT_EQ(readOne(5000), PanelLinkResult::exception);
-}
-
-TEST_F(GatewayTest, TheSimulatorServesTheSameRelayOnBothGateways) {
-    SimulatorProcess sim({"--tcp", "0", "--modbus-tcp", "0"});
-    ASSERT_TRUE(sim.rtuOverTcp().startsWith("rtu+tcp://127.0.0.1:"));
-    ASSERT_TRUE(sim.modbusTcp().startsWith("tcp://127.0.0.1:"));
-    // A settings register the relay keeps, a different value through each port.
-    constexpr std::uint32_t kSetting = 153;
-    std::int32_t written = 20;
-    for (const QString& name : {sim.link(), sim.rtuOverTcp(), sim.modbusTcp()}) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_EQ(openGateway(name.toStdU16String()), 1);
-        std::int32_t value = ++written;
-        ASSERT_EQ(dll_Function06(kAddress, kSetting, &value, 1), 1);
-        EXPECT_EQ(sim.command("get 153"), "ok " + std::to_string(written));
-        EXPECT_EQ(readOne(kSetting), written);
-        dll_comClose();
     }
 }
 

@@ -1,0 +1,216 @@
+// The line layer's Modbus master over network gateways (GatewayLink): RTU frames over TCP and Modbus TCP,
+// against scripted gateways, the hostile ones among them, libmodbus's own Modbus TCP server and the relay
+// simulator. What the link libraries make of the outcomes is their own tests' business.
+#include "DeviceLink.h"
+#include "GatewayLink.h"
+#include "HostileGatewayCases.h"
+#include "ModbusMaster.h"
+#include "ModbusTcpPeerServer.h"
+#include "PanelMaster.h"
+#include "PortLine.h"
+#include "ScriptedGateway.h"
+#include "SimulatorProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Behaviour = ScriptedGateway::Behaviour;
+using Framing = GatewayAddress::Framing;
+using Kind = ModbusMaster::Outcome::Kind;
+
+constexpr Framing kBothFramings[] = {Framing::Rtu, Framing::ModbusTcp};
+constexpr std::uint32_t kAddress = 1;
+constexpr std::uint32_t kGenerous = 5000;
+constexpr std::uint32_t kSilent = 300;
+
+std::string traceName(const std::u16string& name) { return std::string(name.begin(), name.end()); }
+
+// A gateway's line with the master of one of the link libraries' rules.
+class GatewayLine {
+public:
+    explicit GatewayLine(const std::u16string& name, const ModbusMaster::Rules& rules = PanelMaster::kRules)
+        : master_(rules) {
+        const std::optional<GatewayAddress> address = GatewayAddress::parse(name);
+        EXPECT_TRUE(address);
+        EXPECT_EQ(address ? link_.open(*address) : -1, 0);
+    }
+
+    GatewayLink& link() { return link_; }
+    ModbusMaster::Outcome read(std::uint32_t reg, std::uint16_t count, std::int32_t attempts = 1,
+                               std::uint32_t budget = kGenerous) {
+        return master_.transact(link_, ModbusFrame::readHolding(kAddress, reg, count), budget, attempts);
+    }
+    ModbusMaster::Outcome write(std::uint32_t reg, std::uint16_t value, std::uint32_t budget = kGenerous) {
+        return master_.transact(link_, ModbusFrame::writeSingle(kAddress, reg, value), budget, 1);
+    }
+    // The register's value, or -1 when the read did not end with a reply.
+    int readOne(std::uint32_t reg, std::uint32_t budget = kSilent) {
+        const ModbusMaster::Outcome outcome = read(reg, 1, 1, budget);
+        return outcome.kind == Kind::Reply ? ModbusFrame::registerAt(outcome.reply, 0) : -1;
+    }
+
+private:
+    GatewayLink link_;
+    ModbusMaster master_;
+};
+
+TEST(GatewayLink, ReadsAndWritesThroughBothKindsOnOneConnection) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::Answer);
+        SCOPED_TRACE(traceName(gateway.portName()));
+        GatewayLine line(gateway.portName());
+        EXPECT_TRUE(line.link().isOpen());
+        EXPECT_EQ(line.readOne(203, kGenerous), 203 + ScriptedGateway::kValueOffset);
+        const ModbusMaster::Outcome ten = line.read(100, 10);
+        ASSERT_EQ(ten.kind, Kind::Reply);
+        ASSERT_EQ(ModbusFrame::registerCount(ten.reply), 10u);
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(ModbusFrame::registerAt(ten.reply, i), 100 + i + ScriptedGateway::kValueOffset) << i;
+        EXPECT_EQ(line.write(150, 4321).kind, Kind::Reply);
+        EXPECT_EQ(gateway.registerValue(150), 4321);
+        EXPECT_EQ(gateway.connections(), 1) << "one connection for every request";
+    }
+}
+
+TEST(GatewayLink, RepliesInOneByteSegmentsAreReassembled) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::OneByteSegments);
+        SCOPED_TRACE(traceName(gateway.portName()));
+        GatewayLine line(gateway.portName());
+        const ModbusMaster::Outcome ten = line.read(300, 10);
+        ASSERT_EQ(ten.kind, Kind::Reply);
+        EXPECT_EQ(ModbusFrame::registerAt(ten.reply, 9), 309 + ScriptedGateway::kValueOffset);
+        EXPECT_EQ(line.write(151, 77).kind, Kind::Reply);
+    }
+}
+
+TEST(GatewayLink, ModbusTcpDropsAReplyToAnEarlierRequest) {
+    ScriptedGateway gateway(Framing::ModbusTcp, Behaviour::AnswerLate);
+    GatewayLine line(gateway.portName());
+    // Each attempt meets the reply to the one before it: same slave, function and length, another transaction.
+    const ModbusMaster::Outcome outcome = line.read(203, 1, 3, kSilent);
+    EXPECT_EQ(outcome.kind, Kind::NoReply);
+    EXPECT_EQ(outcome.attempts, 3);
+    EXPECT_EQ(gateway.requests(), 3);
+}
+
+TEST(GatewayLink, AConnectionClosedMidReplyIsMadeAgainForTheNextRequest) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::CloseFirstReplyMidway);
+        SCOPED_TRACE(traceName(gateway.portName()));
+        GatewayLine line(gateway.portName());
+        EXPECT_EQ(line.read(203, 1, 1, kSilent).kind, Kind::NoReply);
+        EXPECT_EQ(line.readOne(203), 203 + ScriptedGateway::kValueOffset);
+        EXPECT_EQ(gateway.connections(), 2);
+    }
+}
+
+TEST(GatewayLink, AGatewayThatRestartsIsReachedAgain) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::Answer);
+        SCOPED_TRACE(traceName(gateway.portName()));
+        GatewayLine line(gateway.portName());
+        ASSERT_EQ(line.readOne(203), 203 + ScriptedGateway::kValueOffset);
+
+        gateway.stop();
+        EXPECT_NE(line.read(203, 1, 1, kSilent).kind, Kind::Reply) << "no gateway, no reply";
+        gateway.start();
+        // The pause between attempts to connect grows to at most five seconds.
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        int value = -1;
+        while ((value = line.readOne(203)) < 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(value, 203 + ScriptedGateway::kValueOffset);
+        EXPECT_EQ(gateway.connections(), 2);
+        EXPECT_TRUE(line.link().isOpen());
+    }
+}
+
+TEST(GatewayLink, LibmodbusServerAnswersThroughModbusTcp) {
+    ModbusTcpPeerServer server;
+    for (int i = 0; i < 10; ++i)
+        server.setRegister(100 + i, static_cast<std::uint16_t>(0xFF00 + i));
+    GatewayLine line(server.portName());
+    const ModbusMaster::Outcome ten = line.read(100, 10);
+    ASSERT_EQ(ten.kind, Kind::Reply);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(ModbusFrame::registerAt(ten.reply, i), 0xFF00 + i) << i;
+    EXPECT_EQ(line.write(120, 1234).kind, Kind::Reply);
+    EXPECT_EQ(server.registerValue(120), 1234);
+    // A register outside the server's map: its exception, as a serial slave sends it.
+    const ModbusMaster::Outcome outside = line.read(5000, 1);
+    EXPECT_EQ(outside.kind, Kind::Exception);
+    EXPECT_EQ(outside.exceptionCode, 2);
+}
+
+// The same relay through its serial link and both its gateways, each line chosen from the port's name.
+TEST(PortLine, TheSimulatorServesTheSameRelayOnItsLinkAndBothGateways) {
+    SimulatorProcess sim({"--tcp", "0", "--modbus-tcp", "0"});
+    ASSERT_TRUE(sim.rtuOverTcp().startsWith("rtu+tcp://127.0.0.1:"));
+    ASSERT_TRUE(sim.modbusTcp().startsWith("tcp://127.0.0.1:"));
+    // A settings register the relay keeps, a different value through each port.
+    constexpr std::uint32_t kSetting = 153;
+    std::uint16_t written = 20;
+    for (const QString& text : {sim.link(), sim.rtuOverTcp(), sim.modbusTcp()}) {
+        SCOPED_TRACE(text.toStdString());
+        const PortName name(text.toStdU16String());
+        EXPECT_EQ(name.isGateway(), text != sim.link());
+        PortLine line;
+        line.choose(name);
+        if (name.isGateway())
+            ASSERT_EQ(line.gateway().open(*name.gateway()), 0);
+        else
+            ASSERT_EQ(line.serial().open(*name.devicePath()), 0);
+        ModbusMaster master(PanelMaster::kRules);
+        ++written;
+        ASSERT_EQ(master.transact(line.transport(), ModbusFrame::writeSingle(kAddress, kSetting, written), kGenerous, 1).kind,
+                  Kind::Reply);
+        EXPECT_EQ(sim.command("get 153"), "ok " + std::to_string(written));
+        const ModbusMaster::Outcome read =
+            master.transact(line.transport(), ModbusFrame::readHolding(kAddress, kSetting, 1), kGenerous, 1);
+        ASSERT_EQ(read.kind, Kind::Reply);
+        EXPECT_EQ(ModbusFrame::registerAt(read.reply, 0), written);
+    }
+}
+
+std::int32_t kindOf(HostileGatewayCases::Outcome outcome) {
+    switch (outcome) {
+    case HostileGatewayCases::Outcome::answered: return Kind::Reply;
+    case HostileGatewayCases::Outcome::noReply: return Kind::NoReply;
+    case HostileGatewayCases::Outcome::foreign: return Kind::WrongAddress; // or WrongFunction, taken as one
+    }
+    return -1;
+}
+
+// Reads with the panel's three attempts, writes with the one of the device I/O library: every call ends
+// within its budgets with its outcome, and what the gateway sends beyond a frame costs no memory.
+TEST(GatewayLink, EveryCallToAHostileGatewayEndsWithinItsBudgetsAndBoundedMemory) {
+    constexpr std::int32_t kReadAttempts = 3;
+    HostileGatewayCases::forEach([](const ScriptedGateway& gateway, const HostileGatewayCases::Expected& expected) {
+        GatewayLink link;
+        ASSERT_EQ(link.open(*GatewayAddress::parse(gateway.portName())), 0);
+        ModbusMaster reads(PanelMaster::kRules);
+        ModbusMaster writes(DeviceLink::kRules);
+        const auto transact = [&](ModbusMaster& master, const ModbusFrame::Request& request, std::int32_t attempts) {
+            return [&, request, attempts] {
+                const Kind kind = master.transact(link, request, HostileGatewayCases::kBudgetMs, attempts).kind;
+                // The table's reply that is not the request's: of another slave or another function.
+                return std::int32_t(kind == Kind::WrongFunction ? Kind::WrongAddress : kind);
+            };
+        };
+        HostileGatewayCases::expectCall("one register", transact(reads, ModbusFrame::readHolding(kAddress, 203, 1), kReadAttempts),
+                                        kindOf(expected.read), kReadAttempts);
+        HostileGatewayCases::expectCall("ten registers", transact(reads, ModbusFrame::readHolding(kAddress, 100, 10), kReadAttempts),
+                                        kindOf(expected.read), kReadAttempts);
+        HostileGatewayCases::expectCall("a write", transact(writes, ModbusFrame::writeSingle(kAddress, 150, 9), 1),
+                                        kindOf(expected.write), 1);
+    });
+}
+
+} // namespace
