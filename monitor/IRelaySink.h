@@ -3,7 +3,7 @@
 // thread; an implementation never blocks it for long.
 
 #include "MonitorConfig.h"
-#include "RelaySnapshot.h"
+#include "live/RelayReading.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ public:
     virtual ~IRelaySink() = default;
     // The relay answers again (true) or its link was declared lost (false); also at start and stop.
     virtual void availability(const RelayConfig& relay, bool online) = 0;
-    // After each full cycle of the relay: the alarms that changed in it, then its whole state.
-    virtual void cycleDone(const RelayConfig& relay, const RelaySnapshot& snapshot,
-                           const std::vector<AlarmChange>& changes) = 0;
+    // After each full cycle of the relay: the alarms that changed in it, then its reading.
+    virtual void cycleDone(const RelayConfig& relay, const RelayReading& reading,
+                           const std::vector<RelayReading::AlarmChange>& changes) = 0;
 };

@@ -4,7 +4,7 @@
 #include "RelayMessages.h"
 
 void MqttRelaySink::announce(const RelayConfig& relay) {
-    for (int row = 0; row < RelaySnapshot::kMeasureCount; ++row)
+    for (int row = 0; row < RelayReading::kValueCount; ++row)
         publisher_.publish(topics_.discovery(relay, row), RelayMessages::discovery(relay, topics_, row), true);
 }
 
@@ -13,9 +13,9 @@ void MqttRelaySink::availability(const RelayConfig& relay, bool online) {
                        true);
 }
 
-void MqttRelaySink::cycleDone(const RelayConfig& relay, const RelaySnapshot& snapshot,
-                              const std::vector<AlarmChange>& changes) {
-    for (const AlarmChange& change : changes)
+void MqttRelaySink::cycleDone(const RelayConfig& relay, const RelayReading& reading,
+                              const std::vector<RelayReading::AlarmChange>& changes) {
+    for (const RelayReading::AlarmChange& change : changes)
         publisher_.publish(topics_.event(relay), RelayMessages::event(relay, change), false);
-    publisher_.publish(topics_.state(relay), RelayMessages::state(relay, snapshot), true);
+    publisher_.publish(topics_.state(relay), RelayMessages::state(relay, reading), true);
 }

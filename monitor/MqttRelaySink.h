@@ -12,8 +12,8 @@ public:
     // Every value of the relay, retained, once at start.
     void announce(const RelayConfig& relay);
     void availability(const RelayConfig& relay, bool online) override;
-    void cycleDone(const RelayConfig& relay, const RelaySnapshot& snapshot,
-                   const std::vector<AlarmChange>& changes) override;
+    void cycleDone(const RelayConfig& relay, const RelayReading& reading,
+                   const std::vector<RelayReading::AlarmChange>& changes) override;
 
 private:
     MqttPublisher& publisher_;

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace RelayMessages {
 namespace {
@@ -17,21 +18,23 @@ QJsonObject relayFields(const RelayConfig& relay) {
             {QStringLiteral("address"), static_cast<int>(relay.address)}};
 }
 
-QJsonObject alarmFields(int row, const QString& value) {
+QJsonObject alarmFields(int row, const QString& valueText, const std::optional<double>& value) {
     const _tagSTRUCT_ERR_INFO& info = dll_nErrInfo[row];
     return {{QStringLiteral("number"), text(info.wNumber)},
             {QStringLiteral("code"), text(info.wCode)},
             {QStringLiteral("name"), text(info.wName)},
-            {QStringLiteral("value"), alarmValue(value)},
-            {QStringLiteral("value_text"), value},
+            {QStringLiteral("value"), value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("value_text"), valueText},
             {QStringLiteral("unit"), text(info.wUnit)}};
 }
 
-QJsonObject values(const RelaySnapshot& snapshot) {
+QJsonObject values(const RelayReading& reading) {
+    const bool lost = reading.link == RelayReading::Link::Lost;
     QJsonObject values;
-    for (int row = 0; row < RelaySnapshot::kMeasureCount; ++row) {
+    for (int row = 0; row < RelayReading::kValueCount; ++row) {
         const _tagSTRUCT_MEASURE_INFO& info = dll_nMeasureInfo[row];
-        values.insert(TopicLayout::valueKey(row), QJsonObject{{QStringLiteral("value"), measureValue(row, snapshot.measure[row])},
+        const std::int32_t raw = lost ? 0 : reading.values[static_cast<std::size_t>(row)];
+        values.insert(TopicLayout::valueKey(row), QJsonObject{{QStringLiteral("value"), measureValue(row, raw)},
                                                               {QStringLiteral("unit"), text(info.wUnit)},
                                                               {QStringLiteral("code"), text(info.wCode)},
                                                               {QStringLiteral("name"), text(info.wName)}});
@@ -39,13 +42,14 @@ QJsonObject values(const RelaySnapshot& snapshot) {
     return values;
 }
 
-QJsonArray alarms(const RelaySnapshot& snapshot) {
+// By row number.
+QJsonArray alarms(const RelayReading& reading) {
+    std::vector<RelayReading::Alarm> listed = reading.alarms;
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     QJsonArray alarms;
-    for (int row = 0; row < RelaySnapshot::kAlarmCount; ++row) {
-        if (((snapshot.alarmMask >> row) & 1u) == 0)
-            continue;
-        QJsonObject alarm = alarmFields(row, snapshot.alarmValues[row]);
-        alarm.insert(QStringLiteral("since"), timeText(snapshot.alarmSince[row]));
+    for (const RelayReading::Alarm& listedAlarm : listed) {
+        QJsonObject alarm = alarmFields(listedAlarm.index, listedAlarm.valueText, listedAlarm.value);
+        alarm.insert(QStringLiteral("since"), timeText(listedAlarm.since));
         alarms.append(alarm);
     }
     return alarms;
@@ -55,19 +59,14 @@ QJsonArray alarms(const RelaySnapshot& snapshot) {
 
 double measureValue(int row, std::int32_t raw) { return double(raw) / dll_nMeasureInfo[row].nDivisor; }
 
-QJsonValue alarmValue(const QString& text) {
-    bool ok = false;
-    const double value = text.section(' ', 0, 0).toDouble(&ok); // the panel writes a decimal point
-    return ok ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
-
-QString linkText(RelayLink link) {
+QString linkText(RelayReading::Link link) {
     switch (link) {
-    case RelayLink::Working:
+    case RelayReading::Link::Working:
         return QStringLiteral("ok");
-    case RelayLink::Failing:
+    case RelayReading::Link::NotPolled:
+    case RelayReading::Link::Failing:
         return QStringLiteral("failing");
-    case RelayLink::Lost:
+    case RelayReading::Link::Lost:
         return QStringLiteral("lost");
     }
     return {};
@@ -75,19 +74,19 @@ QString linkText(RelayLink link) {
 
 QString timeText(const QDateTime& time) { return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs); }
 
-QByteArray state(const RelayConfig& relay, const RelaySnapshot& snapshot) {
+QByteArray state(const RelayConfig& relay, const RelayReading& reading) {
     QJsonObject state = relayFields(relay);
-    state.insert(QStringLiteral("time"), timeText(snapshot.time));
-    state.insert(QStringLiteral("link"), linkText(snapshot.link));
-    state.insert(QStringLiteral("alarm_mask"), static_cast<qint64>(snapshot.alarmMask));
-    state.insert(QStringLiteral("values"), values(snapshot));
-    state.insert(QStringLiteral("alarms"), alarms(snapshot));
+    state.insert(QStringLiteral("time"), timeText(reading.time));
+    state.insert(QStringLiteral("link"), linkText(reading.link));
+    state.insert(QStringLiteral("alarm_mask"), static_cast<qint64>(reading.alarmMask));
+    state.insert(QStringLiteral("values"), values(reading));
+    state.insert(QStringLiteral("alarms"), alarms(reading));
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 
-QByteArray event(const RelayConfig& relay, const AlarmChange& change) {
+QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change) {
     QJsonObject event = relayFields(relay);
-    const QJsonObject alarm = alarmFields(change.index, change.value);
+    const QJsonObject alarm = alarmFields(change.index, change.valueText, change.value);
     for (auto it = alarm.begin(); it != alarm.end(); ++it)
         event.insert(it.key(), it.value());
     event.insert(QStringLiteral("event"), change.raised ? QStringLiteral("raised") : QStringLiteral("cleared"));

@@ -3,8 +3,8 @@
 // library's tables (dll_nMeasureInfo, dll_nErrInfo); every value is published in its unit, divisor applied.
 
 #include "MonitorConfig.h"
-#include "RelaySnapshot.h"
 #include "TopicLayout.h"
+#include "live/RelayReading.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -14,19 +14,18 @@ namespace RelayMessages {
 
 // {"relay", "name", "site", "address", "time", "link", "alarm_mask",
 //  "values": {"m0": {"value", "unit", "code", "name"}, ...}, "alarms": [alarm, ...]}
-QByteArray state(const RelayConfig& relay, const RelaySnapshot& snapshot);
+// A lost relay's values are 0.
+QByteArray state(const RelayConfig& relay, const RelayReading& reading);
 // An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number", "code", "name",
 // "value" (null without one), "unit", "value_text" (as the panel lists it)}.
-QByteArray event(const RelayConfig& relay, const AlarmChange& change);
+QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change);
 // Home Assistant's sensor configuration of one value of the state.
 QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow);
 
 // A measured value in its unit.
 double measureValue(int row, std::int32_t raw);
-// An alarm's value in its unit, from its text in the panel's alarm list ("12.3 А", "250 %"); null for an
-// alarm without a value ("Нет") or a failed read ("err").
-QJsonValue alarmValue(const QString& text);
-QString linkText(RelayLink link);
+// "ok", "failing" (also before the first cycle) or "lost".
+QString linkText(RelayReading::Link link);
 // ISO 8601 with the offset from UTC, to the millisecond.
 QString timeText(const QDateTime& time);
 

@@ -4,7 +4,7 @@
 #include "VKP417DLL.h"
 
 RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending)
-    : config_(config), link_(link), sink_(sink), cycle_(link, state_, view_, std::move(ending)),
+    : config_(config), link_(link), sink_(sink), cycle_(link, state_, std::move(ending)),
       lastAnswer_(std::chrono::steady_clock::now()) {
     state_.isConnected = 1;
 }
@@ -12,12 +12,20 @@ RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& 
 void RelayWatch::poll() {
     if (state_.deviceVersion == 0)
         identify();
-    cycle_.run(config_.address);
-    if (state_.linkOk == 1)
+    RelayReadingPtr reading = cycle_.run(config_.address);
+    if (!reading) // ended early: the last whole cycle
+        reading = state_.reading();
+    std::vector<RelayReading::AlarmChange> changes = reading->alarmChangesSince(handed_.get());
+    if (state_.linkOk == 1) {
         answered();
-    else if (!lost_ && std::chrono::steady_clock::now() - lastAnswer_ >= kLostAfter)
-        declareLost();
-    sink_.cycleDone(config_, snapshot(), view_.takeChanges());
+    } else if (!lost_ && std::chrono::steady_clock::now() - lastAnswer_ >= kLostAfter) {
+        RelayReadingPtr lost = declareLost();
+        for (RelayReading::AlarmChange& change : lost->alarmChangesSince(reading.get()))
+            changes.push_back(std::move(change));
+        reading = std::move(lost);
+    }
+    handed_ = reading;
+    sink_.cycleDone(config_, *reading, changes);
 }
 
 void RelayWatch::identify() {
@@ -43,27 +51,14 @@ void RelayWatch::answered() {
     sink_.availability(config_, true);
 }
 
-void RelayWatch::declareLost() {
-    // As the panel does after 10 s without an answer: its values reset, and the list holds the lost-link
-    // alarm alone until the relay's own alarm word says otherwise. The list's reset itself is no news.
+// As the panel does after 10 s without an answer: its values reset, and the list holds the lost-link alarm
+// alone until the relay's own alarm word says otherwise. The list's reset itself is no news.
+RelayReadingPtr RelayWatch::declareLost() {
     lost_ = true;
     online_ = false;
     qCWarning(lcMonitor) << "relay" << config_.id << "lost: no answer for" << kLostAfter.count() << "s";
-    view_.reset();
-    state_.clearMeasure();
     cycle_.requestLostLinkReport();
-    cycle_.carryOutRequests();
+    RelayReadingPtr lost = cycle_.carryOutRequests();
     sink_.availability(config_, false);
-}
-
-RelaySnapshot RelayWatch::snapshot() const {
-    RelaySnapshot snapshot;
-    if (!lost_)
-        snapshot.measure = state_.measure();
-    snapshot.alarmMask = state_.alarmMask;
-    snapshot.alarmValues = view_.values();
-    snapshot.alarmSince = view_.since();
-    snapshot.link = lost_ ? RelayLink::Lost : state_.linkOk == 1 ? RelayLink::Working : RelayLink::Failing;
-    snapshot.time = QDateTime::currentDateTime();
-    return snapshot;
+    return lost;
 }

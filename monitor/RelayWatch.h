@@ -1,10 +1,9 @@
 #pragma once
 // One relay of a line: the panel's poll cycle for it, the lost-link rule (no answer for 10 s: the values are
-// reset and the lost-link alarm, row 14, is listed alone), and what it hands to the sink after each cycle.
-// Runs on its line's thread only.
+// reset and the lost-link alarm, row 14, is listed alone), and what it hands to the sink after each cycle:
+// the reading and the alarms that changed since the reading handed before. Runs on its line's thread only.
 
 #include "IRelaySink.h"
-#include "RelayView.h"
 #include "live/LockedLink.h"
 #include "live/RelayPollCycle.h"
 #include "live/RelayState.h"
@@ -20,7 +19,7 @@ public:
     RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending);
 
     const RelayConfig& config() const { return config_; }
-    // The archive reads the relay's state from here.
+    // The archive reads the relay's last reading from here.
     const RelayState& state() const { return state_; }
     // One cycle (the firmware version read first while it is unknown), the lost-link rule, then the sink.
     void poll();
@@ -30,14 +29,13 @@ private:
     LockedLink& link_;
     IRelaySink& sink_;
     RelayState state_;
-    RelayView view_;
     RelayPollCycle cycle_;
+    RelayReadingPtr handed_; // to the sink last
     std::chrono::steady_clock::time_point lastAnswer_;
     bool online_ = false;
     bool lost_ = false;
 
     void identify();
     void answered();
-    void declareLost();
-    RelaySnapshot snapshot() const;
+    RelayReadingPtr declareLost();
 };

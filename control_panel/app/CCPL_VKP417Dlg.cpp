@@ -9,7 +9,7 @@
 #include "app/MainWindowLayout.h"
 #include "browser/CDataDlg.h"
 #include "journal/QtReportDesktop.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "live/PanelScanLink.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelResources.h"

@@ -3,7 +3,7 @@
 // and bars, the alarm list, the heating graph, the power selectors, the clock and the connection time.
 // It owns the live link (PanelSession), the archive writer's thread (from the opening to the close), the
 // journal read-out of button 1104 and the notification-area icon. Worker threads never touch its
-// widgets: their updates come through the session's queued view and posted calls.
+// widgets: the poller's readings reach them through the session's presenter, the rest through posted calls.
 //
 // Closing (close box, "Выход", the fatal path of connecting; Escape does nothing): recording is switched off
 // and the temporary archive file finished; while connected the user is asked, and "Нет" keeps the window open;

@@ -5,7 +5,7 @@
 #include "widgets/CXLed.h"
 #include "widgets/CXListCtrl.h"
 #include "widgets/CXProgressCtrl.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "app/PowerSelection.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // labels, buttons) and to the window itself. The controls are looked up once, after the window has
 // built them (bind), so applying a poll cycle searches nothing.
 
-#include "live/IPanelView.h"
+#include "session/IPanelView.h"
 
 #include <QHash>
 

@@ -1,11 +1,9 @@
-// The GUI thread's cost of applying one full poll cycle to the main window: every update of a cycle of
-// groups A, B and C (28 values with their bars, temperatures, heating, power, lamps, speed, one new alarm
-// row, the bar scales) waits in the queued view, and one flush applies it to the real widgets, as the
-// polling thread's updates reach the window. Values change every cycle, so every control really changes.
+// The GUI thread's cost of showing one full poll cycle in the main window: a reading of groups A, B and C
+// (28 values with their bars, temperatures, heating, power, lamps, speed, one new alarm row, the bar scales)
+// that differs from the one shown before in every value, shown by the presenter on the real widgets, as
+// the polling thread's readings reach the window.
 #include "app/CCPL_VKP417Dlg.h"
-#include "live/MainWindowControls.h"
-#include "live/MeasurePresenter.h"
-#include "live/QueuedPanelView.h"
+#include "session/ReadingPresenter.h"
 #include "ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -15,47 +13,47 @@
 
 namespace {
 
-using namespace MainWindowControl;
-
-void queueCycle(IPanelView& view, int n) {
+RelayReadingPtr cycleReading(int n) {
+    RelayReading reading;
+    reading.firmware = 30;
+    reading.link = RelayReading::Link::Working;
+    reading.answered = true;
     for (int element = 0; element < 28; ++element)
-        MeasurePresenter::show(view, element, 100 + element + n % 50);
-    view.setText(temperature1, QString::asprintf("%d *C", 20 + n % 7));
-    view.setText(temperature2, QString::asprintf("%d *C", 30 + n % 5));
-    view.setText(heating, QString::asprintf("%d%%", n % 100));
-    view.setHeating(static_cast<std::uint32_t>(11000 * (n % 100)));
-    view.setPower(MeasureDecoding::power({100 + n % 9, 110, 120}, {220, 221, 222}, {800, 850, 900}));
+        reading.values[std::size_t(element)] = 100 + element + n % 50;
+    reading.values[28] = 20 + n % 7;
+    reading.values[29] = 30 + n % 5;
+    reading.values[30] = n % 100;
+    reading.heating = static_cast<std::uint32_t>(11000 * (n % 100));
+    reading.delivered.set();
+    reading.power = MeasureDecoding::power({100 + n % 9, 110, 120}, {220, 221, 222}, {800, 850, 900});
+    reading.powerComputations = static_cast<std::uint64_t>(n);
     const bool on = n % 2 == 0;
-    for (int lamp : {motorRelayLamp, functionalRelayLamp, autoRecloseLamp, startCommandLamp, alarmLamp})
-        view.setLamp(lamp, on);
-    view.setSpeed(on ? MotorSpeed::High : MotorSpeed::Low);
-    view.deleteAllAlarmRows();
-    view.insertAlarmRow({"1", "максимальный ток фазы", "Ai^", "12.3 А", "12:00:00"});
-    for (int bar : {phaseCurrentBar1, phaseCurrentBar2, phaseCurrentBar3}) {
-        view.setBarRange(bar, 300 + n % 2);
-        view.setBarMarks(bar, 200, 0);
-    }
-    view.setText(averagingTime, QString::asprintf("%d сек", n % 60));
+    reading.stateWord = on ? 0x5F : 0;
+    reading.alarmLamp = on;
+    reading.alarms = {{0, QStringLiteral("12.3 А"), 12.3, QDateTime::currentDateTime(), static_cast<std::uint64_t>(n)}};
+    reading.scales.currentScale = 20 + n % 2;
+    reading.scales.averagingTime = n % 60;
+    return std::make_shared<const RelayReading>(std::move(reading));
 }
 
-void BM_ApplyOnePollCycle(benchmark::State& state) {
+void BM_ShowOnePollCycle(benchmark::State& state) {
     PanelSettings settings = PanelSettings::defaults();
     ScriptedMessageBoxes boxes;
     CCPL_VKP417Dlg window(settings, boxes);
     window.show();
     QCoreApplication::processEvents();
-    QueuedPanelView queued(window.view());
+    ReadingPresenter presenter(window.view());
     int n = 0;
+    presenter.present(cycleReading(n));
     for (auto _ : state) {
-        queueCycle(queued, ++n);
+        const RelayReadingPtr reading = cycleReading(++n);
         const auto start = std::chrono::steady_clock::now();
-        queued.flush();
+        presenter.present(reading);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    QCoreApplication::processEvents(); // the posted flushes find nothing left
 }
-BENCHMARK(BM_ApplyOnePollCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowOnePollCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,11 +1,10 @@
 #include "live/AlarmTracker.h"
 
-#include "live/MainWindowControls.h"
 #include "live/MeasureDecoding.h"
 #include "resources/PanelStrings.h"
 #include "VKP417DLL.h"
 
-#include <QTime>
+#include <algorithm>
 
 namespace {
 
@@ -15,16 +14,16 @@ QString fromTable(const char16_t* text) { return QString::fromUtf16(text); }
 
 void AlarmTracker::update(std::uint32_t stateWord, std::uint32_t alarmWord, bool noStart) {
     const bool relayAlarm = MeasureDecoding::bit(stateWord, MeasureDecoding::StateBit::alarm);
-    view_.setLamp(MainWindowControl::alarmLamp, relayAlarm);
+    lamp_ = relayAlarm;
     if (!relayAlarm && !noStart) {
-        if (alarmMask_.exchange(0) != 0)
-            view_.deleteAllAlarmRows();
+        mask_ = 0;
+        alarms_.clear();
         return;
     }
     if (noStart)
         alarmWord |= 1u << kNoStartRow;
-    const std::uint32_t changed = alarmWord ^ alarmMask_.load();
-    for (int i = 0; i < 32; ++i) {
+    const std::uint32_t changed = alarmWord ^ mask_;
+    for (int i = 0; i < RelayReading::kAlarmCount; ++i) {
         if (!MeasureDecoding::bit(changed, i))
             continue;
         if (MeasureDecoding::bit(alarmWord, i))
@@ -34,10 +33,16 @@ void AlarmTracker::update(std::uint32_t stateWord, std::uint32_t alarmWord, bool
     }
 }
 
+void AlarmTracker::cleared() {
+    mask_ = 0;
+    alarms_.clear();
+    lamp_.reset();
+}
+
 void AlarmTracker::reportLostLink() {
-    alarmMask_ = 1u << kLostLinkRow;
-    view_.setLamp(MainWindowControl::alarmLamp, true);
-    view_.insertAlarmRow(row(kLostLinkRow, QString()));
+    mask_ = 1u << kLostLinkRow;
+    lamp_ = true;
+    list(kLostLinkRow, QString());
 }
 
 void AlarmTracker::added(int index) {
@@ -45,19 +50,18 @@ void AlarmTracker::added(int index) {
     std::optional<std::int32_t> value;
     if (info.nRegister != 0)
         value = readValue_(static_cast<std::uint32_t>(info.nRegister));
-    view_.insertAlarmRow(row(index, valueText(info, value)));
-    alarmMask_.fetch_or(1u << index);
+    list(index, valueText(info, value));
+    mask_ |= 1u << index;
+}
+
+void AlarmTracker::list(int index, const QString& valueText) {
+    alarms_.insert(alarms_.begin(),
+                   {index, valueText, valueNumber(valueText), QDateTime::currentDateTime(), ++serial_});
 }
 
 void AlarmTracker::ended(int index) {
-    view_.deleteAlarmRows(fromTable(dll_nErrInfo[index].wNumber));
-    alarmMask_.fetch_and(~(1u << index));
-}
-
-AlarmRow AlarmTracker::row(int index, const QString& value) {
-    const _tagSTRUCT_ERR_INFO& info = dll_nErrInfo[index];
-    return {fromTable(info.wNumber), fromTable(info.wName), fromTable(info.wCode), value,
-            QTime::currentTime().toString(PanelText::alarmTimeFormat)};
+    std::erase_if(alarms_, [index](const RelayReading::Alarm& alarm) { return alarm.index == index; });
+    mask_ &= ~(1u << index);
 }
 
 QString AlarmTracker::valueText(const _tagSTRUCT_ERR_INFO& info, std::optional<std::int32_t> value) {
@@ -71,4 +75,10 @@ QString AlarmTracker::valueText(const _tagSTRUCT_ERR_INFO& info, std::optional<s
                                  static_cast<double>(static_cast<float>(*value) / static_cast<float>(info.nDivisor)),
                                  unit.constData());
     return QString::asprintf(PanelText::alarmValueWholeFormat.toUtf8().constData(), *value, unit.constData());
+}
+
+std::optional<double> AlarmTracker::valueNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.section(' ', 0, 0).toDouble(&ok); // the list writes a decimal point
+    return ok ? std::optional(value) : std::nullopt;
 }

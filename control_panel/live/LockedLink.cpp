@@ -17,25 +17,25 @@ LockedLink::Result LockedLink::read(std::uint32_t address, std::uint32_t reg, st
     std::int32_t value = 0;
     const bool ok = locked([&] { return owner_.link().readOne(address, reg, &value, tries) == 1; });
     qCDebug(lcLink) << "read" << address << reg << (ok ? "ok" : "failed") << value;
-    return {ok, value};
+    return {ok, value, ok ? 0 : value};
 }
 
 LockedLink::Result LockedLink::probe(std::uint32_t address, std::uint32_t reg) {
     std::int32_t value = 0;
     const bool ok = locked([&] { return owner_.link().probe(address, reg, &value) == 1; });
     qCDebug(lcLink) << "probe" << address << reg << (ok ? "ok" : "failed") << value;
-    return {ok, value};
+    return {ok, value, ok ? 0 : value};
 }
 
 LockedLink::Result LockedLink::readMany(std::uint32_t address, std::uint32_t reg, std::int32_t count,
                                         std::span<std::int32_t> values, std::int32_t tries) {
     const auto capacity = static_cast<std::int32_t>(values.size());
     const std::int32_t asked = count;
-    const bool ok =
-        locked([&] { return owner_.link().readMany(address, reg, &count, values.data(), capacity, tries) == 1; }) &&
-        count == asked;
+    const bool answered =
+        locked([&] { return owner_.link().readMany(address, reg, &count, values.data(), capacity, tries) == 1; });
+    const bool ok = answered && count == asked;
     qCDebug(lcLink) << "read" << address << reg << "many" << (ok ? "ok" : "failed") << count;
-    return {ok, count};
+    return {ok, count, answered ? PanelLinkResult::portOrLine : count};
 }
 
 bool LockedLink::readRegister(std::uint32_t address, std::uint32_t reg, std::int32_t& value, std::int32_t tries) {
@@ -54,7 +54,7 @@ LockedLink::Result LockedLink::write(std::uint32_t address, std::uint32_t reg, s
     const std::int32_t written = value;
     const bool ok = locked([&] { return owner_.link().write(address, reg, &value, kTries) == 1; });
     qCDebug(lcLink) << "write" << address << reg << written << (ok ? "ok" : "failed") << value;
-    return {ok, value};
+    return {ok, value, ok ? 0 : value};
 }
 
 bool LockedLink::open(const char16_t* port, std::int32_t speed, std::int32_t dataBits, std::int32_t parity,

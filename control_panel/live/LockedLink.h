@@ -15,10 +15,12 @@ public:
 
     explicit LockedLink(LinkOwner& owner) : owner_(owner) {}
 
-    // Success, and the value read or the library's result code.
+    // Success, and the value read or the library's result code; `failure` the library's code of a failed
+    // request (PanelLinkResult; portOrLine also for a reply of another count than asked).
     struct Result {
         bool ok;
         std::int32_t value;
+        std::int32_t failure = 0;
     };
 
     Result read(std::uint32_t address, std::uint32_t reg, std::int32_t tries = kTries);

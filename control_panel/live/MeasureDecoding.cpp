@@ -1,7 +1,5 @@
 #include "live/MeasureDecoding.h"
 
-#include "resources/PanelStrings.h"
-
 #include <cmath>
 
 namespace MeasureDecoding {
@@ -39,13 +37,12 @@ Phase phase(std::int32_t current, std::int32_t voltage, std::int32_t factor) {
 
 Temperature temperature(std::uint16_t reg, int sensor) {
     if (near(reg, 1000))
-        return {-80, PanelText::sensorShorted};
+        return {-80, Sensor::Shorted};
     if (near(reg, 2000))
-        return {sensor == 1 ? 200 : 300, PanelText::sensorBroken};
+        return {sensor == 1 ? 200 : 300, Sensor::Open};
     if (near(reg, 5000))
-        return {0, PanelText::sensorOff};
-    const auto degrees = static_cast<std::int16_t>(reg);
-    return {degrees, PanelText::format(PanelText::temperatureFormat, degrees)};
+        return {0, Sensor::Off};
+    return {static_cast<std::int16_t>(reg), Sensor::Reading};
 }
 
 std::uint32_t heating(std::uint16_t high, std::uint16_t low) {
@@ -83,7 +80,7 @@ Power power(const std::array<std::int32_t, 3>& current, const std::array<std::in
     return result;
 }
 
-void storePower(const Power& power, RelayState::Measure& measure) {
+void storePower(const Power& power, Values& measure) {
     measure[31] = static_cast<std::int32_t>(power.s / 10);
     measure[32] = static_cast<std::int32_t>(power.p / 10);
     measure[33] = static_cast<std::int32_t>(power.q / 10);

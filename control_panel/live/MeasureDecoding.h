@@ -2,17 +2,19 @@
 // Decoding of the relay's registers into the poll record: temperatures, heating, state word and the
 // power computation (made in single precision, square roots in double, as the relay's panel always has).
 
-#include "live/RelayState.h"
-
-#include <QString>
 #include <array>
 #include <cstdint>
 
 namespace MeasureDecoding {
 
+// The poll record: 46 raw values, element i in the units of row i of dll_nMeasureInfo times its divisor.
+using Values = std::array<std::int32_t, 46>;
+
+// What a temperature sensor's register says: degrees, or that there are none.
+enum class Sensor { Reading, Shorted, Open, Off };
 struct Temperature {
     std::int32_t element;
-    QString text;
+    Sensor sensor;
 };
 // Register 130 (sensor 1) or 131 (sensor 2): shorted, broken, switched off, or signed degrees.
 Temperature temperature(std::uint16_t reg, int sensor);
@@ -47,6 +49,6 @@ struct Power {
 Power power(const std::array<std::int32_t, 3>& current, const std::array<std::int32_t, 3>& voltage,
             const std::array<std::int32_t, 3>& factor);
 // Elements 31 to 45 of the record: each quantity divided by 10.
-void storePower(const Power& power, RelayState::Measure& measure);
+void storePower(const Power& power, Values& measure);
 
 } // namespace MeasureDecoding

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-static_assert(RelayState::kMeasureCount == _tagSTRUCT_DATA::kValueCount);
+static_assert(RelayReading::kValueCount == _tagSTRUCT_DATA::kValueCount);
 
 ArchiveSnapshot PanelArchiveSource::snapshot() {
+    const RelayReadingPtr reading = state_.reading();
     ArchiveSnapshot snapshot;
-    snapshot.isConnected = state_.isConnected;
+    snapshot.isConnected = state_.isConnected != 0 && reading->answered ? 1 : 0;
     snapshot.alarmMask = state_.alarmMask;
-    const RelayState::Measure measure = state_.measure();
-    std::copy(measure.begin(), measure.end(), snapshot.nValue);
+    std::copy(reading->values.begin(), reading->values.end(), snapshot.nValue);
     return snapshot;
 }

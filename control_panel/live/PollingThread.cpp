@@ -1,8 +1,6 @@
 #include "live/PollingThread.h"
 
 #include "LogCategories.h"
-#include "resources/PanelStrings.h"
-#include "live/MainWindowControls.h"
 
 #include <chrono>
 #include <system_error>
@@ -14,8 +12,9 @@ constexpr std::uint32_t kAddressMask = 0xFF;
 
 } // namespace
 
-PollingThread::PollingThread(PanelLinkState& state, IPanelView& view, const PollSettings& settings)
-    : state_(state), view_(view), link_(state), cycle_(link_, state, view, [&state] { return state.pollerEnding(); }),
+PollingThread::PollingThread(PanelLinkState& state, ReadingSink sink, const PollSettings& settings)
+    : state_(state), sink_(std::move(sink)), link_(state),
+      cycle_(link_, state, [&state] { return state.pollerEnding(); }),
       settings_(settings) {
     cycle_.requestReset();
 }
@@ -57,27 +56,32 @@ void PollingThread::run() {
         const std::uint32_t address = static_cast<std::uint32_t>(settings().address) & kAddressMask;
         if (!pauseWhileRequested())
             break;
-        cycle_.carryOutRequests();
+        handOver(cycle_.carryOutRequests());
         if (!link_.isOpen()) {
             // The port went away; the session opens it again. Until then there is nothing to ask.
             state_.idle(kClosedPortWait);
             continue;
         }
         state_.idle(interval);
-        cycle_.run(address);
+        handOver(cycle_.run(address));
     }
     state_.pollerEnded();
     qCDebug(lcPoll) << "polling ended";
 }
 
+void PollingThread::handOver(RelayReadingPtr reading) {
+    if (reading)
+        sink_(std::move(reading));
+}
+
 bool PollingThread::pauseWhileRequested() {
     return state_.holdWhilePauseRequested(
         [this] {
-            view_.setText(MainWindowControl::connectionState, PanelText::stateWaiting);
+            handOver(cycle_.paused(true));
             qCDebug(lcPoll) << "paused";
         },
         [this] {
-            view_.setText(MainWindowControl::connectionState, PanelText::stateConnected);
+            handOver(cycle_.paused(false));
             qCDebug(lcPoll) << "resumed";
         });
 }

@@ -1,22 +1,18 @@
 #include "live/RelayPollCycle.h"
 
-#include "resources/PanelStrings.h"
-#include "live/MainWindowControls.h"
 #include "live/MeasureDecoding.h"
-#include "live/MeasurePresenter.h"
+#include "VKP417DLL.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-using namespace MainWindowControl;
 namespace Bit = MeasureDecoding::StateBit;
 
 // Group B is read every kGroupBPeriod-th cycle, group C every kGroupCPeriod-th reading of group B.
 constexpr int kGroupBPeriod = 4;
 constexpr int kGroupCPeriod = 6;
-constexpr std::int32_t kPowerFirmware = 25;
 constexpr int kBlockCapacity = 15;
 
 // The registers of the cycle, each the first of its request.
@@ -46,36 +42,27 @@ constexpr int phaseCurrents = 0;   // three, tenths of an ampere
 constexpr int phaseVoltages = 14;  // three, volts
 constexpr int temperature1 = 28;   // and sensor 2 after it
 constexpr int heatingPercent = 30;
+constexpr int firstPower = 31;     // to 45
 } // namespace Element
-
-// The bars count tenths of an ampere of the rated current in whole amperes: full scale at one and a half
-// times rated, the mark at rated.
-constexpr int kCurrentBarFullScale = 15;
-constexpr int kCurrentBarMark = 10;
-
-// State-word bits shown by a lamp of their own.
-constexpr std::array<std::pair<int, int>, 4> kStateLamps{{
-    {Bit::motorRelay, motorRelayLamp},
-    {Bit::functionalRelay, functionalRelayLamp},
-    {Bit::autoReclose, autoRecloseLamp},
-    {Bit::startCommand, startCommandLamp},
-}};
 
 std::uint16_t word(std::int32_t value) { return static_cast<std::uint16_t>(value); }
 
 } // namespace
 
-RelayPollCycle::RelayPollCycle(LockedLink& link, RelayState& relay, IPanelView& view, Ending ending)
-    : link_(link), relay_(relay), view_(view), ending_(std::move(ending)),
-      alarms_(view, relay.alarmMask, [this](std::uint32_t reg) { return readOne(reg, false); }) {}
+RelayPollCycle::RelayPollCycle(LockedLink& link, RelayState& relay, Ending ending)
+    : link_(link), relay_(relay), ending_(std::move(ending)),
+      alarms_([this](std::uint32_t reg) { return readOne(reg, false); }) {}
 
-void RelayPollCycle::run(std::uint32_t address) {
+RelayReadingPtr RelayPollCycle::run(std::uint32_t address) {
     address_ = address;
     carryOutRequests();
+    reading_.firmware = relay_.deviceVersion;
+    reading_.answered = false;
+    lastAnswered_ = false;
     readMeasurements(Register::measurements1, 0);
     readMeasurements(Register::measurements2, 10);
     readMeasurements(Register::measurements3, 20, {Register::measurementsSkipped1, Register::measurementsSkipped2});
-    if (relay_.deviceVersion >= kPowerFirmware)
+    if (reading_.firmware >= RelayReading::kPowerFirmware)
         readPower();
     if (groupDue(cyclesToGroupB_, kGroupBPeriod)) {
         readTemperaturesAndHeating();
@@ -86,8 +73,14 @@ void RelayPollCycle::run(std::uint32_t address) {
             readAutoRecloseDelay();
         }
     }
-    if (!ending_())
-        relay_.publishMeasure(measure_);
+    if (ending_())
+        return nullptr;
+    // A lost link stays lost until a cycle ends with an answer.
+    if (lastAnswered_)
+        reading_.link = RelayReading::Link::Working;
+    else if (reading_.link != RelayReading::Link::Lost)
+        reading_.link = RelayReading::Link::Failing;
+    return publish();
 }
 
 bool RelayPollCycle::groupDue(int& cyclesToGroup, int period) {
@@ -105,38 +98,89 @@ void RelayPollCycle::raise(Request request) {
     }
 }
 
-void RelayPollCycle::carryOutRequests() {
+RelayReadingPtr RelayPollCycle::carryOutRequests() {
     const int request = request_.exchange(None);
     if (request == None)
-        return;
-    reset();
+        return nullptr;
+    startEpoch(request == LostLink ? RelayReading::Link::Lost : reading_.link);
     if (request == LostLink)
         alarms_.reportLostLink();
+    relay_.alarmMask = alarms_.mask();
+    return publish();
 }
 
-void RelayPollCycle::reset() {
-    MeasurePresenter::resetDisplay(view_);
+RelayReadingPtr RelayPollCycle::paused(bool on) {
+    reading_.paused = on;
+    return publish();
+}
+
+// What the relay held before is no longer known: its values, states, marks and scales wait for their next
+// read. The values themselves stay for the power computation, as the speed and the rated currents' verdict.
+void RelayPollCycle::startEpoch(RelayReading::Link link) {
+    ++reading_.epoch;
+    reading_.link = link;
+    reading_.answered = false;
+    reading_.delivered.reset();
+    reading_.stateWord.reset();
+    reading_.scales = {};
+    reading_.heating.reset();
+    reading_.power.reset();
     alarms_.cleared();
-    stateWord_.reset();
-    lineVoltageMarks_.reset();
-    autoRecloseScale_.reset();
+}
+
+RelayReadingPtr RelayPollCycle::publish() {
+    reading_.alarmMask = alarms_.mask();
+    reading_.alarms = alarms_.alarms();
+    reading_.alarmLamp = alarms_.lamp();
+    reading_.time = QDateTime::currentDateTime();
+    auto reading = std::make_shared<const RelayReading>(reading_);
+    relay_.publish(reading);
+    return reading;
 }
 
 bool RelayPollCycle::readBlock(std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values) {
     if (ending_())
         return false;
-    const LockedLink::Result result = link_.readMany(address_, reg, count, values);
-    relay_.linkOk = result.ok ? 1 : 0;
-    return result.ok;
+    const auto start = std::chrono::steady_clock::now();
+    return counted(link_.readMany(address_, reg, count, values), start, true);
 }
 
 std::optional<std::int32_t> RelayPollCycle::readOne(std::uint32_t reg, bool tellsLink) {
     if (ending_())
         return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
     const LockedLink::Result result = link_.read(address_, reg);
-    if (tellsLink)
+    return counted(result, start, tellsLink) ? std::optional(result.value) : std::nullopt;
+}
+
+// The request in the line's statistics; one that tells the link's state also in linkOk and the link.
+bool RelayPollCycle::counted(const LockedLink::Result& result, std::chrono::steady_clock::time_point start,
+                             bool tellsLink) {
+    RelayReading::LineStatistics& statistics = reading_.statistics;
+    ++statistics.requests;
+    if (result.ok) {
+        ++statistics.answers;
+        statistics.lastAnswer = QDateTime::currentDateTime();
+        statistics.roundTrip =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    } else if (result.failure == PanelLinkResult::noReply) {
+        ++statistics.timeOuts;
+    } else if (result.failure == PanelLinkResult::badCrc) {
+        ++statistics.crcErrors;
+    } else if (result.failure == PanelLinkResult::exception) {
+        ++statistics.exceptions;
+    }
+    if (tellsLink) {
         relay_.linkOk = result.ok ? 1 : 0;
-    return result.ok ? std::optional(result.value) : std::nullopt;
+        lastAnswered_ = result.ok;
+        reading_.answered = reading_.answered || result.ok;
+    }
+    return result.ok;
+}
+
+void RelayPollCycle::deliver(int element, std::int32_t value) {
+    reading_.values[static_cast<std::size_t>(element)] = value;
+    reading_.delivered.set(static_cast<std::size_t>(element));
 }
 
 void RelayPollCycle::readMeasurements(std::uint32_t reg, int firstElement,
@@ -148,8 +192,7 @@ void RelayPollCycle::readMeasurements(std::uint32_t reg, int firstElement,
     for (int i = 0; i < Register::measurementsCount; ++i) {
         if (std::find(skipped.begin(), skipped.end(), reg + static_cast<std::uint32_t>(i)) != skipped.end())
             continue;
-        measure_[element] = values[i];
-        MeasurePresenter::show(view_, element, values[i]);
+        deliver(element, values[i]);
         ++element;
     }
 }
@@ -163,29 +206,29 @@ void RelayPollCycle::readPower() {
     std::array<std::int32_t, 3> voltage{};
     for (int phase = 0; phase < 3; ++phase) {
         factor[phase] = MeasureDecoding::powerFactor(word(values[2 * phase]), word(values[2 * phase + 1]));
-        current[phase] = measure_[Element::phaseCurrents + phase];
-        voltage[phase] = measure_[Element::phaseVoltages + phase];
+        current[phase] = reading_.values[Element::phaseCurrents + phase];
+        voltage[phase] = reading_.values[Element::phaseVoltages + phase];
     }
     const MeasureDecoding::Power power = MeasureDecoding::power(current, voltage, factor);
-    MeasureDecoding::storePower(power, measure_);
-    view_.setPower(power);
+    MeasureDecoding::storePower(power, reading_.values);
+    for (int element = Element::firstPower; element < RelayReading::kValueCount; ++element)
+        reading_.delivered.set(static_cast<std::size_t>(element));
+    reading_.power = power;
+    ++reading_.powerComputations;
 }
 
 void RelayPollCycle::readTemperaturesAndHeating() {
     std::array<std::int32_t, kBlockCapacity> values{};
     if (!readBlock(Register::temperatures, Register::temperaturesCount, values))
         return;
-    const std::array<int, 2> labels{temperature1, temperature2};
     for (int sensor = 1; sensor <= 2; ++sensor) {
         const MeasureDecoding::Temperature t = MeasureDecoding::temperature(word(values[sensor - 1]), sensor);
-        measure_[Element::temperature1 + sensor - 1] = t.element;
-        view_.setText(labels[sensor - 1], t.text);
+        deliver(Element::temperature1 + sensor - 1, t.element);
+        reading_.sensors[static_cast<std::size_t>(sensor - 1)] = t.sensor;
     }
     const std::uint32_t heating = MeasureDecoding::heating(word(values[2]), word(values[3]));
-    measure_[Element::heatingPercent] = MeasureDecoding::heatingPercent(heating);
-    view_.setText(MainWindowControl::heating,
-                  PanelText::format(PanelText::heatingFormat, measure_[Element::heatingPercent]));
-    view_.setHeating(heating);
+    deliver(Element::heatingPercent, MeasureDecoding::heatingPercent(heating));
+    reading_.heating = heating;
 }
 
 void RelayPollCycle::readStateAndAlarms() {
@@ -193,56 +236,34 @@ void RelayPollCycle::readStateAndAlarms() {
     if (!readBlock(Register::stateAndAlarms, Register::stateAndAlarmsCount, values))
         return;
     const auto stateWord = static_cast<std::uint32_t>(word(values[0]));
-    showStateWord(stateWord);
+    reading_.stateWord = stateWord;
+    reading_.highSpeed = MeasureDecoding::bit(stateWord, Bit::highSpeed);
     const std::uint32_t alarmWord = word(values[1]) | (static_cast<std::uint32_t>(word(values[2])) << 16);
-    alarms_.update(stateWord, alarmWord, noStart_);
-}
-
-void RelayPollCycle::showStateWord(std::uint32_t stateWord) {
-    const auto changed = [&](int bit) {
-        return !stateWord_ || MeasureDecoding::bit(*stateWord_, bit) != MeasureDecoding::bit(stateWord, bit);
-    };
-    for (const auto& [bit, lamp] : kStateLamps)
-        if (changed(bit))
-            view_.setLamp(lamp, MeasureDecoding::bit(stateWord, bit));
-    highSpeed_ = MeasureDecoding::bit(stateWord, Bit::highSpeed);
-    if (changed(Bit::highSpeed))
-        view_.setSpeed(highSpeed_ ? MotorSpeed::High : MotorSpeed::Low);
-    stateWord_ = stateWord;
+    alarms_.update(stateWord, alarmWord, reading_.noStart);
+    relay_.alarmMask = alarms_.mask();
 }
 
 void RelayPollCycle::readRatedCurrents() {
     std::array<std::int32_t, kBlockCapacity> values{};
     if (!readBlock(Register::ratedCurrents, Register::ratedCurrentsCount, values))
         return;
-    const std::int32_t rated = highSpeed_ ? values[1] : values[0];
-    if (rated != 0) {
-        for (int bar : {phaseCurrentBar1, phaseCurrentBar2, phaseCurrentBar3}) {
-            view_.setBarRange(bar, kCurrentBarFullScale * rated);
-            view_.setBarMarks(bar, kCurrentBarMark * rated, 0);
-        }
-        view_.setBarRange(negativeCurrentBar, kCurrentBarFullScale * rated);
-    }
-    noStart_ = values[0] == 0 || values[1] == 0;
-    view_.setText(averagingTime, PanelText::format(PanelText::secondsFormat, values[3]));
+    RelayReading::Scales& scales = reading_.scales;
+    scales.ratedCurrents = {values[0], values[1]};
+    const std::int32_t rated = reading_.highSpeed ? values[1] : values[0];
+    if (rated != 0)
+        scales.currentScale = rated;
+    reading_.noStart = values[0] == 0 || values[1] == 0;
+    scales.averagingTime = values[3];
 }
 
 void RelayPollCycle::readLineVoltageThresholds() {
     std::array<std::int32_t, kBlockCapacity> values{};
     if (!readBlock(Register::lineVoltageThresholds, Register::lineVoltageThresholdsCount, values))
         return;
-    const std::pair<int, int> marks{values[3], values[0]};
-    if (lineVoltageMarks_ == marks)
-        return;
-    lineVoltageMarks_ = marks;
-    for (int bar : {lineVoltageBar1, lineVoltageBar2, lineVoltageBar3})
-        view_.setBarMarks(bar, marks.first, marks.second);
+    reading_.scales.lineVoltageMarks = {values[3], values[0]};
 }
 
 void RelayPollCycle::readAutoRecloseDelay() {
-    const std::optional<std::int32_t> delay = readOne(Register::autoRecloseDelay, true);
-    if (!delay || *delay == autoRecloseScale_)
-        return;
-    autoRecloseScale_ = *delay;
-    view_.setBarRange(autoRecloseBar, *delay);
+    if (const std::optional<std::int32_t> delay = readOne(Register::autoRecloseDelay, true))
+        reading_.scales.autoRecloseDelay = *delay;
 }

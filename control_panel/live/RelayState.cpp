@@ -1,15 +1,21 @@
 #include "live/RelayState.h"
 
-void RelayState::publishMeasure(const Measure& measure) {
-    const std::lock_guard lock(measureLock_);
-    for (int i = 0; i < kMeasureCount; ++i)
-        currentMeasure_[i].store(measure[i], std::memory_order_relaxed);
+void RelayState::publish(RelayReadingPtr reading) {
+    const std::lock_guard lock(readingLock_);
+    reading_ = std::move(reading);
 }
 
-RelayState::Measure RelayState::measure() const {
-    const std::lock_guard lock(measureLock_);
-    Measure copy{};
-    for (int i = 0; i < kMeasureCount; ++i)
-        copy[i] = currentMeasure_[i].load(std::memory_order_relaxed);
-    return copy;
+RelayReadingPtr RelayState::reading() const {
+    const std::lock_guard lock(readingLock_);
+    return reading_;
+}
+
+void RelayState::publishMeasure(const Measure& measure) {
+    RelayReading reading;
+    reading.values = measure;
+    reading.delivered.set();
+    reading.answered = true;
+    reading.link = RelayReading::Link::Working;
+    reading.time = QDateTime::currentDateTime();
+    publish(std::make_shared<const RelayReading>(std::move(reading)));
 }

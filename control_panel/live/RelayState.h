@@ -1,16 +1,17 @@
 #pragma once
 // What the live link knows of one relay, shared between the thread that polls it and its readers (the
-// window's supervision, the archive writer): single 32-bit atomics and the record of the last whole poll.
+// window's supervision, the archive writer): single 32-bit atomics and the reading of the last whole poll.
 
-#include <array>
+#include "live/RelayReading.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
 class RelayState {
 public:
-    static constexpr int kMeasureCount = 46;
-    using Measure = std::array<std::int32_t, kMeasureCount>;
+    static constexpr int kMeasureCount = RelayReading::kValueCount;
+    using Measure = RelayReading::Values;
 
     std::atomic<std::int32_t> isConnected{0};
     // The last request of the poll that tells the link's state was answered.
@@ -19,13 +20,18 @@ public:
     // The alarms listed, one bit per row of the relay's alarm table.
     std::atomic<std::uint32_t> alarmMask{0};
 
-    // currentMeasure as one consistent poll: written and copied whole under a short lock.
+    // The reading of the last whole poll, exchanged under a short lock; never null.
+    void publish(RelayReadingPtr reading);
+    RelayReadingPtr reading() const;
+    // Its values (currentMeasure).
+    Measure measure() const { return reading()->values; }
+    // Nothing polled (connect and disconnect).
+    void clearReading() { publish(std::make_shared<const RelayReading>()); }
+    // A reading of these values, answered now.
     void publishMeasure(const Measure& measure);
-    Measure measure() const;
-    void clearMeasure() { publishMeasure(Measure{}); }
 
 private:
-    // Guards the copy of currentMeasure in and out, never a link call.
-    mutable std::mutex measureLock_;
-    std::array<std::atomic<std::int32_t>, kMeasureCount> currentMeasure_{};
+    // Guards the pointer's exchange, never a link call.
+    mutable std::mutex readingLock_;
+    RelayReadingPtr reading_ = std::make_shared<const RelayReading>();
 };

@@ -4,8 +4,8 @@
 #include "live/DeviceIdentification.h"
 #include "settings/LinkTimeOut.h"
 #include "LogCategories.h"
-#include "live/MainWindowControls.h"
-#include "live/MeasurePresenter.h"
+#include "session/MainWindowControls.h"
+#include "session/MeasurePresenter.h"
 #include "resources/PanelStrings.h"
 #include "settings/PanelSettingsStore.h"
 #include "GatewayAddress.h"
@@ -29,7 +29,8 @@ constexpr std::chrono::milliseconds kPollStartWait{1000};
 
 PanelSession::PanelSession(PanelSettings& settings, IPanelView& view, IMessageBoxes& boxes,
                            PasswordGuard::Prompt prompt, QString configurator)
-    : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), pollerView_(view),
+    : settings_(settings), view_(view), boxes_(boxes), prompt_(std::move(prompt)), link_(state_), presenter_(view),
+      readings_([this](const RelayReadingPtr& reading) { presenter_.present(reading); }),
       configurator_(std::move(configurator)) {
     // A stored address no relay answers at is never used: the record (and the address field that shows it)
     // holds the default instead.
@@ -53,7 +54,7 @@ void PanelSession::pressConnectButton() {
         qCDebug(lcPoll) << "connect button ignored: a journal read-out runs";
         return;
     }
-    state_.clearMeasure();
+    state_.clearReading();
     if (state_.isConnected != 0)
         disconnect();
     else
@@ -143,7 +144,8 @@ void PanelSession::reopenFailingPort() {
 bool PanelSession::startPolling() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         stopPolling();
-        poller_ = std::make_unique<PollingThread>(state_, pollerView_, pollSettings());
+        poller_ = std::make_unique<PollingThread>(
+            state_, [this](RelayReadingPtr reading) { readings_.put(std::move(reading)); }, pollSettings());
         if (!poller_->start())
             continue;
         const auto deadline = std::chrono::steady_clock::now() + kPollStartWait;
@@ -161,7 +163,8 @@ void PanelSession::stopPolling() {
         return;
     poller_->stop();
     poller_.reset();
-    pollerView_.discard();
+    readings_.discard();
+    presenter_.forget();
 }
 
 void PanelSession::disconnect() {
@@ -169,7 +172,7 @@ void PanelSession::disconnect() {
     view_.setText(MainWindowControl::connectButton, PanelText::connectButton);
     view_.setText(connectionState, PanelText::stateDisconnected);
     shutdown();
-    state_.clearMeasure();
+    state_.clearReading();
     showDisconnected();
 }
 

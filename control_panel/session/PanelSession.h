@@ -5,13 +5,14 @@
 
 #include "session/ConfiguratorLauncher.h"
 #include "IMessageBoxes.h"
-#include "live/IPanelView.h"
+#include "session/IPanelView.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
 #include "settings/PanelSettings.h"
 #include "settings/PasswordGuard.h"
 #include "live/PollingThread.h"
-#include "live/QueuedPanelView.h"
+#include "live/ReadingSlot.h"
+#include "session/ReadingPresenter.h"
 
 #include <QObject>
 #include <QTime>
@@ -66,7 +67,8 @@ private:
     PasswordGuard::Prompt prompt_;
     PanelLinkState state_;
     LockedLink link_;
-    QueuedPanelView pollerView_;
+    ReadingPresenter presenter_;
+    ReadingSlot readings_; // the poller's readings on their way to the presenter
     std::unique_ptr<PollingThread> poller_;
     ConfiguratorLauncher configurator_;
     QObject timerContext_; // the restart's re-enable dies with the session

@@ -5,7 +5,7 @@
 #include "ControlName.h"
 #include "browser/DataDlgControls.h"
 #include "app/DialogUnits.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelStrings.h"
 #include "RealInput.h"

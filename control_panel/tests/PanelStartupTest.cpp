@@ -4,7 +4,7 @@
 #include "app/CInitialDlg.h"
 #include "app/StartupScreen.h"
 #include "ControlName.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "settings/PanelSettingsStore.h"
 #include "resources/PanelStrings.h"
 #include "settings/PasswordVerifier.h"

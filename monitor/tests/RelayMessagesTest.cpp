@@ -1,4 +1,5 @@
 #include "RelayMessages.h"
+#include "live/AlarmTracker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,6 +7,7 @@
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -20,16 +22,16 @@ QJsonObject parse(const QByteArray& payload) {
 }
 
 TEST(RelayMessagesTest, StateCarriesEveryValueInItsUnit) {
-    RelaySnapshot snapshot;
-    snapshot.measure[0] = 123;   // 12.3 A
-    snapshot.measure[14] = 231;  // 231 V
-    snapshot.measure[23] = 500;  // 50.0 Hz
-    snapshot.measure[28] = -80;
-    snapshot.measure[31] = 1234; // 12.34 kVA
-    snapshot.measure[43] = 87;   // 0.87
-    snapshot.link = RelayLink::Working;
-    snapshot.time = kTime;
-    const QJsonObject state = parse(RelayMessages::state(kRelay, snapshot));
+    RelayReading reading;
+    reading.values[0] = 123;   // 12.3 A
+    reading.values[14] = 231;  // 231 V
+    reading.values[23] = 500;  // 50.0 Hz
+    reading.values[28] = -80;
+    reading.values[31] = 1234; // 12.34 kVA
+    reading.values[43] = 87;   // 0.87
+    reading.link = RelayReading::Link::Working;
+    reading.time = kTime;
+    const QJsonObject state = parse(RelayMessages::state(kRelay, reading));
     EXPECT_EQ(state["relay"].toString(), "lift1");
     EXPECT_EQ(state["name"].toString(), QStringLiteral("Лифт 1"));
     EXPECT_EQ(state["site"].toString(), QStringLiteral("Садовая 5"));
@@ -60,21 +62,24 @@ TEST(RelayMessagesTest, StateCarriesEveryValueInItsUnit) {
     }
     EXPECT_EQ(values["m31"].toObject()["name"].toString(), QStringLiteral("Полная мощность"));
     // Decimal points whatever the locale (the tests run under a decimal comma).
-    EXPECT_TRUE(RelayMessages::state(kRelay, snapshot).contains("\"value\":12.34"));
+    EXPECT_TRUE(RelayMessages::state(kRelay, reading).contains("\"value\":12.34"));
 }
 
 TEST(RelayMessagesTest, AlarmsListedWithTextsAndValues) {
-    RelaySnapshot snapshot;
-    snapshot.time = kTime;
-    snapshot.link = RelayLink::Lost;
-    snapshot.alarmMask = (1u << 0) | (1u << 3) | (1u << 14);
-    snapshot.alarmValues[0] = QStringLiteral("12.3 А");
-    snapshot.alarmValues[3] = QStringLiteral("250 %");
-    snapshot.alarmValues[14] = QStringLiteral("Нет");
-    for (int row : {0, 3, 14})
-        snapshot.alarmSince[row] = kTime;
-    const QJsonObject state = parse(RelayMessages::state(kRelay, snapshot));
+    RelayReading reading;
+    reading.time = kTime;
+    reading.link = RelayReading::Link::Lost;
+    reading.values[0] = 123; // a lost relay's values are 0
+    reading.alarmMask = (1u << 0) | (1u << 3) | (1u << 14);
+    std::map<int, QString> alarmValues{{0, QStringLiteral("12.3 А")}, {3, QStringLiteral("250 %")},
+                                       {14, QStringLiteral("Нет")}};
+    std::uint64_t serial = 0;
+    for (int row : {14, 0, 3}) // the list's order is not the message's
+        reading.alarms.insert(reading.alarms.begin(), {row, alarmValues[row],
+                                                         AlarmTracker::valueNumber(alarmValues[row]), kTime, ++serial});
+    const QJsonObject state = parse(RelayMessages::state(kRelay, reading));
     EXPECT_EQ(state["link"].toString(), "lost");
+    EXPECT_EQ(state["values"].toObject()["m0"].toObject()["value"].toDouble(), 0.0);
     EXPECT_EQ(state["alarm_mask"].toInteger(), 16393);
     const QJsonArray alarms = state["alarms"].toArray();
     ASSERT_EQ(alarms.size(), 3);
@@ -97,20 +102,23 @@ TEST(RelayMessagesTest, AlarmsListedWithTextsAndValues) {
         EXPECT_EQ(alarm["name"].toString(), cases[i].name);
         EXPECT_EQ(alarm["value"], cases[i].value);
         EXPECT_EQ(alarm["unit"].toString(), cases[i].unit);
-        EXPECT_EQ(alarm["value_text"].toString(), snapshot.alarmValues[cases[i].row]);
+        EXPECT_EQ(alarm["value_text"].toString(), alarmValues[cases[i].row]);
         EXPECT_EQ(alarm["since"].toString(), "2026-03-14T09:26:53.589+03:00");
     }
 }
 
 TEST(RelayMessagesTest, EventNamesTheAlarmAndItsChange) {
+    const auto change = [](bool raised, const QString& text) {
+        return RelayReading::AlarmChange{2, raised, text, AlarmTracker::valueNumber(text), kTime};
+    };
     const struct {
-        AlarmChange change;
+        RelayReading::AlarmChange change;
         const char* kind;
         QJsonValue value;
     } cases[] = {
-        {{2, true, QStringLiteral("5.7 А"), kTime}, "raised", 5.7},
-        {{2, true, QStringLiteral("err"), kTime}, "raised", QJsonValue::Null},
-        {{2, false, {}, kTime}, "cleared", QJsonValue::Null},
+        {change(true, QStringLiteral("5.7 А")), "raised", 5.7},
+        {change(true, QStringLiteral("err")), "raised", QJsonValue::Null},
+        {change(false, {}), "cleared", QJsonValue::Null},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

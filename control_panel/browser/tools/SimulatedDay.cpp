@@ -1,6 +1,7 @@
 #include "SimulatedDay.h"
 
 #include "live/MeasureDecoding.h"
+#include "live/RelayState.h"
 #include "SettingsTable.h"
 #include "Simulator.h"
 #include "VKP417DLL.h"

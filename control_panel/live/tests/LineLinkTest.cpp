@@ -33,7 +33,7 @@ TEST(LineLink, TwoLinesPolledAtOnceEachDeliverTheirOwnRelaysValues) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lines[i]->state.linkOk, 1);
         EXPECT_EQ(lines[i]->state.measure()[0], current[i]);
-        EXPECT_FALSE(lines[i]->view.lamps.empty()) << "the state word's lamps are shown from the first cycle";
+        EXPECT_TRUE(lines[i]->state.reading()->stateWord) << "the state word's lamps are shown from the first cycle";
     }
 }
 

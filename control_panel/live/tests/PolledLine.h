@@ -7,7 +7,6 @@
 #include "live/RelayPollCycle.h"
 #include "live/RelayState.h"
 
-#include "RecordingView.h"
 #include "SimulatorProcess.h"
 
 #include <string>
@@ -18,11 +17,10 @@ struct PolledLine {
     LinkOwner owner{line};
     LockedLink link{owner};
     RelayState state;
-    RecordingView view;
-    RelayPollCycle cycle{link, state, view, [] { return false; }};
+    RelayPollCycle cycle{link, state, [] { return false; }};
 
-    // Opens the line as the panel's stored settings do by default: 9600 baud, 8 data bits, no parity, one
-    // stop bit.
+    // Opens the line as the panel's stored settings do by default: 9600 baud, 8 data bits, no parity, two
+    // stop bits.
     bool open() {
         constexpr std::int32_t kSpeed = 0, kDataBits = 0, kParity = 2, kStopBits = 1;
         const std::u16string port = relay.link().toStdU16String();

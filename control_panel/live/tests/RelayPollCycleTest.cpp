@@ -1,6 +1,4 @@
 // One poll cycle of one relay against the simulator on a line of its own.
-#include "live/MainWindowControls.h"
-
 #include "PolledLine.h"
 
 #include <gtest/gtest.h>
@@ -56,25 +54,85 @@ TEST_F(RelayPollCycleTest, GroupBEveryFourthCycleAndGroupCEveryTwentyFourth) {
     }
 }
 
+std::vector<int> listed(const RelayReading& reading) {
+    std::vector<int> rows;
+    for (const RelayReading::Alarm& alarm : reading.alarms)
+        rows.push_back(alarm.index);
+    return rows;
+}
+
 TEST_F(RelayPollCycleTest, RequestsAreCarriedOutOnTheCyclesThreadBeforeItsNextReads) {
     ASSERT_EQ(relay.command("set 100 123"), "ok");
     cycle.requestLostLinkReport();
-    EXPECT_TRUE(view.rows.empty()) << "nothing happens before the cycle's thread takes the request";
-    cycle.carryOutRequests();
-    EXPECT_EQ(view.rowNumbers(), QStringList{"15"});
-    EXPECT_TRUE(view.lamps[MainWindowControl::alarmLamp]);
+    EXPECT_TRUE(state.reading()->alarms.empty()) << "nothing happens before the cycle's thread takes the request";
+    const RelayReadingPtr lost = cycle.carryOutRequests();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(state.reading(), lost);
+    EXPECT_EQ(listed(*lost), std::vector<int>{14});
+    EXPECT_EQ(lost->alarmLamp, true);
     EXPECT_EQ(state.alarmMask, 1u << 14);
+    EXPECT_EQ(lost->link, RelayReading::Link::Lost);
+    EXPECT_EQ(lost->absence(0), RelayReading::Absence::LinkLost);
+    EXPECT_FALSE(cycle.carryOutRequests()) << "nothing waits any more";
 
     cycle.requestReset();
     cycle.requestLostLinkReport(); // the stronger request wins; both are carried out once
     cycle.requestReset();
-    cycle.carryOutRequests();
-    EXPECT_EQ(view.rowNumbers(), QStringList{"15"});
+    const RelayReadingPtr again = cycle.carryOutRequests();
+    EXPECT_EQ(listed(*again), std::vector<int>{14});
+    EXPECT_GT(again->epoch, lost->epoch);
+    EXPECT_FALSE(cycle.carryOutRequests());
 
     cycle.requestReset();
-    cycle.run(kAddress);
-    EXPECT_TRUE(view.rows.empty());
-    EXPECT_FALSE(view.lamps[MainWindowControl::alarmLamp]);
+    const RelayReadingPtr read = cycle.run(kAddress);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->alarms.empty());
+    EXPECT_EQ(read->alarmLamp, false);
     EXPECT_EQ(state.alarmMask, 0u);
     EXPECT_EQ(state.measure()[0], 123) << "the cycle read after the reset";
+    EXPECT_EQ(read->link, RelayReading::Link::Working);
+    EXPECT_TRUE(read->exists(0));
+}
+
+// What the reading tells of the relay and of the line after cycles against the simulator.
+TEST_F(RelayPollCycleTest, TheReadingHoldsTheCycleWholeWithItsLineStatistics) {
+    state.deviceVersion = 24;
+    for (const char* command : {"set 130 2000", "set 131 5000", "set 125 900", "set 150 20", "set 151 30",
+                                "set 153 45", "set 174 150", "set 177 400", "set 184 120", "set 240 17"})
+        ASSERT_EQ(relay.command(command), "ok");
+    const RelayReadingPtr first = cycle.run(kAddress);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->answered);
+    EXPECT_EQ(first->firmware, 24);
+    EXPECT_EQ(first->absence(0), RelayReading::Absence::None);
+    EXPECT_EQ(first->absence(28), RelayReading::Absence::SensorOpen);
+    EXPECT_EQ(first->absence(29), RelayReading::Absence::SensorOff);
+    EXPECT_EQ(first->absence(25), RelayReading::Absence::TimerNotRunning);
+    EXPECT_EQ(first->absence(31), RelayReading::Absence::NotForFirmware);
+    EXPECT_EQ(first->values[28], 200);
+    EXPECT_EQ(first->stateWord, 17u);
+    EXPECT_TRUE(first->highSpeed);
+    EXPECT_EQ(first->scales.ratedCurrents, (std::pair<std::int32_t, std::int32_t>{20, 30}));
+    EXPECT_EQ(first->scales.currentScale, 30) << "the rated current of the running speed";
+    EXPECT_EQ(first->scales.averagingTime, 45);
+    EXPECT_EQ(first->scales.lineVoltageMarks, (std::pair<std::int32_t, std::int32_t>{400, 150}));
+    EXPECT_EQ(first->scales.autoRecloseDelay, 120);
+    EXPECT_FALSE(first->power);
+    EXPECT_EQ(first->statistics.requests, 8u);
+    EXPECT_EQ(first->statistics.answers, 8u);
+    EXPECT_TRUE(first->statistics.lastAnswer.isValid());
+
+    link.setTimeOuts(100, 100);
+    ASSERT_EQ(relay.command("silence"), "ok");
+    const RelayReadingPtr silent = cycle.run(kAddress);
+    ASSERT_TRUE(silent);
+    EXPECT_FALSE(silent->answered) << "no request of this cycle was answered";
+    EXPECT_EQ(silent->link, RelayReading::Link::Failing);
+    EXPECT_EQ(silent->values[28], 200) << "a failed request leaves the values";
+    EXPECT_TRUE(silent->exists(0));
+    EXPECT_EQ(silent->statistics.requests, 11u);
+    EXPECT_EQ(silent->statistics.answers, 8u);
+    EXPECT_EQ(silent->statistics.timeOuts, 3u);
+    EXPECT_EQ(silent->statistics.lastAnswer, first->statistics.lastAnswer);
+    EXPECT_EQ(first->statistics.requests, 8u) << "a reading handed out never changes";
 }

@@ -1,5 +1,6 @@
 #include "live/AlarmTracker.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
+#include "session/ReadingPresenter.h"
 #include "RecordingView.h"
 #include "VKP417DLL.h"
 
@@ -23,17 +24,32 @@ struct Relay {
     }
 };
 
-struct Tracked {
+// The tracker's list as the main window shows it, a reading after each update.
+class Tracked {
+public:
     RecordingView view;
-    std::atomic<std::uint32_t> mask{0};
     Relay relay;
-    AlarmTracker tracker{view, mask, relay.reader()};
+    std::uint32_t mask = 0;
+
+    void update(std::uint32_t stateWord, std::uint32_t alarmWord, bool noStart) {
+        tracker_.update(stateWord, alarmWord, noStart);
+        mask = tracker_.mask();
+        RelayReading reading;
+        reading.alarms = tracker_.alarms();
+        reading.alarmLamp = tracker_.lamp();
+        reading.alarmMask = mask;
+        presenter_.present(std::make_shared<const RelayReading>(reading));
+    }
+
+private:
+    AlarmTracker tracker_{relay.reader()};
+    ReadingPresenter presenter_{view};
 };
 
 TEST(AlarmTracker, NewAlarmAddsARowWithValueAndTimeOnTop) {
     Tracked t;
     t.relay.values = {{300, 123}, {302, 45}};
-    t.tracker.update(1, 1, false);
+    t.update(1, 1, false);
     ASSERT_EQ(t.view.rows.size(), 1u);
     const AlarmRow& row = t.view.rows[0];
     EXPECT_EQ(row.number, QStringLiteral("1"));
@@ -44,23 +60,23 @@ TEST(AlarmTracker, NewAlarmAddsARowWithValueAndTimeOnTop) {
     EXPECT_EQ(t.mask, 1u);
     EXPECT_TRUE(t.view.lamps[MainWindowControl::alarmLamp]);
 
-    t.tracker.update(1, 1, false); // the same word again: nothing added, nothing read
+    t.update(1, 1, false); // the same word again: nothing added, nothing read
     EXPECT_EQ(t.view.rows.size(), 1u);
     EXPECT_EQ(t.relay.reads.size(), 1u);
 
-    t.tracker.update(1, 5, false);
+    t.update(1, 5, false);
     EXPECT_EQ(t.view.rowNumbers(), (QStringList{"3", "1"}));
     EXPECT_EQ(t.view.rows[0].value, QStringLiteral("4.5 А"));
     EXPECT_EQ(t.mask, 5u);
 
-    t.tracker.update(1, 4, false); // alarm 1 ended
+    t.update(1, 4, false); // alarm 1 ended
     EXPECT_EQ(t.view.rowNumbers(), (QStringList{"3"}));
     EXPECT_EQ(t.mask, 4u);
 }
 
 TEST(AlarmTracker, HigherRowsOfOneRunStandAbove) {
     Tracked t;
-    t.tracker.update(1, (1u << 20) | (1u << 16), false);
+    t.update(1, (1u << 20) | (1u << 16), false);
     EXPECT_EQ(t.view.rowNumbers(), (QStringList{"21", "17"}));
     EXPECT_TRUE(t.relay.reads.empty()); // rows without a register read nothing
     EXPECT_EQ(t.view.rows[0].value, QStringLiteral("Нет"));
@@ -68,9 +84,9 @@ TEST(AlarmTracker, HigherRowsOfOneRunStandAbove) {
 
 TEST(AlarmTracker, StateBitClearEmptiesTheListWhateverTheAlarmWord) {
     Tracked t;
-    t.tracker.update(1, 5, false);
+    t.update(1, 5, false);
     ASSERT_EQ(t.view.rows.size(), 2u);
-    t.tracker.update(0, 0xFFFFFFFF, false);
+    t.update(0, 0xFFFFFFFF, false);
     EXPECT_TRUE(t.view.rows.empty());
     EXPECT_EQ(t.mask, 0u);
     EXPECT_FALSE(t.view.lamps[MainWindowControl::alarmLamp]);
@@ -78,7 +94,7 @@ TEST(AlarmTracker, StateBitClearEmptiesTheListWhateverTheAlarmWord) {
 
 TEST(AlarmTracker, NoStartListsItsRowWithTheLampOff) {
     Tracked t;
-    t.tracker.update(0, 0, true);
+    t.update(0, 0, true);
     ASSERT_EQ(t.view.rows.size(), 1u);
     EXPECT_EQ(t.view.rows[0].number, QStringLiteral("32"));
     EXPECT_EQ(t.view.rows[0].name, QStringLiteral("Пуска не будет"));
@@ -106,7 +122,7 @@ TEST(AlarmTracker, ValueTexts) {
 
 TEST(AlarmTracker, FailedValueReadShowsErr) {
     Tracked t;
-    t.tracker.update(1, 1u << 6, false);
+    t.update(1, 1u << 6, false);
     ASSERT_EQ(t.view.rows.size(), 1u);
     EXPECT_EQ(t.view.rows[0].number, QStringLiteral("7"));
     EXPECT_EQ(t.view.rows[0].value, QStringLiteral("err"));

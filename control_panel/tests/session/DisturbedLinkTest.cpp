@@ -1,9 +1,9 @@
 // The live values on a disturbed line: late and short replies, a lost link, a port that goes away and comes
 // back. Every value shown is the relay's own, against the real simulator through the real link library.
 #include "session/LinkMessageBridge.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "live/MeasureDecoding.h"
-#include "live/MeasurePresenter.h"
+#include "session/MeasurePresenter.h"
 #include "live/PanelArchiveSource.h"
 #include "resources/PanelStrings.h"
 #include "SessionFixture.h"
@@ -50,8 +50,8 @@ std::map<int, QStringList> allowedTexts() {
     const auto elements = expectedElements();
     for (int i = 0; i <= 27; ++i)
         MeasurePresenter::show(held, i, elements[i]);
-    held.texts[temperature1] = MeasureDecoding::temperature(25, 1).text;
-    held.texts[temperature2] = MeasureDecoding::temperature(26, 2).text;
+    held.texts[temperature1] = MeasurePresenter::temperatureText(MeasureDecoding::Sensor::Reading, 25);
+    held.texts[temperature2] = MeasurePresenter::temperatureText(MeasureDecoding::Sensor::Reading, 26);
     held.texts[heating] = PanelText::format(PanelText::heatingFormat, elements[30]);
     std::map<int, QStringList> allowed;
     for (const auto& [control, text] : held.texts)
@@ -231,6 +231,36 @@ TEST_F(SessionTest, AfterAResetEveryLampRadioMarkAndScaleIsTheRelaysWithinOneFul
         EXPECT_EQ(shownDifferences(view, c.during), "");
         session->disconnect();
     }
+}
+
+// The archive marks a record connected only for values the relay gave since the connect: never the zeros
+// before the first answer, nor the old values of cycles whose requests all failed.
+TEST_F(SessionTest, TheArchiveMarksOnlyAnsweredValuesConnected) {
+    startRelay();
+    holdDistinctValues(*relay);
+    PanelArchiveSource source(session->state());
+    std::atomic<bool> watching{true};
+    std::atomic<int> notTheRelays{0};
+    std::thread watch([&] {
+        while (watching) {
+            const ArchiveSnapshot snapshot = source.snapshot();
+            if (snapshot.isConnected != 0 && snapshot.nValue[0] != heldValue(100))
+                ++notTheRelays;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(connectedAndPolled());
+    EXPECT_TRUE(waitFor([&] { return source.snapshot().isConnected == 1; }));
+    ASSERT_EQ(command("silence"), "ok");
+    EXPECT_TRUE(waitFor([&] { return source.snapshot().isConnected == 0; }, 10000)) << "a cycle without an answer";
+    EXPECT_EQ(source.snapshot().nValue[0], heldValue(100)) << "the record keeps the values";
+    ASSERT_EQ(command("normal"), "ok");
+    EXPECT_TRUE(waitFor([&] { return source.snapshot().isConnected == 1; }));
+    session->disconnect();
+    EXPECT_EQ(source.snapshot().isConnected, 0);
+    watching = false;
+    watch.join();
+    EXPECT_EQ(notTheRelays, 0);
 }
 
 TEST_F(SessionTest, APortThatWentAwayIsOpenedAgainAndPollingResumesWithOneBox) {

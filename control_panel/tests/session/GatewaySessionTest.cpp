@@ -1,6 +1,6 @@
 // The panel's live link through network gateways: the stored port name is a gateway's, the relay simulator
 // sits behind it.
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "SessionFixture.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "live/MeasureDecoding.h"
-#include "live/MeasurePresenter.h"
-#include "live/MainWindowControls.h"
+#include "session/MeasurePresenter.h"
+#include "session/MainWindowControls.h"
 #include "RecordingView.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(MeasureDecoding, TemperatureCodesAndDegrees) {
         SCOPED_TRACE(testing::Message() << "register " << c.reg << " sensor " << c.sensor);
         const Temperature t = temperature(c.reg, c.sensor);
         EXPECT_EQ(t.element, c.element);
-        EXPECT_EQ(t.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(MeasurePresenter::temperatureText(t.sensor, t.element), QString::fromUtf8(c.text));
     }
 }
 
@@ -70,7 +70,7 @@ TEST(MeasureDecoding, PowerOfOnePhaseInItsDocumentedPrecision) {
 }
 
 TEST(MeasureDecoding, PowerElementsAreTenthsOfTheComputation) {
-    RelayState::Measure measure{};
+    Values measure{};
     const Power power = MeasureDecoding::power({100, 100, 100}, {220, 220, 220}, {800, 800, 800});
     storePower(power, measure);
     EXPECT_EQ(measure[31], 660);

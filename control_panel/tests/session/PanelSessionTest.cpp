@@ -1,5 +1,5 @@
 #include "session/LinkMessageBridge.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "SessionFixture.h"
 #include "TestEnvironment.h"
 

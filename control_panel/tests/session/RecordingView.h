@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the tests see it: the last state of every control the live link has set.
 
-#include "live/IPanelView.h"
+#include "session/IPanelView.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "app/CCPL_VKP417Dlg.h"
 #include "ControlName.h"
 #include "EventWait.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "ScriptedDesktop.h"
 #include "platform/PanelFolders.h"
 #include "ScriptedMessageBoxes.h"

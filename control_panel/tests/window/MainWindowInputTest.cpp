@@ -8,7 +8,7 @@
 #include "browser/CDataDlg.h"
 #include "ControlName.h"
 #include "EventWait.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelStrings.h"
 #include "RealInput.h"

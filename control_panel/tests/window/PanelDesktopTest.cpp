@@ -16,7 +16,7 @@
 #include "app/MainWindowLayout.h"
 #include "archive/ArchiveFileName.h"
 #include "archive/ArchiveSettingsStore.h"
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "platform/PanelFolders.h"
 #include "resources/PanelStrings.h"
 #include "settings/CSettingsDlg.h"

@@ -1,6 +1,6 @@
-#include "live/MeasurePresenter.h"
+#include "session/MeasurePresenter.h"
 
-#include "live/MainWindowControls.h"
+#include "session/MainWindowControls.h"
 #include "resources/PanelStrings.h"
 #include "archive/RelayTimers.h"
 
@@ -126,6 +126,20 @@ void show(IPanelView& view, int element, std::int32_t value) {
         return;
     const bool autoRecloseOff = shown.format == Format::AutoReclose && RelayTimers::isNone(element, value);
     view.setBarPos(shown.bar, autoRecloseOff ? 0 : value);
+}
+
+QString temperatureText(MeasureDecoding::Sensor sensor, std::int32_t degrees) {
+    switch (sensor) {
+    case MeasureDecoding::Sensor::Shorted:
+        return PanelText::sensorShorted;
+    case MeasureDecoding::Sensor::Open:
+        return PanelText::sensorBroken;
+    case MeasureDecoding::Sensor::Off:
+        return PanelText::sensorOff;
+    case MeasureDecoding::Sensor::Reading:
+        break;
+    }
+    return PanelText::format(PanelText::temperatureFormat, degrees);
 }
 
 void resetDisplay(IPanelView& view) {
