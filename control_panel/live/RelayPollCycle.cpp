@@ -40,9 +40,7 @@ constexpr std::int32_t stateAndAlarmsCount = 3;
 namespace Element {
 constexpr int phaseCurrents = 0;   // three, tenths of an ampere
 constexpr int phaseVoltages = 14;  // three, volts
-constexpr int temperature1 = 28;   // and sensor 2 after it
 constexpr int heatingPercent = 30;
-constexpr int firstPower = 31;     // to 45
 } // namespace Element
 
 std::uint16_t word(std::int32_t value) { return static_cast<std::uint16_t>(value); }
@@ -211,7 +209,7 @@ void RelayPollCycle::readPower() {
     }
     const MeasureDecoding::Power power = MeasureDecoding::power(current, voltage, factor);
     MeasureDecoding::storePower(power, reading_.values);
-    for (int element = Element::firstPower; element < RelayReading::kValueCount; ++element)
+    for (int element = RelayReading::kFirstPower; element < RelayReading::kValueCount; ++element)
         reading_.delivered.set(static_cast<std::size_t>(element));
     reading_.power = power;
     ++reading_.powerComputations;
@@ -223,7 +221,7 @@ void RelayPollCycle::readTemperaturesAndHeating() {
         return;
     for (int sensor = 1; sensor <= 2; ++sensor) {
         const MeasureDecoding::Temperature t = MeasureDecoding::temperature(word(values[sensor - 1]), sensor);
-        deliver(Element::temperature1 + sensor - 1, t.element);
+        deliver(RelayReading::kFirstTemperature + sensor - 1, t.element);
         reading_.sensors[static_cast<std::size_t>(sensor - 1)] = t.sensor;
     }
     const std::uint32_t heating = MeasureDecoding::heating(word(values[2]), word(values[3]));

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kFirstPowerElement = 31;
-constexpr int kFirstTemperatureElement = 28;
 constexpr int kSensorCount = 2;
 
 RelayReading::Absence sensorAbsence(MeasureDecoding::Sensor sensor) {
@@ -32,7 +30,7 @@ bool listed(const std::vector<RelayReading::Alarm>& alarms, const RelayReading::
 } // namespace
 
 RelayReading::Absence RelayReading::absence(int element) const {
-    if (element >= kFirstPowerElement && firmware < kPowerFirmware)
+    if (element >= kFirstPower && firmware < kPowerFirmware)
         return Absence::NotForFirmware;
     if (link == Link::Lost)
         return Absence::LinkLost;
@@ -40,7 +38,7 @@ RelayReading::Absence RelayReading::absence(int element) const {
         return Absence::NotPolled;
     if (RelayTimers::isNone(element, values[static_cast<std::size_t>(element)]))
         return Absence::TimerNotRunning;
-    const int sensor = element - kFirstTemperatureElement;
+    const int sensor = element - kFirstTemperature;
     if (sensor >= 0 && sensor < kSensorCount)
         return sensorAbsence(sensors[static_cast<std::size_t>(sensor)]);
     return Absence::None;

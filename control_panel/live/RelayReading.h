@@ -22,6 +22,9 @@ struct RelayReading {
     static constexpr int kValueCount = 46;
     static constexpr int kAlarmCount = 32;
     static constexpr std::int32_t kPowerFirmware = 25;
+    // Elements of the poll record: the two temperatures, then the heating, then the powers to the end.
+    static constexpr int kFirstTemperature = 28;
+    static constexpr int kFirstPower = 31;
     using Values = MeasureDecoding::Values;
 
     // Why a value of the poll record does not exist; None: it does.

@@ -13,8 +13,6 @@ namespace {
 using namespace MainWindowControl;
 namespace Bit = MeasureDecoding::StateBit;
 
-constexpr int kShownByFormat = 28; // elements 0 to 27: a label (and a bar) of their own
-constexpr int kFirstTemperature = 28;
 constexpr int kHeatingElement = 30;
 
 // The bars count tenths of an ampere of the rated current in whole amperes: full scale at one and a half
@@ -65,7 +63,8 @@ void ReadingPresenter::present(const RelayReadingPtr& reading) {
 }
 
 void ReadingPresenter::showValues(const RelayReading& now, const RelayReading* before) {
-    for (int element = 0; element < kShownByFormat; ++element)
+    // The elements before the temperatures have a label (and a bar) of their own.
+    for (int element = 0; element < RelayReading::kFirstTemperature; ++element)
         if (valueChanged(now, before, element))
             MeasurePresenter::show(view_, element, now.values[static_cast<std::size_t>(element)]);
 }
@@ -73,7 +72,7 @@ void ReadingPresenter::showValues(const RelayReading& now, const RelayReading* b
 void ReadingPresenter::showTemperaturesAndHeating(const RelayReading& now, const RelayReading* before) {
     const std::array<int, 2> labels{temperature1, temperature2};
     for (std::size_t sensor = 0; sensor < labels.size(); ++sensor) {
-        const int element = kFirstTemperature + static_cast<int>(sensor);
+        const int element = RelayReading::kFirstTemperature + static_cast<int>(sensor);
         if (valueChanged(now, before, element) || (before && now.sensors[sensor] != before->sensors[sensor]))
             view_.setText(labels[sensor],
                           MeasurePresenter::temperatureText(now.sensors[sensor], now.values[std::size_t(element)]));
