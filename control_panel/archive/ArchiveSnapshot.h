@@ -1,6 +1,7 @@
 #pragma once
-// What the archive writer copies from the panel for one record: the connected flag, the active-alarm mask
-// and the 46 current measurement values, taken together as one consistent whole.
+// What the archive writer copies from the panel for one record: the link flag (1 while connected and the
+// values are of a cycle the relay answered), the active-alarm mask and the 46 current measurement values,
+// taken together as one consistent whole.
 
 #include "archive/ArchiveRecord.h"
 
