@@ -10,6 +10,7 @@
 #include "live/RelayState.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
