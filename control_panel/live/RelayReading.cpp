@@ -51,7 +51,8 @@ std::vector<RelayReading::AlarmChange> RelayReading::alarmChangesSince(const Rel
         for (const Alarm& alarm : before->alarms)
             if (!listed(alarms, alarm))
                 ended.push_back({alarm.index, false, {}, std::nullopt, time});
-        std::sort(ended.begin(), ended.end(), [](const AlarmChange& a, const AlarmChange& b) { return a.index < b.index; });
+        std::sort(ended.begin(), ended.end(),
+                  [](const AlarmChange& a, const AlarmChange& b) { return a.index < b.index; });
     }
     std::vector<AlarmChange> raised;
     for (auto alarm = alarms.rbegin(); alarm != alarms.rend(); ++alarm) // bottom first: the oldest row

@@ -28,7 +28,16 @@ struct RelayReading {
     using Values = MeasureDecoding::Values;
 
     // Why a value of the poll record does not exist; None: it does.
-    enum class Absence { None, NotPolled, NotForFirmware, TimerNotRunning, SensorOpen, SensorShorted, SensorOff, LinkLost };
+    enum class Absence {
+        None,
+        NotPolled,
+        NotForFirmware,
+        TimerNotRunning,
+        SensorOpen,
+        SensorShorted,
+        SensorOff,
+        LinkLost,
+    };
     enum class Link { NotPolled, Working, Failing, Lost };
 
     // One row of the alarm list.

@@ -94,7 +94,9 @@ void ReadingPresenter::showStateWord(const RelayReading& now, const RelayReading
         return;
     const std::uint32_t word = *now.stateWord;
     const std::optional<std::uint32_t> shown = before ? before->stateWord : std::nullopt;
-    const auto bitChanged = [&](int bit) { return !shown || MeasureDecoding::bit(*shown, bit) != MeasureDecoding::bit(word, bit); };
+    const auto bitChanged = [&](int bit) {
+        return !shown || MeasureDecoding::bit(*shown, bit) != MeasureDecoding::bit(word, bit);
+    };
     for (const auto& [bit, lamp] : kStateLamps)
         if (bitChanged(bit))
             view_.setLamp(lamp, MeasureDecoding::bit(word, bit));
