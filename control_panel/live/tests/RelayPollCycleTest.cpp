@@ -98,7 +98,7 @@ TEST_F(RelayPollCycleTest, RequestsAreCarriedOutOnTheCyclesThreadBeforeItsNextRe
 TEST_F(RelayPollCycleTest, TheReadingHoldsTheCycleWholeWithItsLineStatistics) {
     state.deviceVersion = 24;
     for (const char* command : {"set 130 2000", "set 131 5000", "set 125 900", "set 150 20", "set 151 30",
-                                "set 153 45", "set 174 150", "set 177 400", "set 184 120", "set 240 17"})
+                                "set 153 45", "set 174 150", "set 177 400", "set 184 120", "set 240 16"})
         ASSERT_EQ(relay.command(command), "ok");
     const RelayReadingPtr first = cycle.run(kAddress);
     ASSERT_TRUE(first);
@@ -110,7 +110,7 @@ TEST_F(RelayPollCycleTest, TheReadingHoldsTheCycleWholeWithItsLineStatistics) {
     EXPECT_EQ(first->absence(25), RelayReading::Absence::TimerNotRunning);
     EXPECT_EQ(first->absence(31), RelayReading::Absence::NotForFirmware);
     EXPECT_EQ(first->values[28], 200);
-    EXPECT_EQ(first->stateWord, 17u);
+    EXPECT_EQ(first->stateWord, 16u);
     EXPECT_TRUE(first->highSpeed);
     EXPECT_EQ(first->scales.ratedCurrents, (std::pair<std::int32_t, std::int32_t>{20, 30}));
     EXPECT_EQ(first->scales.currentScale, 30) << "the rated current of the running speed";
