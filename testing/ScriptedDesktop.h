@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-// The save dialog answered by the test; the files "opened" are recorded.
+// The journal read-out's save dialog answered by the test; the files "opened" are recorded. For the panel's
+// tests, which see the panel's folder.
 class ScriptedDesktop : public IReportDesktop {
 public:
     std::deque<QString> answers; // the files the user picks in turn; none left means Cancel
