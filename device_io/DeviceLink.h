@@ -49,9 +49,12 @@ public:
     std::uint32_t deviceError() const { return deviceError_; }
 
     // The library's rules for the line layer's master: a 128-byte reply buffer that a longer reply fills
-    // (-108), line errors not watched (the port's abort-on-error is off), no sleep through the wire time.
-    static constexpr ModbusMaster::Rules kRules{kReplyCapacity, ModbusMaster::Rules::Beyond::overflowWhenFull,
-                                                false, false};
+    // (-108), line errors not watched (the port's abort-on-error is off), and every wait step looks for the
+    // reply (a device on a pseudo-terminal, as the simulator, answers sooner than any line could carry it).
+    static constexpr ModbusMaster::Rules kRules{.replyRoom = kReplyCapacity,
+                                                .beyondRoom = ModbusMaster::Rules::Beyond::overflowWhenFull,
+                                                .lineErrorsEndTheCall = false,
+                                                .sleepsThroughWireTime = false};
     // The result code for what a transaction ended with; a read's reply: its data byte count when it fits
     // `dataCapacity`.
     static std::int32_t resultOf(const ModbusMaster::Outcome& outcome, std::uint8_t function,

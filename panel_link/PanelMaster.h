@@ -38,8 +38,10 @@ public:
 
     // The panel's rules for the line layer's master: a 256-byte reply buffer, a longer reply refused at its
     // header, line errors end the call.
-    static constexpr ModbusMaster::Rules kRules{ModbusMaster::kLongestReply,
-                                                ModbusMaster::Rules::Beyond::refusedAtHeader, true, true};
+    static constexpr ModbusMaster::Rules kRules{.replyRoom = ModbusMaster::kLongestReply,
+                                                .beyondRoom = ModbusMaster::Rules::Beyond::refusedAtHeader,
+                                                .lineErrorsEndTheCall = true,
+                                                .sleepsThroughWireTime = true};
 
 private:
     static constexpr std::int32_t kSucceeded = 1;
