@@ -1,5 +1,6 @@
 #include "widgets/CXLabel.h"
 
+#include "widgets/LaidOutTexts.h"
 #include "widgets/OpaquePainting.h"
 
 #include <QPainter>
@@ -11,7 +12,6 @@ CXLabel::CXLabel(const QString& text, QWidget* parent)
       background_(toColorRef(palette().color(QPalette::Button))) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    laidOut_.setTextFormat(Qt::PlainText);
 }
 
 bool CXLabel::event(QEvent* event) {
@@ -74,11 +74,10 @@ void CXLabel::changeEvent(QEvent* event) {
         fontChanged_ = true;
 }
 
-// Laid out again only for a new text or font.
+// Looked up again only for a new text or font.
 const QStaticText& CXLabel::laidOutText() {
     if (fontChanged_ || laidOut_.text() != text()) {
-        laidOut_.setText(text());
-        laidOut_.prepare(QTransform(), font());
+        laidOut_ = LaidOutTexts::line(text(), font());
         fontChanged_ = false;
     }
     return laidOut_;

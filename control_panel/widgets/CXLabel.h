@@ -9,7 +9,7 @@
 // (for the accessibility layer); the label paints the area itself. Text wider than the area is cut at
 // both sides. Its area is the one it is given: it never asks a layout for room after its text, so
 // nothing around it moves when the value changes. A setter given what the label already shows changes
-// nothing and paints nothing; the text's layout is made once per text, not at every paint.
+// nothing and paints nothing; a text is laid out once (`LaidOutTexts`), not at every paint.
 class CXLabel : public QLabel {
     Q_OBJECT
 public:
