@@ -10,9 +10,6 @@
 
 class RelayState {
 public:
-    static constexpr int kMeasureCount = RelayReading::kValueCount;
-    using Measure = RelayReading::Values;
-
     std::atomic<std::int32_t> isConnected{0};
     // The last request of the poll that tells the link's state was answered.
     std::atomic<std::int32_t> linkOk{0};
@@ -24,11 +21,9 @@ public:
     void publish(RelayReadingPtr reading);
     RelayReadingPtr reading() const;
     // Its values (currentMeasure).
-    Measure measure() const { return reading()->values; }
+    RelayReading::Values measure() const { return reading()->values; }
     // Nothing polled (connect and disconnect).
     void clearReading() { publish(std::make_shared<const RelayReading>()); }
-    // A reading of these values, answered now.
-    void publishMeasure(const Measure& measure);
 
 private:
     // Guards the pointer's exchange, never a link call.

@@ -1,7 +1,6 @@
 #include "SimulatedDay.h"
 
 #include "live/MeasureDecoding.h"
-#include "live/RelayState.h"
 #include "SettingsTable.h"
 #include "Simulator.h"
 #include "VKP417DLL.h"
@@ -76,7 +75,7 @@ void poll(_tagSTRUCT_DATA& record) {
         const std::array<std::int32_t, 3> factor{MeasureDecoding::powerFactor(r[0], r[1]),
                                                  MeasureDecoding::powerFactor(r[2], r[3]),
                                                  MeasureDecoding::powerFactor(r[4], r[5])};
-        RelayState::Measure measure{};
+        MeasureDecoding::Values measure{};
         MeasureDecoding::storePower(
             MeasureDecoding::power({record.nValue[0], record.nValue[1], record.nValue[2]},
                                    {record.nValue[14], record.nValue[15], record.nValue[16]}, factor),

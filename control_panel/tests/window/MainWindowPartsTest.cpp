@@ -68,16 +68,17 @@ TEST(HeatingTip, ThirtyPixelsBelowTheTopIsAHundredPercent) {
 
 TEST(PanelArchiveSource, CopiesOneWholePollWithTheFlags) {
     RelayState state;
-    RelayState::Measure measure{};
-    for (int i = 0; i < RelayState::kMeasureCount; ++i)
-        measure[i] = 1000 + i;
-    state.publishMeasure(measure);
+    RelayReading reading;
+    for (int i = 0; i < RelayReading::kValueCount; ++i)
+        reading.values[i] = 1000 + i;
+    reading.answered = true;
+    state.publish(std::make_shared<const RelayReading>(reading));
     state.isConnected = 1;
     state.alarmMask = 0x4001;
     const ArchiveSnapshot snapshot = PanelArchiveSource(state).snapshot();
     EXPECT_EQ(snapshot.isConnected, 1);
     EXPECT_EQ(snapshot.alarmMask, 0x4001u);
-    for (int i = 0; i < RelayState::kMeasureCount; ++i)
+    for (int i = 0; i < RelayReading::kValueCount; ++i)
         EXPECT_EQ(snapshot.nValue[i], 1000 + i);
 }
 
