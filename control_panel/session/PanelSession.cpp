@@ -9,6 +9,7 @@
 #include "resources/PanelStrings.h"
 #include "settings/PanelSettingsStore.h"
 #include "GatewayAddress.h"
+#include "LineIndexes.h"
 #include "PortScan.h"
 #include "SlaveAddress.h"
 #include "VKP417DLL.h"
@@ -259,7 +260,8 @@ bool PanelSession::setAddress(std::int32_t address) {
 }
 
 void PanelSession::showLineSpeed() {
-    view_.setText(lineSpeed, settings_.nSpeed == 1 ? PanelText::lineSpeed19200 : PanelText::lineSpeed9600);
+    const bool fast = LineIndexes::baudOfSpeedIndex(settings_.nSpeed) == 19200;
+    view_.setText(lineSpeed, fast ? PanelText::lineSpeed19200 : PanelText::lineSpeed9600);
 }
 
 void PanelSession::resetAlarms() {
