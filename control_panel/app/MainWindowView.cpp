@@ -116,8 +116,10 @@ void MainWindowView::deleteAlarmRows(const QString& number) {
         list->DeleteItemsByText(number);
 }
 
+// An empty list is left alone: clearing it would repaint it.
 void MainWindowView::deleteAllAlarmRows() {
-    if (auto* list = control<CXListCtrl>(alarmList))
+    auto* list = control<CXListCtrl>(alarmList);
+    if (list && list->topLevelItemCount() > 0)
         list->clear();
 }
 

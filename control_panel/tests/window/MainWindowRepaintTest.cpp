@@ -1,0 +1,186 @@
+// The main window repaints only what changed: every operation of its view given what the window already shows
+// paints nothing, a change paints the control it names and nothing outside it, a power choice made with the
+// wheel shows with the next computation in its own label alone, and the one-second tick of a disconnected
+// window paints the clock alone.
+#include "MainWindowFixture.h"
+#include "RealInput.h"
+#include "app/DialogUnits.h"
+#include "app/PowerSelection.h"
+#include "resources/PanelStrings.h"
+#include "widgets/CXLabel.h"
+
+#include <QComboBox>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+#include <map>
+
+namespace {
+
+using namespace MainWindowControl;
+
+// The paint events of every widget of a window, their areas in the window's coordinates.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& window) : window_(window) {
+        window.installEventFilter(this);
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            areas_[widget] += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&window_, QPoint()));
+            ++paints_[widget];
+        }
+        return false;
+    }
+
+    void clear() {
+        areas_.clear();
+        paints_.clear();
+    }
+    int paints(const QWidget& widget) const {
+        const auto found = paints_.find(&widget);
+        return found == paints_.end() ? 0 : found->second;
+    }
+    QRegion paintedBy(const QWidget& widget) const {
+        const auto found = areas_.find(&widget);
+        return found == areas_.end() ? QRegion() : found->second;
+    }
+    // What every widget painted, those given apart.
+    QRegion paintedBesides(std::initializer_list<const QWidget*> apart) const {
+        QRegion painted;
+        for (const auto& [painter, area] : areas_)
+            if (std::find(apart.begin(), apart.end(), painter) == apart.end())
+                painted += area;
+        return painted;
+    }
+
+private:
+    QWidget& window_;
+    std::map<const QWidget*, QRegion> areas_;
+    std::map<const QWidget*, int> paints_;
+};
+
+MeasureDecoding::Power somePower() {
+    return MeasureDecoding::power({100, 120, 140}, {220, 221, 222}, {800, 850, 900});
+}
+
+struct Operation {
+    const char* what;
+    std::function<void(IPanelView&)> apply;
+    // The controls it changes the first time, when it changes any.
+    std::vector<int> changed;
+    // Whether it shows the same again when given the same (a new alarm row is another row).
+    bool repeatable = true;
+};
+
+const Operation kOperations[] = {
+    {"value label", [](IPanelView& v) { v.setText(phaseCurrent1, QStringLiteral("12.3 А")); }, {phaseCurrent1}},
+    {"bar position", [](IPanelView& v) { v.setBarPos(phaseCurrentBar1, 1234); }, {phaseCurrentBar1}},
+    {"bar scale", [](IPanelView& v) { v.setBarRange(phaseCurrentBar2, 3000); }, {phaseCurrentBar2}},
+    {"bar marks", [](IPanelView& v) { v.setBarMarks(lineVoltageBar1, 400, 120); }, {lineVoltageBar1}},
+    {"lamp", [](IPanelView& v) { v.setLamp(motorRelayLamp, true); }, {motorRelayLamp}},
+    {"speed", [](IPanelView& v) { v.setSpeed(MotorSpeed::High); }, {highSpeed}},
+    {"activity", [](IPanelView& v) { v.setActivity(LinkActivity::Working); }, {activity}},
+    {"power", [](IPanelView& v) { v.setPower(somePower()); }, {power1, power2, power3}},
+    {"alarm row", [](IPanelView& v) { v.insertAlarmRow({"1", "максимальный ток фазы", "Ai^", "12.3 А", "12:00:00"}); },
+     {alarmList}, false},
+    {"alarm rows of a number", [](IPanelView& v) { v.deleteAlarmRows("7"); }, {}},
+    {"every alarm row", [](IPanelView& v) { v.deleteAllAlarmRows(); }, {alarmList}},
+    {"heating point", [](IPanelView& v) { v.setHeating(550000); }, {}}, // shows with the chart's next step
+    {"heating stopped", [](IPanelView& v) { v.setHeatingScroll(false); }, {}},
+    {"shown", [](IPanelView& v) { v.setShown(alarmReset, false); }, {}},
+    {"enabled", [](IPanelView& v) { v.setEnabled(deviceRestart, false); }, {}},
+    {"title", [](IPanelView& v) { v.setTitle(PanelText::mainCaption); }, {}},
+};
+
+class MainWindowRepaint : public MainWindowTest {
+protected:
+    void SetUp() override {
+        openWindow();
+        // The whole content in view: a control scrolled out of it paints nothing whatever it is given.
+        window->resize(DialogUnits::toPixels(CCPL_VKP417Dlg::kDesignedUnits) + QSize(2, 2));
+        ASSERT_TRUE(waitFor([&] { return window->isVisible() && window->windowHandle()->isExposed(); }));
+        auto* area = window->findChild<QScrollArea*>();
+        ASSERT_EQ(area->verticalScrollBar()->maximum(), 0);
+        ASSERT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        sentinel = new CXLabel(window->content());
+        sentinel->setGeometry(0, 0, 6, 6); // in the margin above the first group box
+        sentinel->show();
+        recorder = std::make_unique<PaintRecorder>(*window);
+        settle();
+    }
+
+    // Forgets what was painted and lets the window paint what waits.
+    void settle() {
+        recorder->clear();
+        paintPass();
+    }
+    // The sentinel's new text is painted in the same pass as every other change that waits, so once it is
+    // painted nothing else is pending.
+    void paintPass() {
+        const int before = recorder->paints(*sentinel);
+        sentinel->SetText(QString::number(++sentinelText));
+        ASSERT_TRUE(waitFor([&] { return recorder->paints(*sentinel) > before; }));
+    }
+
+    QRect area(int id) const { return QRect(control(id)->mapTo(window.get(), QPoint()), control(id)->size()); }
+    // What painted beside the sentinel and the clock, which the one-second tick changes.
+    QRegion painted() const { return recorder->paintedBesides({sentinel, control(MainWindowControl::clock)}); }
+
+    CXLabel* sentinel = nullptr;
+    int sentinelText = 0;
+    std::unique_ptr<PaintRecorder> recorder;
+};
+
+TEST_F(MainWindowRepaint, AChangePaintsItsControlAloneAndTheSameAgainNothing) {
+    for (const Operation& op : kOperations) {
+        SCOPED_TRACE(op.what);
+        op.apply(window->view());
+        settle();
+        QRegion controls;
+        for (int id : op.changed)
+            controls += area(id);
+        EXPECT_EQ(painted().isEmpty(), op.changed.empty());
+        EXPECT_TRUE((painted() - controls).isEmpty()) << "painted outside the control";
+        if (!op.repeatable)
+            continue;
+        op.apply(window->view());
+        settle();
+        EXPECT_TRUE(painted().isEmpty()) << "the same again";
+    }
+}
+
+// A choice turned with the wheel shows with the next power computation, in its own label.
+TEST_F(MainWindowRepaint, APowerChoiceShowsInItsOwnLabelAlone) {
+    auto* selector = control<QComboBox>(powerSelector2);
+    selector->setCurrentIndex(0); // whatever an earlier window stored
+    window->view().setPower(somePower());
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+    selector->setFocus(Qt::TabFocusReason);
+    RealInput::wheel(*selector, -1);
+    ASSERT_EQ(selector->currentIndex(), 1);
+    settle();
+    window->view().setPower(somePower());
+    settle();
+    EXPECT_EQ(text(power2), PowerSelection::text(somePower(), 1));
+    EXPECT_FALSE(painted().isEmpty());
+    EXPECT_TRUE((painted() - area(power2)).isEmpty());
+}
+
+// Disconnected, the tick changes the clock and nothing else: the lamp's blink timer, the notification
+// icon and the connection clock paint nothing.
+TEST_F(MainWindowRepaint, TheTickOfADisconnectedWindowPaintsTheClockAlone) {
+    const QString shown = text(MainWindowControl::clock);
+    ASSERT_TRUE(waitFor([&] { return text(MainWindowControl::clock) != shown; }, 3000));
+    paintPass();
+    EXPECT_FALSE(recorder->paintedBy(*control(MainWindowControl::clock)).isEmpty());
+    EXPECT_TRUE(painted().isEmpty());
+}
+
+} // namespace
