@@ -7,63 +7,15 @@
 #include "app/DialogUnits.h"
 #include "app/PowerSelection.h"
 #include "resources/PanelStrings.h"
-#include "widgets/CXLabel.h"
+#include "widgets/tests/PaintRecorder.h"
 
 #include <QComboBox>
-#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWidget>
-#include <map>
 
 namespace {
 
 using namespace MainWindowControl;
-
-// The paint events of every widget of a window, their areas in the window's coordinates.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget& window) : window_(window) {
-        window.installEventFilter(this);
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            auto* widget = static_cast<QWidget*>(watched);
-            areas_[widget] += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&window_, QPoint()));
-            ++paints_[widget];
-        }
-        return false;
-    }
-
-    void clear() {
-        areas_.clear();
-        paints_.clear();
-    }
-    int paints(const QWidget& widget) const {
-        const auto found = paints_.find(&widget);
-        return found == paints_.end() ? 0 : found->second;
-    }
-    QRegion paintedBy(const QWidget& widget) const {
-        const auto found = areas_.find(&widget);
-        return found == areas_.end() ? QRegion() : found->second;
-    }
-    // What every widget painted, those given apart.
-    QRegion paintedBesides(std::initializer_list<const QWidget*> apart) const {
-        QRegion painted;
-        for (const auto& [painter, area] : areas_)
-            if (std::find(apart.begin(), apart.end(), painter) == apart.end())
-                painted += area;
-        return painted;
-    }
-
-private:
-    QWidget& window_;
-    std::map<const QWidget*, QRegion> areas_;
-    std::map<const QWidget*, int> paints_;
-};
 
 MeasureDecoding::Power somePower() {
     return MeasureDecoding::power({100, 120, 140}, {220, 221, 222}, {800, 850, 900});
@@ -108,32 +60,16 @@ protected:
         auto* area = window->findChild<QScrollArea*>();
         ASSERT_EQ(area->verticalScrollBar()->maximum(), 0);
         ASSERT_EQ(area->horizontalScrollBar()->maximum(), 0);
-        sentinel = new CXLabel(window->content());
-        sentinel->setGeometry(0, 0, 6, 6); // in the margin above the first group box
-        sentinel->show();
-        recorder = std::make_unique<PaintRecorder>(*window);
+        // The sentinel in the margin above the first group box.
+        recorder = std::make_unique<PaintRecorder>(*window, *window->content(), QRect(0, 0, 6, 6));
         settle();
     }
 
-    // Forgets what was painted and lets the window paint what waits.
-    void settle() {
-        recorder->clear();
-        paintPass();
-    }
-    // The sentinel's new text is painted in the same pass as every other change that waits, so once it is
-    // painted nothing else is pending.
-    void paintPass() {
-        const int before = recorder->paints(*sentinel);
-        sentinel->SetText(QString::number(++sentinelText));
-        ASSERT_TRUE(waitFor([&] { return recorder->paints(*sentinel) > before; }));
-    }
-
+    void settle() { recorder->settle(); }
     QRect area(int id) const { return QRect(control(id)->mapTo(window.get(), QPoint()), control(id)->size()); }
-    // What painted beside the sentinel and the clock, which the one-second tick changes.
-    QRegion painted() const { return recorder->paintedBesides({sentinel, control(MainWindowControl::clock)}); }
+    // What painted beside the clock, which the one-second tick changes.
+    QRegion painted() const { return recorder->paintedBesides({control(MainWindowControl::clock)}); }
 
-    CXLabel* sentinel = nullptr;
-    int sentinelText = 0;
     std::unique_ptr<PaintRecorder> recorder;
 };
 
@@ -178,7 +114,7 @@ TEST_F(MainWindowRepaint, APowerChoiceShowsInItsOwnLabelAlone) {
 TEST_F(MainWindowRepaint, TheTickOfADisconnectedWindowPaintsTheClockAlone) {
     const QString shown = text(MainWindowControl::clock);
     ASSERT_TRUE(waitFor([&] { return text(MainWindowControl::clock) != shown; }, 3000));
-    paintPass();
+    recorder->paintPass();
     EXPECT_FALSE(recorder->paintedBy(*control(MainWindowControl::clock)).isEmpty());
     EXPECT_TRUE(painted().isEmpty());
 }

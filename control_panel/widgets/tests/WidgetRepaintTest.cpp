@@ -9,61 +9,18 @@
 #include "widgets/CXLed.h"
 #include "widgets/CXListCtrl.h"
 #include "widgets/CXProgressCtrl.h"
-#include "EventWait.h"
+#include "PaintRecorder.h"
 
 #include <QGroupBox>
-#include <QPaintEvent>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <string_view>
 
 namespace {
 
 const ColorRef kBack = makeColorRef(0, 40, 90);
 const ColorRef kText = makeColorRef(255, 255, 0);
-
-// The paint events of every widget of a window, their areas in the window's coordinates.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget& window) : window_(window) {
-        window.installEventFilter(this);
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            auto* widget = static_cast<QWidget*>(watched);
-            const QPoint offset = widget->mapTo(&window_, QPoint());
-            areas_[widget] += static_cast<QPaintEvent*>(event)->region().translated(offset);
-        }
-        return false;
-    }
-
-    void clear() { areas_.clear(); }
-    // What `widget` and the widgets inside it painted.
-    QRegion paintedBy(const QWidget& widget) const {
-        QRegion painted;
-        for (const auto& [painter, area] : areas_)
-            if (&widget == painter || widget.isAncestorOf(painter))
-                painted += area;
-        return painted;
-    }
-    // What every other widget painted, `ignored` apart.
-    QRegion paintedBesides(const QWidget& widget, const QWidget& ignored) const {
-        QRegion painted;
-        for (const auto& [painter, area] : areas_)
-            if (&widget != painter && !widget.isAncestorOf(painter) && painter != &ignored)
-                painted += area;
-        return painted;
-    }
-
-private:
-    QWidget& window_;
-    std::map<const QWidget*, QRegion> areas_;
-};
 
 struct Case {
     const char* kind;
@@ -211,32 +168,21 @@ public:
         control_->setGeometry(c.geometry);
         auto* neighbour = makeLabel(content_);
         neighbour->setGeometry(c.geometry.left(), c.geometry.bottom() + 1, c.geometry.width(), 17);
-        sentinel_ = makeLabel(content_);
-        sentinel_->setGeometry(350, 220, 40, 17);
         content_.resize(400, 250);
         content_.show();
-        recorder_ = std::make_unique<PaintRecorder>(content_);
+        recorder_ = std::make_unique<PaintRecorder>(content_, content_, QRect(350, 220, 40, 17));
         settle();
     }
 
     QWidget& control() { return *control_; }
     const PaintRecorder& recorder() const { return *recorder_; }
     QRect controlArea() const { return control_->geometry(); }
-
-    // Lets the window paint what waits: the sentinel's new text is painted in the same pass as every other
-    // control's change, so once it is on the screen nothing else is pending.
-    void settle() {
-        recorder_->clear();
-        sentinel_->SetText(QString::number(++sentinelText_));
-        ASSERT_TRUE(waitForEvents([&] { return !recorder_->paintedBy(*sentinel_).isEmpty(); }));
-    }
-    QRegion paintedBesides() const { return recorder_->paintedBesides(*control_, *sentinel_); }
+    void settle() { recorder_->settle(); }
+    QRegion paintedBesides() const { return recorder_->paintedBesides({control_}); }
 
 private:
     QWidget content_;
     QWidget* control_ = nullptr;
-    CXLabel* sentinel_ = nullptr;
-    int sentinelText_ = 0;
     std::unique_ptr<PaintRecorder> recorder_;
 };
 
