@@ -7,7 +7,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
-#include "live/tests/OwnerPoller.h"
+#include "OwnerPoller.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // (OwnerPoller).
 #include "live/LinkOwner.h"
 #include "live/LineLink.h"
-#include "live/tests/OwnerPoller.h"
+#include "OwnerPoller.h"
 
 #include <gtest/gtest.h>
 #include <thread>
