@@ -75,6 +75,6 @@ measure() {
 }
 
 echo "panel CPU under Xvfb, $seconds s each, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-measure "connected, accessibility off" 2 1 env
+measure "connected, accessibility off" 1.5 1 env
 measure "connected, accessibility on" 4 1 env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 dbus-run-session --
 measure "idle (not connected)" 0.5 0 env
