@@ -1,6 +1,6 @@
 #include "widgets/CXLabel.h"
 
-#include "widgets/LaidOutTexts.h"
+#include "widgets/LabelPictures.h"
 #include "widgets/OpaquePainting.h"
 
 #include <QPainter>
@@ -45,7 +45,6 @@ void CXLabel::SetBold() {
     setFontIfOther(face);
 }
 
-// A new font reaches the label as a FontChange event (changeEvent), which lays the text out again.
 void CXLabel::setFontIfOther(const QFont& face) {
     if (face == font())
         return;
@@ -68,27 +67,8 @@ void CXLabel::setColor(ColorRef& field, ColorRef color) {
     update();
 }
 
-void CXLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        fontChanged_ = true;
-}
-
-// Looked up again only for a new text or font.
-const QStaticText& CXLabel::laidOutText() {
-    if (fontChanged_ || laidOut_.text() != text()) {
-        laidOut_ = LaidOutTexts::line(text(), font());
-        fontChanged_ = false;
-    }
-    return laidOut_;
-}
-
+// The finished picture is shared with every label that shows the same (`LabelPictures`).
 void CXLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(background_));
-    painter.setFont(font());
-    painter.setPen(toQColor(textColor_));
-    const QStaticText& line = laidOutText();
-    const QSizeF room = QSizeF(size()) - line.size();
-    painter.drawStaticText(QPointF(room.width() / 2, room.height() / 2), line);
+    painter.drawImage(0, 0, LabelPictures::picture({size(), devicePixelRatioF(), textColor_, background_, font(), text()}));
 }

@@ -3,13 +3,12 @@
 #include "widgets/ColorRef.h"
 
 #include <QLabel>
-#include <QStaticText>
 
 // Coloured value field of the panel: one line of text centred in a filled area. The text lives in QLabel
 // (for the accessibility layer); the label paints the area itself. Text wider than the area is cut at
 // both sides. Its area is the one it is given: it never asks a layout for room after its text, so
 // nothing around it moves when the value changes. A setter given what the label already shows changes
-// nothing and paints nothing; a text is laid out once (`LaidOutTexts`), not at every paint.
+// nothing and paints nothing; a look is drawn once (`LabelPictures`), then copied.
 class CXLabel : public QLabel {
     Q_OBJECT
 public:
@@ -31,16 +30,12 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void setFontIfOther(const QFont& face);
     void setColor(ColorRef& field, ColorRef color);
-    const QStaticText& laidOutText();
 
     ColorRef textColor_;
     ColorRef background_;
-    QStaticText laidOut_;
-    bool fontChanged_ = true;
 };
