@@ -2,13 +2,25 @@
 
 #include "LogCategories.h"
 
+#include <QDir>
 #include <thread>
 
 namespace {
+// The monitor's own folder: its archive's, or its state folder when it keeps no archive.
+QString ownFolder(const MonitorConfig& config) {
+    if (!config.archiveFolder.isEmpty())
+        return config.archiveFolder;
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    return (state.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/state") : state) +
+           QStringLiteral("/vkp-monitor");
+}
+
 MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const TopicLayout& topics) {
     MqttPublisher::Settings settings;
     settings.broker = config.broker;
     settings.statusTopic = topics.status();
+    // Relay ids have no ".", so no relay's archive folder has this name.
+    settings.eventFile = ownFolder(config) + QStringLiteral("/unsent-events.json");
     return settings;
 }
 } // namespace

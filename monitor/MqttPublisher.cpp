@@ -26,7 +26,10 @@ void initialiseLibrary() {
 QString errorText(int code) { return QString::fromUtf8(mosquitto_strerror(code)); }
 } // namespace
 
-MqttPublisher::MqttPublisher(Settings settings) : settings_(std::move(settings)) { initialiseLibrary(); }
+MqttPublisher::MqttPublisher(Settings settings)
+    : settings_(std::move(settings)), events_(settings_.eventFile, settings_.eventLimit) {
+    initialiseLibrary();
+}
 
 MqttPublisher::~MqttPublisher() {
     finish(std::chrono::milliseconds(0));
@@ -129,7 +132,14 @@ QString MqttPublisher::configure() {
 }
 
 void MqttPublisher::publish(const QString& topic, const QByteArray& payload, bool retained) {
-    if (retained && keepRetained(topic, payload))
+    if (!retained) {
+        std::lock_guard lock(eventLock_);
+        if (!events_.push({topic, payload}))
+            ++unpublished_;
+        sendOldestEvent();
+        return;
+    }
+    if (keepRetained(topic, payload))
         return;
     if (finished_.stopped() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit ||
         !send(topic, payload, retained))
@@ -157,6 +167,34 @@ bool MqttPublisher::send(const QString& topic, const QByteArray& payload, bool r
     --onTheWay_;
     qCDebug(lcMqtt) << "not published:" << topic << errorText(rc);
     return false;
+}
+
+void MqttPublisher::sendOldestEvent() {
+    const UnsentEvents::Event* oldest = events_.front();
+    if (!oldest || eventOnTheWay_ != kNoMessage || !connected_.load() || stopping_.load())
+        return;
+    int messageId = kNoMessage;
+    const int rc = mosquitto_publish(client_, &messageId, oldest->topic.toUtf8().constData(),
+                                     int(oldest->payload.size()), oldest->payload.constData(), kQos, false);
+    if (rc == MOSQ_ERR_SUCCESS)
+        eventOnTheWay_ = messageId;
+    else
+        qCDebug(lcMqtt) << "not published:" << oldest->topic << errorText(rc); // tried again with the next connection
+}
+
+bool MqttPublisher::eventAcknowledged(int messageId) {
+    std::lock_guard lock(eventLock_);
+    if (messageId != eventOnTheWay_ || eventOnTheWay_ == kNoMessage)
+        return false;
+    events_.pop();
+    eventOnTheWay_ = kNoMessage;
+    sendOldestEvent();
+    return true;
+}
+
+std::size_t MqttPublisher::unsentEvents() const {
+    std::lock_guard lock(eventLock_);
+    return events_.size();
 }
 
 void MqttPublisher::resendRetained() {
@@ -193,7 +231,8 @@ void MqttPublisher::finish(std::chrono::milliseconds wait) {
 
 void MqttPublisher::waitUntilSent(std::chrono::milliseconds wait) const {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (onTheWay_.load() > 0 && connected_.load() && std::chrono::steady_clock::now() < deadline)
+    while ((onTheWay_.load() > 0 || unsentEvents() > 0) && connected_.load() &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -220,6 +259,9 @@ void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
         publisher->retained_.insert(publisher->settings_.statusTopic, MonitorText::online.toUtf8());
     }
     publisher->resendRetained();
+    std::lock_guard lock(publisher->eventLock_);
+    publisher->eventOnTheWay_ = kNoMessage; // gone with the old connection: sent again
+    publisher->sendOldestEvent();
 }
 
 void MqttPublisher::onDisconnect(mosquitto*, void* self, int) {
@@ -227,8 +269,10 @@ void MqttPublisher::onDisconnect(mosquitto*, void* self, int) {
     static_cast<MqttPublisher*>(self)->connected_ = false;
 }
 
-void MqttPublisher::onPublish(mosquitto*, void* self, int) {
+void MqttPublisher::onPublish(mosquitto*, void* self, int messageId) {
     auto* publisher = static_cast<MqttPublisher*>(self);
+    if (publisher->eventAcknowledged(messageId))
+        return;
     if (publisher->onTheWay_.fetch_sub(1) <= 0)
         publisher->onTheWay_ = 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The monitor's one connection to its MQTT broker (libmosquitto, its own network thread). Publishing never
 // waits for the broker: a message is handed to the network thread, or counted as unpublished while the
-// broker is away or too much is still on the way. Retained messages are also kept and sent again after
+// broker is away or too much is still on the way. An alarm event (not retained) is never lost that way: it
+// waits in UnsentEvents, kept in a file, until the broker acknowledges it; the events go out one at a time,
+// in order, and the one on the way at a break is sent again with the next connection. Retained messages are also kept and sent again after
 // every reconnect, so availability, states and discovery come back with a broker that kept nothing; one
 // that a newer one replaces before it could be sent counts as unpublished.
 // The status topic says "online" while connected; the broker publishes the last will "offline" when the
@@ -9,6 +11,7 @@
 
 #include "MonitorConfig.h"
 #include "StopSignal.h"
+#include "UnsentEvents.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -30,7 +33,9 @@ public:
         QString statusTopic;
         std::int64_t queueLimit = 1000;      // messages on the way to the broker at most
         unsigned reconnectPauseMin = 1;      // seconds; the pause grows with every failed try
-        unsigned reconnectPauseMax = 30;
+        unsigned reconnectPauseMax = 5;
+        QString eventFile;                   // where unsent alarm events are kept; in memory only when empty
+        std::size_t eventLimit = 1000;       // alarm events kept at most; the oldest is dropped first
     };
 
     explicit MqttPublisher(Settings settings);
@@ -53,8 +58,11 @@ public:
     bool connected() const { return connected_.load(); }
     std::uint64_t unpublished() const { return unpublished_.load(); }
     std::uint64_t connections() const { return connections_.load(); }
+    std::size_t unsentEvents() const;
 
 private:
+    static constexpr int kNoMessage = -1;
+
     Settings settings_;
     mosquitto* client_ = nullptr;
     // Ours, not libmosquitto's: that one gives up for good after a TLS failure.
@@ -69,6 +77,10 @@ private:
     std::mutex retainedLock_; // guards retained_ and unsent_
     QHash<QString, QByteArray> retained_;
     QSet<QString> unsent_; // retained topics whose latest message waits for the next connection
+
+    mutable std::mutex eventLock_; // guards events_ and eventOnTheWay_
+    UnsentEvents events_;
+    int eventOnTheWay_ = kNoMessage; // libmosquitto's id of the oldest event, sent and not yet acknowledged
 
     std::mutex failureLock_;    // guards the three below; libmosquitto's callbacks run in the network thread
     QStringList attemptErrors_; // libmosquitto's error lines during the current try
@@ -88,6 +100,10 @@ private:
     // Hands one message to libmosquitto; false when it refused it.
     bool send(const QString& topic, const QByteArray& payload, bool retained);
     void resendRetained();
+    // Sends the oldest event when connected and none is on the way; under eventLock_.
+    void sendOldestEvent();
+    // True when `messageId` was the event on the way, which then counts as sent.
+    bool eventAcknowledged(int messageId);
     void waitUntilSent(std::chrono::milliseconds wait) const;
 
     static void onConnect(mosquitto* client, void* self, int result);

@@ -30,6 +30,7 @@ public:
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_LOGGING_RULES", "vkp.mqtt.debug=true");
+        environment.insert("XDG_STATE_HOME", dir_.path()); // its alarm events wait here, not in the user's home
         process_.setProcessEnvironment(environment);
         process_.start(program("vkp-monitor"), {"--config", file.fileName()});
         EXPECT_TRUE(process_.waitForStarted(kWait));

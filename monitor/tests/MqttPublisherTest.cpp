@@ -5,8 +5,12 @@
 
 #include "QStringPrinter.h"
 
+#include <QTemporaryDir>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mosquitto.h>
+#include <mutex>
 
 namespace {
 
@@ -66,23 +70,24 @@ TEST(MqttPublisherTest, CountsWhatTheAbsentBrokerMissesAndCatchesUp) {
     ASSERT_EQ(publisher.start(), QString()); // no broker yet: not an error
     for (int i = 0; i < 10000; ++i)
         publisher.publish("test/a/state", QByteArray::number(i), true);
-    publisher.publish("test/a/event", "lost", false);
+    publisher.publish("test/a/event", "waits", false);
     EXPECT_FALSE(publisher.connected());
-    // The newest state waits for the connection; the 9999 it replaced and the event are lost.
-    EXPECT_EQ(publisher.unpublished(), 10000u);
+    // The newest state and the event wait for the connection; the 9999 states the newest replaced are lost.
+    EXPECT_EQ(publisher.unpublished(), 9999u);
+    EXPECT_EQ(publisher.unsentEvents(), 1u);
 
     ASSERT_TRUE(broker.start());
     ASSERT_TRUE(waitUntil([&] { return publisher.connected(); }));
     MqttSubscriber subscriber(broker.port(), "test/#");
-    // The newest retained state and the status come with the connection; the lost event stays lost.
+    // The newest retained state and the status come with the connection; the event once the broker took it.
     EXPECT_TRUE(subscriber.waitFor(payloadOn("test/a/state", "9999")));
     EXPECT_TRUE(subscriber.waitFor(payloadOn("test/status", "online")));
+    EXPECT_TRUE(waitUntil([&] { return publisher.unsentEvents() == 0; }));
 
     broker.stop();
     ASSERT_TRUE(waitUntil([&] { return !publisher.connected(); }));
     publisher.publish("test/a/state", "while away", true);
-    publisher.publish("test/a/event", "while away", false);
-    EXPECT_EQ(publisher.unpublished(), 10001u);
+    EXPECT_EQ(publisher.unpublished(), 9999u);
     ASSERT_TRUE(broker.start()); // a fresh broker on the same port that kept nothing
     ASSERT_TRUE(waitUntil([&] { return publisher.connections() == 2; }));
     MqttSubscriber again(broker.port(), "test/#");
@@ -148,6 +153,115 @@ TEST(MqttPublisherTest, TalksTlsToABrokerItsCaVouchesFor) {
             std::this_thread::sleep_for(2s); // long enough for the handshake to fail
             EXPECT_FALSE(publisher.connected());
         }
+    }
+}
+
+MqttPublisher::Settings withEvents(MqttPublisher::Settings settings, const QString& file, std::size_t limit) {
+    settings.eventFile = file;
+    settings.eventLimit = limit;
+    return settings;
+}
+
+// A subscriber whose session the broker keeps across its own restart (persistence on), so that it receives
+// what the publisher sends the moment the broker is back, before this subscriber has reconnected.
+class LastingSubscriber {
+public:
+    explicit LastingSubscriber(int port) {
+        client_ = mosquitto_new("lasting-subscriber", false, this);
+        mosquitto_message_callback_set(client_, &LastingSubscriber::onMessage);
+        mosquitto_connect_callback_set(client_, &LastingSubscriber::onConnect);
+        mosquitto_subscribe_callback_set(client_, &LastingSubscriber::onSubscribe);
+        mosquitto_reconnect_delay_set(client_, 1, 1, false);
+        connected_ = mosquitto_connect(client_, "127.0.0.1", port, 30) == MOSQ_ERR_SUCCESS &&
+                     mosquitto_loop_start(client_) == MOSQ_ERR_SUCCESS;
+    }
+    ~LastingSubscriber() {
+        mosquitto_disconnect(client_);
+        mosquitto_loop_stop(client_, false);
+        mosquitto_destroy(client_);
+    }
+    bool subscribed() {
+        std::unique_lock lock(lock_);
+        return arrived_.wait_for(lock, 20s, [this] { return subscribed_; });
+    }
+    bool received(std::size_t count) {
+        std::unique_lock lock(lock_);
+        return arrived_.wait_for(lock, 30s, [&] { return payloads_.size() >= count; });
+    }
+    std::vector<QByteArray> payloads() {
+        std::lock_guard lock(lock_);
+        return payloads_;
+    }
+    bool connected_ = false;
+
+private:
+    mosquitto* client_ = nullptr;
+    std::mutex lock_;
+    std::condition_variable arrived_;
+    std::vector<QByteArray> payloads_;
+    bool subscribed_ = false;
+
+    static void onConnect(mosquitto* client, void*, int) { mosquitto_subscribe(client, nullptr, "test/+/event", 1); }
+    static void onSubscribe(mosquitto*, void* self, int, int, const int*) {
+        auto* subscriber = static_cast<LastingSubscriber*>(self);
+        std::lock_guard lock(subscriber->lock_);
+        subscriber->subscribed_ = true;
+        subscriber->arrived_.notify_all();
+    }
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* message) {
+        auto* subscriber = static_cast<LastingSubscriber*>(self);
+        std::lock_guard lock(subscriber->lock_);
+        subscriber->payloads_.emplace_back(static_cast<const char*>(message->payload), message->payloadlen);
+        subscriber->arrived_.notify_all();
+    }
+};
+
+std::vector<QByteArray> numbers(int from, int to) {
+    std::vector<QByteArray> out;
+    for (int i = from; i <= to; ++i)
+        out.push_back(QByteArray::number(i));
+    return out;
+}
+
+// Events raised while the broker is away arrive, all and in order, once it is back: with the same publisher, and
+// with one started afresh on the file the first one left; beyond the bound the oldest are dropped.
+TEST(MqttPublisherTest, DeliversTheAlarmEventsThatWaitedForTheBrokerInOrder) {
+    struct Case {
+        const char* name;
+        bool restarted;
+        std::size_t limit;
+        int raised;
+    };
+    for (const Case& c : {Case{"same publisher", false, 100, 11}, Case{"restarted", true, 100, 11},
+                          Case{"beyond the bound", false, 5, 11}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("unsent-events.json");
+        QTemporaryDir store; // the broker's sessions across its restart
+        MosquittoBroker broker({"persistence true", "persistence_location " + store.path() + '/'});
+        ASSERT_TRUE(broker.start());
+        LastingSubscriber subscriber(broker.port());
+        ASSERT_TRUE(subscriber.connected_);
+        ASSERT_TRUE(subscriber.subscribed());
+        auto publisher = std::make_unique<MqttPublisher>(withEvents(settingsFor(broker), file, c.limit));
+        ASSERT_EQ(publisher->start(), QString());
+        ASSERT_TRUE(waitUntil([&] { return publisher->connected(); }));
+        broker.stop();
+        ASSERT_TRUE(waitUntil([&] { return !publisher->connected(); }));
+        for (int i = 1; i <= c.raised; ++i)
+            publisher->publish(QStringLiteral("test/r%1/event").arg(i % 2), QByteArray::number(i), false);
+        const std::size_t kept = std::min<std::size_t>(c.limit, c.raised);
+        EXPECT_EQ(publisher->unsentEvents(), kept);
+        EXPECT_EQ(publisher->unpublished(), c.raised - kept);
+        if (c.restarted) {
+            publisher->finish(0ms);
+            publisher = std::make_unique<MqttPublisher>(withEvents(settingsFor(broker), file, c.limit));
+            ASSERT_EQ(publisher->start(), QString());
+        }
+        ASSERT_TRUE(broker.start());
+        ASSERT_TRUE(subscriber.received(kept));
+        ASSERT_TRUE(waitUntil([&] { return publisher->unsentEvents() == 0; }));
+        EXPECT_EQ(subscriber.payloads(), numbers(c.raised - int(kept) + 1, c.raised));
     }
 }
 
