@@ -1,5 +1,6 @@
 #include "RelayMessages.h"
 
+#include "MonitorStrings.h"
 #include "VKP417DLL.h"
 
 #include <QJsonArray>
@@ -20,7 +21,7 @@ QJsonObject relayFields(const RelayConfig& relay) {
 
 QJsonObject alarmFields(int row, const QString& valueText, const std::optional<double>& value) {
     const _tagSTRUCT_ERR_INFO& info = dll_nErrInfo[row];
-    return {{QStringLiteral("number"), text(info.wNumber)},
+    return {{QStringLiteral("number"), text(info.wNumber).toInt()},
             {QStringLiteral("code"), text(info.wCode)},
             {QStringLiteral("name"), text(info.wName)},
             {QStringLiteral("value"), value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null)},
@@ -28,17 +29,24 @@ QJsonObject alarmFields(int row, const QString& valueText, const std::optional<d
             {QStringLiteral("unit"), text(info.wUnit)}};
 }
 
+QJsonObject valueFields(const RelayReading& reading, int row) {
+    const _tagSTRUCT_MEASURE_INFO& info = dll_nMeasureInfo[row];
+    const RelayReading::Absence absence = reading.absence(row);
+    QJsonObject fields{{QStringLiteral("value"), absence == RelayReading::Absence::None
+                                                     ? QJsonValue(measureValue(row, reading.values[std::size_t(row)]))
+                                                     : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("unit"), text(info.wUnit)},
+                       {QStringLiteral("code"), text(info.wCode)},
+                       {QStringLiteral("name"), text(info.wName)}};
+    if (const QString reason = absenceText(absence); !reason.isEmpty())
+        fields.insert(QStringLiteral("reason"), reason);
+    return fields;
+}
+
 QJsonObject values(const RelayReading& reading) {
-    const bool lost = reading.link == RelayReading::Link::Lost;
     QJsonObject values;
-    for (int row = 0; row < RelayReading::kValueCount; ++row) {
-        const _tagSTRUCT_MEASURE_INFO& info = dll_nMeasureInfo[row];
-        const std::int32_t raw = lost ? 0 : reading.values[static_cast<std::size_t>(row)];
-        values.insert(TopicLayout::valueKey(row), QJsonObject{{QStringLiteral("value"), measureValue(row, raw)},
-                                                              {QStringLiteral("unit"), text(info.wUnit)},
-                                                              {QStringLiteral("code"), text(info.wCode)},
-                                                              {QStringLiteral("name"), text(info.wName)}});
-    }
+    for (int row = 0; row < RelayReading::kValueCount; ++row)
+        values.insert(TopicLayout::valueKey(row), valueFields(reading, row));
     return values;
 }
 
@@ -56,6 +64,26 @@ QJsonArray alarms(const RelayReading& reading) {
 }
 
 } // namespace
+
+QString absenceText(RelayReading::Absence absence) {
+    switch (absence) {
+    case RelayReading::Absence::TimerNotRunning:
+        return MonitorText::reasonTimerNotRunning;
+    case RelayReading::Absence::SensorOpen:
+        return MonitorText::reasonSensorOpen;
+    case RelayReading::Absence::SensorShorted:
+        return MonitorText::reasonSensorShorted;
+    case RelayReading::Absence::SensorOff:
+        return MonitorText::reasonSensorOff;
+    case RelayReading::Absence::NotForFirmware:
+        return MonitorText::reasonNotForFirmware;
+    case RelayReading::Absence::None:
+    case RelayReading::Absence::NotPolled: // not yet read: no reason of the relay's own
+    case RelayReading::Absence::LinkLost:  // the state's "link" says it
+        return {};
+    }
+    return {};
+}
 
 double measureValue(int row, std::int32_t raw) { return double(raw) / dll_nMeasureInfo[row].nDivisor; }
 

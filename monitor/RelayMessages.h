@@ -13,10 +13,11 @@
 namespace RelayMessages {
 
 // {"relay", "name", "site", "address", "time", "link", "alarm_mask",
-//  "values": {"m0": {"value", "unit", "code", "name"}, ...}, "alarms": [alarm, ...]}
-// A lost relay's values are 0.
+//  "values": {"m0": {"value", "unit", "code", "name"[, "reason"]}, ...}, "alarms": [alarm, ...]}
+// A value that does not exist (RelayReading::absence) is null, its reason beside it where the relay gives
+// one (absenceText); a lost relay's values are all null.
 QByteArray state(const RelayConfig& relay, const RelayReading& reading);
-// An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number", "code", "name",
+// An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number" (a number), "code", "name",
 // "value" (null without one), "unit", "value_text" (as the panel lists it)}.
 QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change);
 // Home Assistant's sensor configuration of one value of the state.
@@ -24,6 +25,8 @@ QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int me
 
 // A measured value in its unit.
 double measureValue(int row, std::int32_t raw);
+// "нет", "обрыв", "кз", "откл", "не поддерживается"; empty where the relay gives no reason.
+QString absenceText(RelayReading::Absence absence);
 // "ok", "failing" (also before the first cycle) or "lost".
 QString linkText(RelayReading::Link link);
 // ISO 8601 with the offset from UTC, to the millisecond.
