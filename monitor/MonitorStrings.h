@@ -80,4 +80,12 @@ inline const QString reasonSensorShorted = QStringLiteral("кз");
 inline const QString reasonSensorOff = QStringLiteral("откл");
 inline const QString reasonNotForFirmware = QStringLiteral("не поддерживается");
 
+// The alarm events waiting for the broker (UnsentEvents).
+inline const QString eventDropped =
+    QStringLiteral("очередь событий для брокера полна (%1): самое старое, на %2, отброшено");
+inline const QString eventsUnreadable =
+    QStringLiteral("очередь событий %1 не читается (%2), отложена как %3; очередь начата пустой");
+inline const QString eventsNotAList = QStringLiteral("ожидается список событий с topic и payload");
+inline const QString eventsNotSaved = QStringLiteral("очередь событий %1 не записывается: %2");
+
 } // namespace MonitorText

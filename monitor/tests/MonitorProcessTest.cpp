@@ -225,6 +225,48 @@ TEST_F(MonitorProcessTest, KeepsPollingWhileTheBrokerIsAway) {
     }), 0, kWait));
 }
 
+// How many alarm events the monitor keeps for the broker in its file.
+qsizetype eventsWaiting(const QString& file) {
+    QFile queue(file);
+    if (!queue.open(QIODevice::ReadOnly))
+        return 0;
+    return QJsonDocument::fromJson(queue.readAll()).array().size();
+}
+
+TEST_F(MonitorProcessTest, AlarmEventsRaisedWhileTheBrokerIsAwayArriveInOrderAfterARestart) {
+    SimulatorProcess relay;
+    const QString config = writeConfig({{"east", relay.link()}}, {{"lift1", "east"}});
+    startMonitor(config);
+    {
+        MqttSubscriber subscriber(broker_.port(), "lifts/#");
+        ASSERT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+    }
+    broker_.stop();
+    const QString queue = archive() + "/unsent-events.json";
+    const char* commands[] = {"alarm 1 150", "clear all", "alarm 3 150", "clear all"};
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        ASSERT_EQ(relay.command(commands[i]), "ok");
+        ASSERT_TRUE(waitForEvents([&] { return eventsWaiting(queue) == qsizetype(i + 1); }, kWait)) << commands[i];
+    }
+    EXPECT_EQ(testenv::fileMode(queue), 0600);
+    monitor_.terminate();
+    ASSERT_TRUE(monitor_.waitForFinished(30000));
+    EXPECT_EQ(eventsWaiting(queue), 4);
+
+    ASSERT_TRUE(broker_.start());
+    MqttSubscriber subscriber(broker_.port(), "lifts/+/event");
+    startMonitor(config);
+    ASSERT_TRUE(waitForEvents([&] { return subscriber.count() >= 4; }, kWait));
+    const std::vector<MqttMessage> events = subscriber.messages();
+    const std::pair<const char*, int> expected[] = {{"raised", 1}, {"cleared", 1}, {"raised", 3}, {"cleared", 3}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(json(events[i])["event"].toString(), expected[i].first);
+        EXPECT_EQ(json(events[i])["number"].toInt(), expected[i].second);
+    }
+    EXPECT_TRUE(waitForEvents([&] { return eventsWaiting(queue) == 0; }, kWait));
+}
+
 TEST_F(MonitorProcessTest, KilledMonitorLeavesItsWillAndTheNextStartFinishesTheArchive) {
     SimulatorProcess relay;
     MqttSubscriber subscriber(broker_.port(), "lifts/#");
