@@ -1,11 +1,13 @@
 #include "RelayMessages.h"
 
+#include "LogCategories.h"
 #include "MonitorStrings.h"
 #include "VKP417DLL.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <utility>
 
 namespace RelayMessages {
 namespace {
@@ -122,28 +124,64 @@ QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& chan
     return QJsonDocument(event).toJson(QJsonDocument::Compact);
 }
 
-QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow) {
-    const _tagSTRUCT_MEASURE_INFO& info = dll_nMeasureInfo[measureRow];
+SensorKind sensorKind(int measureRow) {
+    const QString unit = text(dll_nMeasureInfo[measureRow].wUnit);
+    // The relay's units by its table, in Home Assistant's spelling; the power factors have none.
+    static const std::pair<QString, SensorKind> kinds[] = {
+        {QStringLiteral("А"), {QStringLiteral("current"), QStringLiteral("A")}},
+        {QStringLiteral("В"), {QStringLiteral("voltage"), QStringLiteral("V")}},
+        {QStringLiteral("Гц"), {QStringLiteral("frequency"), QStringLiteral("Hz")}},
+        {QStringLiteral("с"), {QStringLiteral("duration"), QStringLiteral("s")}},
+        {QStringLiteral("*С"), {QStringLiteral("temperature"), QStringLiteral("°C")}},
+        {QStringLiteral("кВА"), {QStringLiteral("apparent_power"), QStringLiteral("kVA")}},
+        {QStringLiteral("кВт"), {QStringLiteral("power"), QStringLiteral("kW")}},
+        {QStringLiteral("кВАр"), {QStringLiteral("reactive_power"), QStringLiteral("kvar")}},
+        {QString(), {QStringLiteral("power_factor"), QString()}},
+        {QStringLiteral("%"), {QString(), QStringLiteral("%")}},
+        {QStringLiteral("МОм"), {QString(), QStringLiteral("MΩ")}},
+    };
+    for (const auto& [relayUnit, kind] : kinds)
+        if (relayUnit == unit)
+            return kind;
+    qCWarning(lcMonitor).noquote() << "значение" << TopicLayout::valueKey(measureRow)
+                                   << "объявлено без класса: единица" << unit << "не из таблицы";
+    return {};
+}
+
+int displayPrecision(int measureRow) {
+    int digits = 0;
+    for (std::int32_t divisor = dll_nMeasureInfo[measureRow].nDivisor; divisor > 1; divisor /= 10)
+        ++digits;
+    return digits;
+}
+
+QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow, std::int32_t firmware) {
     const QString key = TopicLayout::valueKey(measureRow);
     const QString node = topics.node(relay);
     QJsonObject device{{QStringLiteral("identifiers"), QJsonArray{node}},
                        {QStringLiteral("name"), relay.name},
-                       {QStringLiteral("model"), QStringLiteral("ВКП-417")}};
+                       {QStringLiteral("model"), QStringLiteral("ВКП-417")},
+                       {QStringLiteral("sw_version"), QString::number(firmware)}};
     if (!relay.site.isEmpty())
         device.insert(QStringLiteral("suggested_area"), relay.site);
+    // A null value renders as None, which Home Assistant takes for an unknown state: no default filter here.
     QJsonObject config{
-        {QStringLiteral("name"), text(info.wName)},
+        {QStringLiteral("name"), text(dll_nMeasureInfo[measureRow].wName)},
         {QStringLiteral("unique_id"), node + '_' + key},
-        {QStringLiteral("object_id"), node + '_' + key},
+        {QStringLiteral("default_entity_id"), QStringLiteral("sensor.") + (node + '_' + key).toLower()},
         {QStringLiteral("state_topic"), topics.state(relay)},
         {QStringLiteral("value_template"), QStringLiteral("{{ value_json.values.%1.value }}").arg(key)},
         {QStringLiteral("availability"), QJsonArray{QJsonObject{{QStringLiteral("topic"), topics.availability(relay)}},
                                                     QJsonObject{{QStringLiteral("topic"), topics.status()}}}},
         {QStringLiteral("availability_mode"), QStringLiteral("all")},
         {QStringLiteral("state_class"), QStringLiteral("measurement")},
+        {QStringLiteral("suggested_display_precision"), displayPrecision(measureRow)},
         {QStringLiteral("device"), device}};
-    if (const QString unit = text(info.wUnit); !unit.isEmpty())
-        config.insert(QStringLiteral("unit_of_measurement"), unit);
+    const SensorKind kind = sensorKind(measureRow);
+    if (!kind.deviceClass.isEmpty())
+        config.insert(QStringLiteral("device_class"), kind.deviceClass);
+    if (!kind.unit.isEmpty())
+        config.insert(QStringLiteral("unit_of_measurement"), kind.unit);
     return QJsonDocument(config).toJson(QJsonDocument::Compact);
 }
 

@@ -20,8 +20,17 @@ QByteArray state(const RelayConfig& relay, const RelayReading& reading);
 // An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number" (a number), "code", "name",
 // "value" (null without one), "unit", "value_text" (as the panel lists it)}.
 QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change);
-// Home Assistant's sensor configuration of one value of the state.
-QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow);
+// Home Assistant's sensor configuration of one value of the state, of a relay of that firmware.
+QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow, std::int32_t firmware);
+
+// A value's device class and unit as Home Assistant names them; either may be empty.
+struct SensorKind {
+    QString deviceClass;
+    QString unit;
+};
+SensorKind sensorKind(int measureRow);
+// Decimals that the value's divisor gives.
+int displayPrecision(int measureRow);
 
 // A measured value in its unit.
 double measureValue(int row, std::int32_t raw);

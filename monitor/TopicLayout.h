@@ -4,7 +4,8 @@
 //   PREFIX/RELAY/availability         "online" / "offline" (retained)
 //   PREFIX/RELAY/state                JSON after each full cycle (retained)
 //   PREFIX/RELAY/event                JSON per alarm raised or cleared
-//   DISCOVERY/sensor/NODE/mVALUE/config   Home Assistant discovery of every value (retained)
+//   DISCOVERY/sensor/NODE/mVALUE/config   Home Assistant discovery of every value the relay's firmware has
+//                                         (retained; empty for a value it lacks)
 
 #include "MonitorConfig.h"
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -209,12 +211,14 @@ TEST(RelayMessagesTest, DiscoveryPointsAtTheStateAndAvailability) {
     broker.prefix = "lifts";
     const TopicLayout topics(broker);
     EXPECT_EQ(topics.discovery(kRelay, 23), "homeassistant/sensor/house_7_lift1/m23/config");
-    const QJsonObject config = parse(RelayMessages::discovery(kRelay, topics, 23));
+    const QJsonObject config = parse(RelayMessages::discovery(kRelay, topics, 23, 30));
     EXPECT_EQ(config["name"].toString(), QStringLiteral("Частота сети"));
     EXPECT_EQ(config["unique_id"].toString(), "house_7_lift1_m23");
+    EXPECT_EQ(config["default_entity_id"].toString(), "sensor.house_7_lift1_m23");
+    EXPECT_FALSE(config.contains("object_id"));
     EXPECT_EQ(config["state_topic"].toString(), "lifts/lift1/state");
     EXPECT_EQ(config["value_template"].toString(), "{{ value_json.values.m23.value }}");
-    EXPECT_EQ(config["unit_of_measurement"].toString(), QStringLiteral("Гц"));
+    EXPECT_EQ(config["unit_of_measurement"].toString(), "Hz");
     const QJsonArray availability = config["availability"].toArray();
     ASSERT_EQ(availability.size(), 2);
     EXPECT_EQ(availability[0].toObject()["topic"].toString(), "lifts/lift1/availability");
@@ -222,8 +226,66 @@ TEST(RelayMessagesTest, DiscoveryPointsAtTheStateAndAvailability) {
     const QJsonObject device = config["device"].toObject();
     EXPECT_EQ(device["name"].toString(), QStringLiteral("Лифт 1"));
     EXPECT_EQ(device["suggested_area"].toString(), QStringLiteral("Садовая 5"));
+    EXPECT_EQ(device["model"].toString(), QStringLiteral("ВКП-417"));
+    EXPECT_EQ(device["sw_version"].toString(), "30");
     // A value without a unit announces none.
-    EXPECT_FALSE(parse(RelayMessages::discovery(kRelay, topics, 43)).contains("unit_of_measurement"));
+    EXPECT_FALSE(parse(RelayMessages::discovery(kRelay, topics, 43, 30)).contains("unit_of_measurement"));
+}
+
+// Home Assistant's sensor device classes of the relay's quantities and the units its documentation allows
+// for each (integrations/sensor, "Device class").
+const std::map<QString, std::set<QString>> kHomeAssistantUnits = {
+    {"current", {"A", "mA"}},
+    {"voltage", {"V", "mV", "µV", "kV", "MV"}},
+    {"frequency", {"Hz", "kHz", "MHz", "GHz"}},
+    {"duration", {"d", "h", "min", "s", "ms", "µs"}},
+    {"temperature", {"°C", "°F", "K"}},
+    {"apparent_power", {"mVA", "VA", "kVA"}},
+    {"power", {"mW", "W", "kW", "MW", "GW", "TW", "BTU/h"}},
+    {"reactive_power", {"mvar", "var", "kvar"}},
+    {"power_factor", {"%", ""}},
+};
+
+TEST(RelayMessagesTest, DiscoveryUsesHomeAssistantsClassesAndUnits) {
+    BrokerConfig broker;
+    broker.clientId = "house";
+    const TopicLayout topics(broker);
+    // The rows of the poll record from `first` on, up to the next row of the table.
+    const struct Kind {
+        int first;
+        const char* deviceClass; // "": none
+        const char* unit;
+        int precision;
+    } kinds[] = {
+        {0, "current", "A", 1},         {12, "duration", "s", 0},    {13, "current", "A", 1},
+        {14, "voltage", "V", 0},        {23, "frequency", "Hz", 1},  {24, "duration", "s", 0},
+        {27, "", "MΩ", 1},              {28, "temperature", "°C", 0}, {30, "", "%", 0},
+        {31, "apparent_power", "kVA", 2}, {32, "power", "kW", 2},    {33, "reactive_power", "kvar", 2},
+        {34, "apparent_power", "kVA", 2}, {37, "power", "kW", 2},    {40, "reactive_power", "kvar", 2},
+        {43, "power_factor", "", 2},
+    };
+    const Kind* kind = kinds;
+    for (int row = 0; row < RelayReading::kValueCount; ++row) {
+        if (kind + 1 != std::end(kinds) && kind[1].first == row)
+            ++kind;
+        SCOPED_TRACE(row);
+        const QJsonObject config = parse(RelayMessages::discovery(kRelay, topics, row, 30));
+        const QString deviceClass = config["device_class"].toString();
+        const QString unit = config["unit_of_measurement"].toString();
+        EXPECT_EQ(deviceClass, kind->deviceClass);
+        EXPECT_EQ(unit, kind->unit);
+        EXPECT_EQ(config.contains("unit_of_measurement"), *kind->unit != 0);
+        if (!deviceClass.isEmpty()) {
+            ASSERT_TRUE(kHomeAssistantUnits.count(deviceClass));
+            EXPECT_TRUE(kHomeAssistantUnits.at(deviceClass).count(unit)) << unit.toStdString();
+        }
+        EXPECT_EQ(config["suggested_display_precision"], QJsonValue(kind->precision));
+        EXPECT_EQ(config["state_class"].toString(), "measurement");
+        // Home Assistant takes a None rendered for a null value as unknown; a default filter would make it 0.
+        EXPECT_EQ(config["value_template"].toString(),
+                  QStringLiteral("{{ value_json.values.%1.value }}").arg(TopicLayout::valueKey(row)));
+        EXPECT_FALSE(config["name"].toString().isEmpty());
+    }
 }
 
 } // namespace
