@@ -2,6 +2,7 @@
 
 #include "LineIndexes.h"
 #include "LogCategories.h"
+#include "MonitorStrings.h"
 
 namespace {
 // The relay's line always carries 8 data bits.
@@ -51,7 +52,7 @@ void LineThread::stopPolling() {
 }
 
 void LineThread::run() {
-    qCInfo(lcMonitor) << "line" << config_.id << "polls" << relays_.size() << "relays on" << config_.port;
+    qCInfo(lcMonitor).noquote() << MonitorText::logLinePolls.arg(config_.id).arg(relays_.size()).arg(config_.port);
     while (!stop_.stopped()) {
         openWhenDue();
         for (const auto& relay : relays_) {
@@ -71,7 +72,7 @@ void LineThread::openWhenDue() {
     const std::u16string port = config_.port.toStdU16String();
     const std::int32_t speed = LineIndexes::speedIndexOf(config_.speed).value_or(0);
     if (locked_.open(port.c_str(), speed, kDataBits, config_.parity, config_.stopBits))
-        qCInfo(lcMonitor) << "line" << config_.id << "opened" << config_.port;
+        qCInfo(lcMonitor).noquote() << MonitorText::logLineOpened.arg(config_.id, config_.port);
     else
         nextOpen_ = std::chrono::steady_clock::now() + kReopenPause;
 }

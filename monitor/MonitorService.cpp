@@ -1,6 +1,7 @@
 #include "MonitorService.h"
 
 #include "LogCategories.h"
+#include "MonitorStrings.h"
 
 #include <QDir>
 #include <thread>
@@ -36,8 +37,9 @@ QString MonitorService::start() {
     for (const LineConfig& line : config_.lines)
         relays += line.relays.size();
     // Before any thread of ours logs: Qt sets its message format up with the first message, here on one thread.
-    qCInfo(lcMonitor).noquote() << "starting:" << config_.lines.size() << "lines," << relays << "relays, broker"
-                                << config_.broker.host + ':' + QString::number(config_.broker.port);
+    qCInfo(lcMonitor).noquote() << MonitorText::logStarting.arg(config_.lines.size())
+                                       .arg(relays)
+                                       .arg(config_.broker.host + ':' + QString::number(config_.broker.port));
     if (QString error = publisher_.start(); !error.isEmpty())
         return error;
     running_ = true;
@@ -64,6 +66,6 @@ void MonitorService::stop() {
     for (std::thread& thread : finishing)
         thread.join();
     lines_.clear();
-    qCInfo(lcMonitor) << "stopped;" << publisher_.unpublished() << "messages could not be published";
+    qCInfo(lcMonitor).noquote() << MonitorText::logStopped.arg(publisher_.unpublished());
     publisher_.finish(kGoodbyeWait);
 }

@@ -88,4 +88,21 @@ inline const QString eventsUnreadable =
 inline const QString eventsNotAList = QStringLiteral("ожидается список событий с topic и payload");
 inline const QString eventsNotSaved = QStringLiteral("очередь событий %1 не записывается: %2");
 
+// The log (journalctl), by logging category.
+inline const QString logStarting = QStringLiteral("запуск: линий %1, реле %2, брокер %3");
+inline const QString logStopped = QStringLiteral("остановлен; не опубликовано сообщений: %1");
+inline const QString logSignal = QStringLiteral("сигнал %1: остановка");
+inline const QString logLinePolls = QStringLiteral("линия %1: опрос реле (%2) на %3");
+inline const QString logLineOpened = QStringLiteral("линия %1: порт %2 открыт");
+inline const QString logRelayFirmware = QStringLiteral("реле %1: прошивка %2");
+inline const QString logRelayFirmwareRefused = QStringLiteral("реле %1: прошивка %2, панель её не принимает");
+inline const QString logRelayAnswers = QStringLiteral("реле %1 отвечает");
+inline const QString logRelayLost = QStringLiteral("реле %1: связь потеряна, нет ответа %2 с");
+inline const QString logNoArchive = QStringLiteral("архив в %1 не ведётся");
+inline const QString logBrokerConnected = QStringLiteral("соединение с брокером %1");
+inline const QString logBrokerTry = QStringLiteral("брокер %1 не подключён: %2; следующая попытка через %3 с");
+inline const QString logBrokerFailure =
+    QStringLiteral("брокер %1 не подключён: %2; попытки продолжаются с паузой от %3 до %4 с");
+inline const QString logNotPublished = QStringLiteral("не опубликовано на %1: %2");
+
 } // namespace MonitorText

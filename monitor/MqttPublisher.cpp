@@ -96,8 +96,7 @@ QString MqttPublisher::failureReason(int result) {
 
 void MqttPublisher::tellFailure(int result, std::chrono::seconds pause) {
     const QString reason = failureReason(result);
-    qCDebug(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason << "- next try in" << pause.count()
-                              << "s";
+    qCDebug(lcMqtt).noquote() << MonitorText::logBrokerTry.arg(address(), reason).arg(pause.count());
     bool firstOfItsKind = false;
     {
         std::lock_guard lock(failureLock_);
@@ -105,9 +104,9 @@ void MqttPublisher::tellFailure(int result, std::chrono::seconds pause) {
         told_.insert(reason);
     }
     if (firstOfItsKind)
-        qCWarning(lcMqtt).noquote() << "broker" << address() << "not connected:" << reason
-                                    << "- trying again after a pause growing from" << settings_.reconnectPauseMin << "to"
-                                    << settings_.reconnectPauseMax << "s";
+        qCWarning(lcMqtt).noquote() << MonitorText::logBrokerFailure.arg(address(), reason)
+                                           .arg(settings_.reconnectPauseMin)
+                                           .arg(settings_.reconnectPauseMax);
 }
 
 QString MqttPublisher::configure() {
@@ -165,7 +164,7 @@ bool MqttPublisher::send(const QString& topic, const QByteArray& payload, bool r
     if (rc == MOSQ_ERR_SUCCESS)
         return true;
     --onTheWay_;
-    qCDebug(lcMqtt) << "not published:" << topic << errorText(rc);
+    qCDebug(lcMqtt).noquote() << MonitorText::logNotPublished.arg(topic, errorText(rc));
     return false;
 }
 
@@ -179,7 +178,8 @@ void MqttPublisher::sendOldestEvent() {
     if (rc == MOSQ_ERR_SUCCESS)
         eventOnTheWay_ = messageId;
     else
-        qCDebug(lcMqtt) << "not published:" << oldest->topic << errorText(rc); // tried again with the next connection
+        // Tried again with the next connection.
+        qCDebug(lcMqtt).noquote() << MonitorText::logNotPublished.arg(oldest->topic, errorText(rc));
 }
 
 bool MqttPublisher::eventAcknowledged(int messageId) {
@@ -243,7 +243,7 @@ void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
         publisher->refusal_ = result; // told with the try's end
         return;
     }
-    qCInfo(lcMqtt).noquote() << "connected to" << publisher->address();
+    qCInfo(lcMqtt).noquote() << MonitorText::logBrokerConnected.arg(publisher->address());
     {
         std::lock_guard lock(publisher->failureLock_);
         publisher->told_.clear();

@@ -1,6 +1,7 @@
 #include "RelayArchive.h"
 
 #include "LogCategories.h"
+#include "MonitorStrings.h"
 #include "platform/PrivateFiles.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ RelayArchive::~RelayArchive() { stop(); }
 
 bool RelayArchive::start() {
     if (!PrivateFiles::makeFolder(folder_) || !writer_.start()) {
-        qCWarning(lcArchive) << "no archive in" << folder_;
+        qCWarning(lcArchive).noquote() << MonitorText::logNoArchive.arg(folder_);
         return false;
     }
     writer_.state().record();

@@ -1,6 +1,7 @@
 #include "RelayWatch.h"
 
 #include "LogCategories.h"
+#include "MonitorStrings.h"
 #include "VKP417DLL.h"
 
 RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending)
@@ -35,10 +36,9 @@ void RelayWatch::identify() {
         return;
     state_.deviceVersion = version.value;
     if (std::uint32_t(version.value) < dll_nVerMinor || std::uint32_t(version.value) > dll_nVerMajor)
-        qCWarning(lcMonitor) << "relay" << config_.id << "has firmware" << version.value
-                             << "that the panel does not accept";
+        qCWarning(lcMonitor).noquote() << MonitorText::logRelayFirmwareRefused.arg(config_.id).arg(version.value);
     else
-        qCInfo(lcMonitor) << "relay" << config_.id << "firmware" << version.value;
+        qCInfo(lcMonitor).noquote() << MonitorText::logRelayFirmware.arg(config_.id).arg(version.value);
 }
 
 void RelayWatch::answered() {
@@ -47,7 +47,7 @@ void RelayWatch::answered() {
         return;
     online_ = true;
     lost_ = false;
-    qCInfo(lcMonitor) << "relay" << config_.id << "answers";
+    qCInfo(lcMonitor).noquote() << MonitorText::logRelayAnswers.arg(config_.id);
     sink_.availability(config_, true);
 }
 
@@ -56,7 +56,7 @@ void RelayWatch::answered() {
 RelayReadingPtr RelayWatch::declareLost() {
     lost_ = true;
     online_ = false;
-    qCWarning(lcMonitor) << "relay" << config_.id << "lost: no answer for" << kLostAfter.count() << "s";
+    qCWarning(lcMonitor).noquote() << MonitorText::logRelayLost.arg(config_.id).arg(kLostAfter.count());
     cycle_.requestLostLinkReport();
     RelayReadingPtr lost = cycle_.carryOutRequests();
     sink_.availability(config_, false);

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QObject::connect(&stopSignals, &ShutdownSignals::arrived, &app, [](int signal) {
-        qCInfo(lcMonitor) << "signal" << signal << "- stopping";
+        qCInfo(lcMonitor).noquote() << MonitorText::logSignal.arg(signal);
         QCoreApplication::quit();
     });
     app.exec();

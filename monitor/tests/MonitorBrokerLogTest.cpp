@@ -3,6 +3,7 @@
 // the broker's address and the reason while the monitor keeps trying with a growing pause (its debug lines);
 // the right settings connect; SIGTERM ends it at once in every such state.
 
+#include "MonitorStrings.h"
 #include "MosquittoBroker.h"
 #include "QStringPrinter.h"
 #include "SimulatorProcess.h"
@@ -82,9 +83,15 @@ QString passwordFile(const QTemporaryDir& dir, const QByteArray& password) {
     return file.fileName();
 }
 
-// A try at debug level, and the warning of a kind of failure, say so.
-const QString kTry = QStringLiteral("- next try in");
-const QString kWarning = QStringLiteral("- trying again after a pause");
+// A try at debug level, and the warning of a kind of failure, say so: their texts after the address and the
+// reason, up to the pause.
+const QString kTry = MonitorText::logBrokerTry.section("%2", 1).section("%3", 0, 0);
+const QString kWarning = MonitorText::logBrokerFailure.section("%2", 1).section("%3", 0, 0);
+
+// The warning's beginning: the broker's address, not connected.
+QString notConnected(int port) {
+    return MonitorText::logBrokerFailure.section("%2", 0, 0).arg(QStringLiteral("127.0.0.1:%1").arg(port));
+}
 
 QByteArray urlOf(int port) { return "url=mqtt://127.0.0.1:" + QByteArray::number(port) + '\n'; }
 
@@ -123,11 +130,11 @@ TEST(MonitorBrokerLogTest, EachRefusalIsOneWarningWithAddressAndReasonWhileItKee
         ASSERT_TRUE(monitor.waitFor([&] { return monitor.lines(kTry).size() >= 2; }))
             << monitor.log().toStdString();
         const QStringList tries = monitor.lines(kTry);
-        EXPECT_TRUE(tries[0].endsWith("next try in 1 s")) << tries[0].toStdString();
-        EXPECT_TRUE(tries[1].endsWith("next try in 2 s")) << tries[1].toStdString();
+        EXPECT_TRUE(tries[0].endsWith(kTry + "1 с")) << tries[0].toStdString();
+        EXPECT_TRUE(tries[1].endsWith(kTry + "2 с")) << tries[1].toStdString();
         const QStringList warnings = monitor.lines(kWarning);
         ASSERT_EQ(warnings.size(), 1) << monitor.log().toStdString();
-        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("broker 127.0.0.1:%1 not connected: ").arg(c.port)))
+        EXPECT_TRUE(warnings[0].startsWith(notConnected(c.port)))
             << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].contains(c.reason)) << warnings[0].toStdString();
         EXPECT_FALSE(monitor.log().contains("pa55")); // the password never shows
@@ -143,7 +150,7 @@ TEST(MonitorBrokerLogTest, TheRightCaHostAndLoginConnect) {
     QTemporaryDir secrets;
     Monitor monitor(urlOf(tls.port()) + "ca_file=" + tls.caFile().toUtf8() + "\nuser=agent\npassword_file=" +
                     passwordFile(secrets, "s3cret").toUtf8());
-    const QString connected = QStringLiteral("connected to 127.0.0.1:%1").arg(tls.port());
+    const QString connected = MonitorText::logBrokerConnected.arg(QStringLiteral("127.0.0.1:%1").arg(tls.port()));
     EXPECT_TRUE(monitor.waitFor([&] { return monitor.lines(connected).contains(connected); })) << monitor.log().toStdString();
     EXPECT_TRUE(monitor.lines(kWarning).isEmpty()) << monitor.log().toStdString();
     EXPECT_FALSE(monitor.log().contains("s3cret"));
@@ -156,10 +163,11 @@ TEST(MonitorBrokerLogTest, SigtermEndsItWhileItConnectsOrWaits) {
     struct Case {
         const char* name;
         int port;
-        const char* reached; // a log line that says the state is reached
+        QString reached; // a log line that says the state is reached
     };
-    for (const Case& c : {Case{"between tries", absent.port(), "not connected"},
-                          Case{"connecting", silent.port(), "vkp.monitor: line"}}) {
+    for (const Case& c : {Case{"between tries", absent.port(), notConnected(absent.port())},
+                          Case{"connecting", silent.port(),
+                               "vkp.monitor: " + MonitorText::logLinePolls.arg("east").arg(1).arg("/dev/ttyVKP-NONE")}}) {
         SCOPED_TRACE(c.name);
         Monitor monitor(urlOf(c.port));
         ASSERT_TRUE(monitor.waitFor([&] {
