@@ -1,6 +1,7 @@
 // The archive browser's drawing costs on a full day (86 400 records of the simulated relay, scenario
-// "alarms", polled through the panel link): load + scales + every layer, one cursor move, one zoom step.
-// bench_browser [--benchmark flags] [DAY.db]: without a file the day is recorded first (a few minutes).
+// "alarms", polled by the panel's cycle, two link breaks): load + scales + every layer, one cursor move, one
+// zoom step, one scroll step.
+// bench_browser [--benchmark flags] [DAY.db]: without a file the day is made first (a few seconds).
 
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveFormat.h"
