@@ -22,8 +22,23 @@ void PacedInput::deliver(RtuFramer& framer, Clock::time_point now) {
     }
 }
 
+std::vector<std::uint8_t> PacedInput::takeArrived(Clock::time_point now) {
+    std::vector<std::uint8_t> arrived;
+    while (!onTheLine_.empty() && onTheLine_.front().at <= now) {
+        arrived.push_back(onTheLine_.front().byte);
+        onTheLine_.pop_front();
+    }
+    return arrived;
+}
+
 std::optional<PacedInput::Clock::time_point> PacedInput::allArrived() const {
     if (onTheLine_.empty())
         return std::nullopt;
     return onTheLine_.back().at;
+}
+
+std::optional<PacedInput::Clock::time_point> PacedInput::nextArrival() const {
+    if (onTheLine_.empty())
+        return std::nullopt;
+    return onTheLine_.front().at;
 }

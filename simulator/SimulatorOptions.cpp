@@ -127,6 +127,10 @@ bool SimulatorOptions::parse(const std::vector<std::string>& args, std::string& 
             help = true;
             continue;
         }
+        if (name == "--echo" && !inlineValue) {
+            echo = true;
+            continue;
+        }
         auto option = withValue.find(name);
         if (option == withValue.end()) {
             error = SimulatorText::unknownOption + name;

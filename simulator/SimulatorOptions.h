@@ -32,6 +32,8 @@ struct SimulatorOptions {
     // one.
     std::optional<std::uint16_t> tcpPort;
     std::optional<std::uint16_t> modbusTcpPort;
+    // The line's adapter echoes every byte the client sends back to it (a two-wire RS-485 adapter).
+    bool echo = false;
     bool help = false;
     std::vector<Relay> relays; // as given by --relay
 

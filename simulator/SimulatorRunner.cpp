@@ -1,5 +1,7 @@
 #include "SimulatorRunner.h"
 
+#include "LineTiming.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -47,14 +49,22 @@ timespec SimulatorRunner::pollTimeout() const {
     for (const TcpEndpoint* gateway : gateways_)
         if (auto expiry = gateway->nextEvent(); expiry && (!next || *expiry < *next))
             next = expiry;
+    if (auto echo = echo_.nextArrival(); echo && (!next || *echo < *next))
+        next = echo;
     if (next)
         timeout = std::clamp<std::chrono::nanoseconds>(*next - Simulator::Clock::now(), {}, timeout);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
     return {static_cast<time_t>(seconds.count()), static_cast<long>((timeout - seconds).count())};
 }
 
+void SimulatorRunner::writeEcho(Simulator::Clock::time_point now) {
+    if (Simulator::Bytes echo = echo_.takeArrived(now); !echo.empty())
+        (void)!::write(pty_.masterFd(), echo.data(), echo.size());
+}
+
 void SimulatorRunner::writeDue() {
     const auto now = Simulator::Clock::now();
+    writeEcho(now); // the echo of a request is on the line before any reply to it
     Simulator::Bytes due = simulator_.takeDue(now);
     if (due.empty())
         return;
@@ -75,11 +85,23 @@ void SimulatorRunner::readLine() {
         ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
         if (n <= 0)
             return;
-        pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
+        const auto now = Simulator::Clock::now();
+        if (newRequest(now))
+            pty_.discardUnread(); // the client has moved on to a new request: older reply bytes are stale
+        lastRead_ = now;
         replyTo_ = nullptr;
-        simulator_.receive(buffer, static_cast<std::size_t>(n), Simulator::Clock::now(), pacingSpeed(),
-                           pty_.lineSpeed());
+        if (echoing_) {
+            echo_.push(buffer, static_cast<std::size_t>(n), now, pacingSpeed());
+            writeEcho(now);
+        }
+        simulator_.receive(buffer, static_cast<std::size_t>(n), now, pacingSpeed(), pty_.lineSpeed());
     }
+}
+
+// Bytes that follow the client's last ones closely continue its request; through an echoing adapter the
+// echo of their start is still for the client to read.
+bool SimulatorRunner::newRequest(Simulator::Clock::time_point now) const {
+    return !echoing_ || (!echo_.nextArrival() && now - lastRead_ >= frameGap(pacingSpeed()));
 }
 
 void SimulatorRunner::readInput() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineOutput.h"
+#include "PacedInput.h"
 #include "PtyEndpoint.h"
 #include "RelayLine.h"
 #include "TcpEndpoint.h"
@@ -27,6 +28,8 @@ public:
 
     // Serves the relay on `gateway` too; its port name is announced after the pseudo-terminal's link.
     void addGateway(TcpEndpoint& gateway) { gateways_.push_back(&gateway); }
+    // The pseudo-terminal's adapter echoes every byte the client sends, as it goes out on the line.
+    void echoRequests() { echoing_ = true; }
 
     // Blocks SIGINT, SIGTERM and SIGHUP so that run() receives them as events; call first thing in main.
     static void holdExitSignals();
@@ -43,10 +46,15 @@ private:
     bool inputOpen_ = true;
     std::vector<TcpEndpoint*> gateways_;
     TcpEndpoint* replyTo_ = nullptr; // none: the pseudo-terminal
+    bool echoing_ = false;
+    PacedInput echo_; // the client's bytes on their way back to it through an echoing adapter
+    Simulator::Clock::time_point lastRead_{};
 
     std::uint32_t pacingSpeed() const;
+    bool newRequest(Simulator::Clock::time_point now) const;
     void readLine();
     void readInput();
+    void writeEcho(Simulator::Clock::time_point now);
     void writeDue();
     void writeLog();
     void serveGateways(std::span<const pollfd> fds);

@@ -70,6 +70,8 @@ Options:
   --line-speed BAUD  pace the line both ways as a real line at BAUD: a request counts as received when
                      its last character would have arrived, every reply goes out character by
                      character (11 bits a character); "auto" takes the speed the client set on the port
+  --echo             the line's adapter echoes every byte the client sends back to it before any reply,
+                     as many two-wire RS-485 adapters do (at the line's pace with --line-speed)
   --seed N           seed of the relay's randomness, for repeatable runs (default: from the clock)
   --scenario NAME    idle: motor stopped, empty journal; cycle: start, run, stop cycles (default);
                      alarms: cycles with faults that make the relay trip

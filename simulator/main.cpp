@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     RelayLine line(std::move(relays), options.speed);
     LineOutput answers(STDOUT_FILENO, false);
     SimulatorRunner runner(line, pty, options.lineSpeed, answers, logFile.get());
+    if (options.echo)
+        runner.echoRequests();
     TcpEndpoint rtuGateway(GatewayAddress::Framing::Rtu);
     TcpEndpoint modbusTcpGateway(GatewayAddress::Framing::ModbusTcp);
     for (auto [port, gateway] :
