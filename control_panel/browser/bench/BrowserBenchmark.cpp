@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -105,8 +106,13 @@ int main(int argc, char** argv) {
     } else {
         SimulatedDayPlan plan;
         plan.pluginDir = (app.applicationDirPath() + QStringLiteral("/plugins")).toStdString();
+        const std::vector<_tagSTRUCT_DATA> records = SimulatedDay::record(plan);
+        if (records.empty()) {
+            std::fprintf(stderr, "bench_browser: the simulated relay could not be polled\n");
+            return 1;
+        }
         QByteArray bytes = ArchiveFormat::header({1, 1, 2024});
-        for (const _tagSTRUCT_DATA& record : SimulatedDay::record(plan))
+        for (const _tagSTRUCT_DATA& record : records)
             bytes += ArchiveFormat::record(record);
         dayFile = folder.filePath(QStringLiteral("01012024.db"));
         QFile out(dayFile);
