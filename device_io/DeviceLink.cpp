@@ -21,6 +21,7 @@ std::int32_t DeviceLink::open(const char16_t* portName, std::uint32_t speedCode,
                               std::uint32_t stopBitsCode) {
     master_.resume();
     master_.forgetUnanswered();
+    master_.forgetLine();
     rs485Refusal_ = 0;
     const PortName name(portName ? std::u16string_view(portName) : std::u16string_view());
     line_.choose(name);

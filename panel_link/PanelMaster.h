@@ -23,7 +23,11 @@ public:
     // step) and fails every later one before it sends anything (code 0), until resume(). May be called while
     // another thread runs a transaction.
     void cutShort() { master_.cutShort(); }
-    void resume() { master_.resume(); }
+    // Also called when the port is opened or closed: the next transaction learns its line anew.
+    void resume() {
+        master_.resume();
+        master_.forgetLine();
+    }
 
     // A null in/out parameter (or value array) fails before anything is sent.
     std::int32_t readOne(std::uint32_t address, std::uint32_t reg, std::int32_t* value, std::int32_t tries);

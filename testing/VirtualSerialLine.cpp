@@ -195,12 +195,20 @@ void VirtualSerialLine::serve(Responder responder, std::size_t requestSize) {
                 requests_.push_back(request);
             }
             requestSeen_.notify_all();
-            if (!sleepUntil(arrived))
+            if ((echo_ && !sendPaced(request)) || !sleepUntil(arrived) || !answer(reply))
                 return;
-            for (const Piece& piece : reply) {
-                if (!sleepUntil(Clock::now() + piece.delay) || !sendPaced(piece.bytes))
-                    return;
+            if (deafWhileAnswering_) {
+                ::tcflush(masterFd_, TCIFLUSH);
+                pending.clear();
             }
         }
     }
+}
+
+bool VirtualSerialLine::answer(const Reply& reply) {
+    for (const Piece& piece : reply) {
+        if (!sleepUntil(Clock::now() + piece.delay) || !sendPaced(piece.bytes))
+            return false;
+    }
+    return true;
 }

@@ -53,6 +53,12 @@ public:
     // arrives one character time after the one before. Without pacing (the default) bytes travel at once.
     // Set it before startResponder().
     void setPacing(std::uint32_t baud, int bitsPerCharacter);
+    // Plays a two-wire RS-485 adapter that hears its own sending: every request comes back to the code under
+    // test as it goes out (paced when pacing is on), before the device's reply. Set it before startResponder().
+    void setEcho(bool on) { echo_ = on; }
+    // Plays a half-duplex device: a request that comes while the device is still to answer the one before
+    // (its reply's pauses and bytes) is never heard. Set it before startResponder().
+    void setDeafWhileAnswering(bool on) { deafWhileAnswering_ = on; }
     // How late the device's thread was against the paced schedule at its worst since the last call (a busy
     // machine can hold it back): tests tell a late device from a slow reader by it.
     std::chrono::nanoseconds takeLateness();
@@ -76,6 +82,8 @@ private:
     std::string devicePath_;
 
     std::chrono::nanoseconds characterTime_{0}; // 0: no pacing
+    bool echo_ = false;
+    bool deafWhileAnswering_ = false;
     std::atomic<std::int64_t> latenessNs_{0};
     std::thread worker_;
     bool stop_ = false;
@@ -89,4 +97,6 @@ private:
     bool sleepUntil(std::chrono::steady_clock::time_point when);
     // Sends `bytes`, paced when pacing is on; false when the responder is to stop.
     bool sendPaced(const Bytes& bytes);
+    // Sends the reply's pieces, each after its pause; false when the responder is to stop.
+    bool answer(const Reply& reply);
 };

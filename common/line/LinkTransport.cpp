@@ -14,9 +14,15 @@ void LinkTransport::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono:
         std::uint8_t dropped[256];
         if (readAvailable(dropped, sizeof dropped) < 0)
             break;
+        lastDropped_ = Clock::now();
         quietUntil = std::min(Clock::now() + quiet, end);
     }
     discardQueues();
+}
+
+void LinkTransport::waitForInputUntil(Clock::time_point deadline) {
+    while (Clock::now() < deadline && bytesWaiting() == 0)
+        waitStep(deadline);
 }
 
 void LinkTransport::waitForInput(int fd, Clock::time_point deadline) {

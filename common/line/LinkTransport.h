@@ -33,14 +33,21 @@ public:
     virtual Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const = 0;
     // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
     virtual void waitStep(Clock::time_point deadline) const = 0;
+    // Waits until input arrives or `deadline` has come, in one sleep where the link can (a serial line).
+    virtual void waitForInputUntil(Clock::time_point deadline);
 
     // After a request went unanswered: reads and drops input until the link has been quiet for `quiet`, or
     // `limit` has passed, then discards the queues, so that a reply still on its way to the earlier request
     // cannot meet the next one. Ends within one wait step once `stop` is set from another thread.
     virtual void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
                                 const std::atomic<bool>& stop);
+    // When dropUntilQuiet() last dropped input (the epoch when it never did).
+    Clock::time_point lastDropped() const { return lastDropped_; }
 
 protected:
     // Sleeps up to 1 ms, never past `deadline`, ending early when `fd` has input (a negative `fd`: sleeps).
     static void waitForInput(int fd, Clock::time_point deadline);
+
+private:
+    Clock::time_point lastDropped_{};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,41 +35,81 @@ ModbusMaster::Outcome ModbusMaster::transact(LinkTransport& line, const ModbusFr
         return refusal(Outcome::NotOpen);
     if (cutShort_.load())
         return refusal(Outcome::CutShort);
+    startOnForgottenLine();
     settleAfterUnansweredAttempt(line);
+    bool confirming = lateReplyPending_;
     Outcome outcome;
-    for (std::int32_t i = 0; i < std::max(attempts, 1) && outcome.kind == Outcome::NoReply; ++i) {
+    std::int32_t sent = 0;
+    const auto send = [&] {
         outcome = attempt(line, request, budgetMs);
-        outcome.attempts = i + 1;
+        outcome.attempts = ++sent;
         if (hook)
             hook(outcome);
+    };
+    for (std::int32_t i = 0; i < std::max(attempts, 1) && outcome.kind == Outcome::NoReply; ++i) {
+        send();
+        if (outcome.kind == Outcome::Reply && std::exchange(confirming, false))
+            send(); // the slave has just ended a reply, so it hears this request
     }
-    if (outcome.kind == Outcome::NoReply && settle == Settle::afterNoise && lineStayedSilent(line))
-        unansweredBudget_.reset();
+    if (outcome.kind == Outcome::NoReply) {
+        if (settle == Settle::afterNoise && lineStayedSilent(line))
+            unansweredBudget_.reset();
+        else
+            lateReplyPending_ = true;
+    } else if (outcome.kind == Outcome::Reply) {
+        lateReplyPending_ = false;
+    }
     return outcome;
+}
+
+void ModbusMaster::startOnForgottenLine() {
+    if (!forgetLine_.exchange(false))
+        return;
+    habits_ = LineHabits();
+    unansweredBudget_.reset();
+    lateReplyPending_ = false;
 }
 
 // A slave that answered late is still sending, or is about to, while a new request goes out; it misses that
 // request (half duplex) and its reply would pass every check of a request for the same slave and function.
-// Another attempt of the same request may take such a reply: it answers the same question.
+// Another attempt of the same request may take such a reply: it answers the same question. A reply that
+// shows during this wait tells how late the line's replies come, and that the slave is free again.
 void ModbusMaster::settleAfterUnansweredAttempt(LinkTransport& line) {
     if (!unansweredBudget_)
         return;
-    const std::chrono::milliseconds budget(*unansweredBudget_);
-    line.dropUntilQuiet(kSettleQuietBudgets * budget, kSettleLimitBudgets * budget, cutShort_);
+    const Clock::time_point droppedBefore = line.lastDropped();
+    line.dropUntilQuiet(habits_.quietAfterUnanswered(*unansweredBudget_),
+                        LineHabits::limitAfterUnanswered(*unansweredBudget_), cutShort_);
+    if (line.lastDropped() != droppedBefore) {
+        habits_.noteLateness(std::chrono::duration_cast<std::chrono::milliseconds>(line.lastDropped() - unansweredAt_));
+        lateReplyPending_ = false;
+    }
     unansweredBudget_.reset();
 }
 
 ModbusMaster::Outcome ModbusMaster::attempt(LinkTransport& line, const ModbusFrame::Request& request,
                                             std::uint32_t budgetMs) {
     received_ = 0;
+    noiseDropped_ = false;
     line.discardQueues();
+    Times times;
+    times.written = Clock::now();
     Outcome outcome;
-    if (line.write(request.bytes.data(), request.bytes.size()) != request.bytes.size())
+    if (line.write(request.bytes.data(), request.bytes.size()) != request.bytes.size()) {
         outcome.kind = Outcome::NotWritten;
-    else
-        outcome.kind = collect(line, request, budgetMs, outcome.exceptionCode);
-    if (outcome.kind == Outcome::NoReply)
+    } else if (budgetMs == 0) {
+        outcome.kind = Outcome::NoReply;
+    } else {
+        times.character = std::chrono::nanoseconds(line.wireTime(1000)) / 1000;
+        times.requestLeft = times.written + line.wireTime(request.bytes.size());
+        times.firstByteDue = times.requestLeft + times.character;
+        times.deadline = line.replyDeadline(request.bytes.size(), budgetMs);
+        outcome.kind = collect(line, request, times, outcome.exceptionCode);
+    }
+    if (outcome.kind == Outcome::NoReply) {
         unansweredBudget_ = budgetMs;
+        unansweredAt_ = times.written;
+    }
     outcome.reply = std::span(reply_).first(received_);
     return outcome;
 }
@@ -77,19 +118,15 @@ ModbusMaster::Outcome ModbusMaster::attempt(LinkTransport& line, const ModbusFra
 // that ends early because bytes came costs only the time it took, so a reply that trickles in at 9600 bit/s
 // gets the whole budget. A cut-short ends the wait after the step in progress.
 ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const ModbusFrame::Request& request,
-                                                  std::uint32_t budgetMs, std::uint8_t& exceptionCode) {
-    if (budgetMs == 0)
-        return Outcome::NoReply;
-    const LinkTransport::Clock::time_point deadline = line.replyDeadline(request.bytes.size(), budgetMs);
+                                                  const Times& times, std::uint8_t& exceptionCode) {
     // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
-    // in character times after that.
-    const LinkTransport::Clock::time_point requestLeft =
-        LinkTransport::Clock::now() + line.wireTime(request.bytes.size());
+    // in character times after that; an echo is whole when the request has left.
     std::size_t length = ModbusFrame::judge(request, {}).length;
+    Clock::time_point wholeNoSooner = times.requestLeft + line.wireTime(length);
+    bool echoSkipped = false;
     do {
-        if (rules_.sleepsThroughWireTime)
-            std::this_thread::sleep_until(std::min(requestLeft + line.wireTime(length), deadline));
-        line.waitStep(deadline);
+        pause(line, times, wholeNoSooner);
+        line.waitStep(times.deadline);
         if (cutShort_.load())
             return Outcome::CutShort;
         const int waiting = waitingBytes(line);
@@ -99,17 +136,88 @@ ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const Mod
             continue;
         if (takeInput(line, waiting))
             return Outcome::Overflow;
+        const std::size_t echoed = echoSkipped ? request.bytes.size() : 0;
+        habits_.noteArrival(echoed + received_, Clock::now() - times.written, times.character);
 
+        const Head head = takeEcho(request, echoSkipped);
+        echoSkipped = echoSkipped || head == Head::echoSkipped;
+        if (head == Head::partialEcho) {
+            wholeNoSooner = times.requestLeft;
+            continue;
+        }
+        if (received_ == 0)
+            continue;
+        if (cameTooSoon(times)) {
+            dropForeignBytes(line, times);
+            continue;
+        }
         const ModbusFrame::Verdict verdict = ModbusFrame::judge(request, std::span(reply_).first(received_));
         if (verdict.kind != ModbusFrame::Verdict::Incomplete) {
+            if (verdict.kind == ModbusFrame::Verdict::Whole)
+                habits_.noteWholeReply(request.bytes.size() + verdict.length, Clock::now() - times.written,
+                                       times.character);
             exceptionCode = verdict.exceptionCode;
             return kindOf(verdict.kind);
         }
         if (verdict.length > rules_.replyRoom && rules_.beyondRoom == Rules::Beyond::refusedAtHeader)
             return Outcome::TooLong;
         length = verdict.length;
-    } while (LinkTransport::Clock::now() < deadline);
+        wholeNoSooner = times.requestLeft + line.wireTime(length);
+    } while (Clock::now() < times.deadline);
     return Outcome::NoReply;
+}
+
+void ModbusMaster::pause(LinkTransport& line, const Times& times, Clock::time_point wholeNoSooner) const {
+    if (!rules_.sleepsThroughWireTime || !habits_.sleepsThroughWireTime())
+        return;
+    // Nothing can be whole before the first byte is due, but an echo, a late reply, or a line faster than
+    // its speed shows itself at once: the first byte ends this sleep.
+    if (received_ == 0 && Clock::now() < times.firstByteDue)
+        line.waitForInputUntil(std::min(times.firstByteDue, times.deadline));
+    else
+        std::this_thread::sleep_until(std::min(wholeNoSooner, times.deadline));
+}
+
+// A copy of a write is its right reply too, so on a line not known to echo the first copy is the reply; a
+// second copy close behind it shows the line's echo.
+ModbusMaster::Head ModbusMaster::takeEcho(const ModbusFrame::Request& request, bool echoSkipped) {
+    if (echoSkipped)
+        return Head::none;
+    const std::size_t size = request.bytes.size();
+    const auto isCopy = [&](std::size_t from) {
+        const std::size_t n = std::min(received_ - std::min(received_, from), size);
+        return n > 0 && std::equal(reply_.begin() + from, reply_.begin() + from + n, request.bytes.begin());
+    };
+    const bool write = request.function() == ModbusFrame::kWriteSingle;
+    if (write && !habits_.echoes()) {
+        if (received_ >= 2 * size && isCopy(0) && isCopy(size))
+            habits_.noteEcho();
+        return Head::none;
+    }
+    if (!isCopy(0))
+        return Head::none;
+    if (received_ < size)
+        return Head::partialEcho;
+    habits_.noteEcho();
+    std::copy(reply_.begin() + size, reply_.begin() + received_, reply_.begin());
+    received_ -= size;
+    return Head::echoSkipped;
+}
+
+bool ModbusMaster::cameTooSoon(const Times& times) const {
+    return habits_.pacedAtItsSpeed() && Clock::now() < times.firstByteDue;
+}
+
+// Bytes that came while the request was still on the line: what follows them up to a quiet line of 3.5
+// characters is dropped with them, and the wait goes on for the reply.
+void ModbusMaster::dropForeignBytes(LinkTransport& line, const Times& times) {
+    noiseDropped_ = true;
+    if (lateReplyPending_)
+        habits_.noteLateness(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - unansweredAt_));
+    const auto quiet = std::chrono::ceil<std::chrono::milliseconds>(times.character * 7 / 2);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(times.deadline - Clock::now());
+    line.dropUntilQuiet(quiet, std::max(left, std::chrono::milliseconds(0)), cutShort_);
+    received_ = 0;
 }
 
 int ModbusMaster::waitingBytes(LinkTransport& line) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineHabits.h"
 #include "LinkTransport.h"
 #include "ModbusFrame.h"
 
@@ -29,7 +30,8 @@ public:
         bool lineErrorsEndTheCall = true;
         // While the reply cannot yet be whole (the request still on the line, then the bytes the reply still
         // lacks at the line's speed) the wait sleeps through instead of waking for every byte: the outcome
-        // and the budget stay the same, the wake-ups drop from one a byte to a few a reply.
+        // and the budget stay the same, the wake-ups drop from one a byte to a few a reply. Only while the
+        // line has not shown bytes coming faster than its set speed: on such a line the wait goes by arrival.
         bool sleepsThroughWireTime = true;
     };
     static constexpr std::size_t kLongestReply = 256;
@@ -78,32 +80,69 @@ public:
     const std::atomic<bool>& cutShortFlag() const { return cutShort_; }
     // The next call starts without waiting for a quiet line.
     void forgetUnanswered() { unansweredBudget_.reset(); }
+    // The next call starts on a line of which nothing is known (its port was opened again). Any thread.
+    void forgetLine() { forgetLine_.store(true); }
+    // What the calls so far have learned of the line.
+    const LineHabits& lineHabits() const { return habits_; }
 
     // Sends `request` on `line` and waits for its reply; attempts below 1 still make one. Only an
-    // unanswered attempt (NoReply) is followed by another.
+    // unanswered attempt (NoReply) is followed by another. A copy of the request at the head of what comes
+    // back is the line's echo and is skipped: always for a read (no slave answers a read with its request),
+    // for a write only once the line is known to echo (a write's echo is byte for byte its right reply), and
+    // then a write whose only copy is its echo is unanswered. The line is known to echo once it has brought
+    // back a read request, or a write twice.
+    //
+    // A reply that comes to the first request after an unanswered one whose reply never showed may be that
+    // late reply, which passes every check when both asked the same slave the same kind of question: it is
+    // set aside and the request sent once more (an extra attempt), and the reply to that is the answer.
     Outcome transact(LinkTransport& line, const ModbusFrame::Request& request, std::uint32_t budgetMs,
                      std::int32_t attempts, Settle settle = Settle::always, const AttemptHook& hook = {});
 
 private:
-    // After a request went unanswered, the next call waits until the line has been quiet for two budgets (a
-    // reply up to that late is dropped), but never longer than eight budgets on a line that keeps talking.
-    static constexpr int kSettleQuietBudgets = 2;
-    static constexpr int kSettleLimitBudgets = 8;
+    using Clock = LinkTransport::Clock;
+    // After a request went unanswered, the next call waits until the line has been quiet for two budgets, or
+    // for the longest lateness seen on the line (a reply up to that late is dropped), but never longer than
+    // eight budgets on a line that keeps talking (LineHabits).
+
+    // The times of one attempt: when its request began to be written, when it has left the line, when the
+    // first byte of a reply can be whole (one character later: a slave that keeps less than the 3.5
+    // characters of silence the protocol asks is still heard).
+    struct Times {
+        Clock::time_point written, requestLeft, firstByteDue, deadline;
+        Clock::duration character;
+    };
+    enum class Head { none, partialEcho, echoSkipped };
 
     Rules rules_;
     std::atomic<bool> cutShort_{false};
+    std::atomic<bool> forgetLine_{false};
     std::array<std::uint8_t, kLongestReply> reply_{};
     std::size_t received_ = 0;
+    bool noiseDropped_ = false; // the attempt in progress dropped bytes that came too soon
+    LineHabits habits_;
     // The budget of the last attempt that went unanswered: its reply may still be on the way.
     std::optional<std::uint32_t> unansweredBudget_;
+    Clock::time_point unansweredAt_{};
+    // An earlier call ended unanswered and no late reply has shown since.
+    bool lateReplyPending_ = false;
 
+    void startOnForgottenLine();
     void settleAfterUnansweredAttempt(LinkTransport& line);
     Outcome attempt(LinkTransport& line, const ModbusFrame::Request& request, std::uint32_t budgetMs);
-    Outcome::Kind collect(LinkTransport& line, const ModbusFrame::Request& request, std::uint32_t budgetMs,
+    Outcome::Kind collect(LinkTransport& line, const ModbusFrame::Request& request, const Times& times,
                           std::uint8_t& exceptionCode);
+    // Sleeps while nothing can have come yet (only under sleepsThroughWireTime on a line not seen to be fast).
+    void pause(LinkTransport& line, const Times& times, Clock::time_point wholeNoSooner) const;
+    // Looks for the line's copy of `request` at the head of the bytes received; a whole one is taken out.
+    Head takeEcho(const ModbusFrame::Request& request, bool echoSkipped);
+    // Bytes before a reply can have begun, on a line paced at its speed: a late reply still coming, or noise.
+    bool cameTooSoon(const Times& times) const;
+    void dropForeignBytes(LinkTransport& line, const Times& times);
     // Bytes waiting on the line after this step's query: -1 for a fault that ends the call.
     int waitingBytes(LinkTransport& line) const;
     // Takes in what is waiting; true when the reply room is full.
     bool takeInput(LinkTransport& line, int waiting);
-    bool lineStayedSilent(LinkTransport& line) const { return received_ == 0 && line.bytesWaiting() <= 0; }
+    bool lineStayedSilent(LinkTransport& line) const {
+        return received_ == 0 && !noiseDropped_ && line.bytesWaiting() <= 0;
+    }
 };

@@ -180,6 +180,136 @@ TEST(ModbusMaster, ACutShortOrClosedLineRefusesBeforeSending) {
     EXPECT_EQ(device.requests().size(), 1u);
 }
 
+// A two-wire adapter brings back every request before the relay's reply. The relay answers a read with
+// register 203's value and a write as `write` says.
+enum class WriteAnswer { copy, nothing, otherValue };
+
+struct EchoCase {
+    const char* what;
+    bool paced;               // 9600 bit/s, 11 bits a character, or at once
+    bool write;               // else a read
+    bool readFirst;           // a read before the case's request shows the line's echo
+    WriteAnswer writeAnswer;
+    Kind outcome;
+};
+
+const EchoCase kEchoCases[] = {
+    {"read", false, false, false, WriteAnswer::copy, Kind::Reply},
+    {"paced read", true, false, false, WriteAnswer::copy, Kind::Reply},
+    {"write answered", false, true, true, WriteAnswer::copy, Kind::Reply},
+    {"paced write answered", true, true, true, WriteAnswer::copy, Kind::Reply},
+    {"write answered by its echo alone", false, true, true, WriteAnswer::nothing, Kind::NoReply},
+    {"paced write answered by its echo alone", true, true, true, WriteAnswer::nothing, Kind::NoReply},
+    {"write answered with another value", false, true, true, WriteAnswer::otherValue, Kind::EchoMismatch},
+    {"write answered, echo and reply at once on a new line", false, true, false, WriteAnswer::copy, Kind::Reply},
+};
+
+VirtualSerialLine::Reply echoedRelay(const Bytes& request, WriteAnswer writeAnswer) {
+    if (request[1] == ModbusFrame::kReadHolding)
+        return at_once(frames::readReply(kSlave, {0x8001}));
+    switch (writeAnswer) {
+    case WriteAnswer::copy: return at_once(request);
+    case WriteAnswer::nothing: break;
+    case WriteAnswer::otherValue: return at_once(frames::writeRequest(kSlave, kRegister, kWritten + 1));
+    }
+    return {};
+}
+
+TEST(ModbusMaster, AnEchoingLineIsReadAndWrittenAndAnEchoAloneIsNoReply) {
+    for (const ModbusMaster::Rules& rules : {PanelMaster::kRules, DeviceLink::kRules}) {
+        for (const EchoCase& c : kEchoCases) {
+            SCOPED_TRACE(testing::Message() << c.what << (rules.sleepsThroughWireTime ? ", panel" : ", device"));
+            VirtualSerialLine device;
+            device.setEcho(true);
+            if (c.paced)
+                device.setPacing(9600, 11);
+            device.startResponder([&c](const Bytes& request) { return echoedRelay(request, c.writeAnswer); });
+            SerialLine line;
+            ASSERT_EQ(line.open(device.devicePath()), 0);
+            ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+            ModbusMaster master(rules);
+            const ModbusFrame::Request read = ModbusFrame::readHolding(kSlave, kRegister, 1);
+            if (c.readFirst) {
+                ASSERT_EQ(master.transact(line, read, kBudget, 1).kind, Kind::Reply);
+            }
+            const ModbusMaster::Outcome outcome =
+                master.transact(line, c.write ? ModbusFrame::writeSingle(kSlave, kRegister, kWritten) : read, kBudget, 1);
+            EXPECT_EQ(outcome.kind, c.outcome);
+            if (c.readFirst || !c.write) {
+                EXPECT_TRUE(master.lineHabits().echoes());
+            }
+            if (outcome.kind == Kind::Reply && !c.write) {
+                EXPECT_EQ(ModbusFrame::registerAt(outcome.reply, 0), 0x8001);
+            }
+            EXPECT_EQ(device.requests().size(), c.readFirst ? 2u : 1u);
+        }
+    }
+}
+
+// A half-duplex relay that answers every request it hears `delay` late and hears nothing meanwhile: a read
+// gets its own register's value or nothing, however late the relay.
+TEST(ModbusMaster, ALateReplyNeverAnswersAnotherRead) {
+    constexpr std::uint32_t budget = 20;
+    struct Late {
+        std::chrono::milliseconds delay;
+        bool answered; // within the budget: every read succeeds
+    };
+    const Late cases[] = {{8ms, true}, {30ms, false}, {55ms, false}, {75ms, false}, {180ms, false}};
+    for (const bool paced : {false, true}) {
+        for (const Late& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.delay.count() << " ms late" << (paced ? ", paced" : ""));
+            VirtualSerialLine device;
+            device.setDeafWhileAnswering(true);
+            if (paced)
+                device.setPacing(9600, 11);
+            device.startResponder([&c](const Bytes& request) {
+                const auto reg = static_cast<std::uint16_t>((request[2] << 8) | request[3]);
+                return VirtualSerialLine::Reply{{frames::readReply(kSlave, {reg}), c.delay}};
+            });
+            SerialLine line;
+            ASSERT_EQ(line.open(device.devicePath()), 0);
+            ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+            ModbusMaster master(PanelMaster::kRules);
+            for (std::uint16_t reg = 100; reg < 106; ++reg) {
+                const ModbusMaster::Outcome outcome = master.transact(line, ModbusFrame::readHolding(kSlave, reg, 1), budget, 1);
+                if (outcome.kind == Kind::Reply) {
+                    EXPECT_EQ(ModbusFrame::registerAt(outcome.reply, 0), reg) << "a reply to another read";
+                } else {
+                    EXPECT_FALSE(c.answered) << "register " << reg;
+                    EXPECT_EQ(outcome.kind, Kind::NoReply) << "register " << reg;
+                }
+            }
+        }
+    }
+}
+
+// Whether the wait sleeps through the wire time follows what the line shows: a pseudo-terminal brings a reply
+// sooner than 9600 bit/s can carry it, a line paced at 9600 never does.
+TEST(ModbusMaster, LearnsWhetherTheLineRunsAtItsSetSpeed) {
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "at once");
+        VirtualSerialLine device;
+        if (paced)
+            device.setPacing(9600, 11);
+        device.startResponder([](const Bytes&) { return at_once(frames::readReply(kSlave, {7})); });
+        SerialLine line;
+        ASSERT_EQ(line.open(device.devicePath()), 0);
+        ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+        ModbusMaster master(PanelMaster::kRules);
+        EXPECT_TRUE(master.lineHabits().sleepsThroughWireTime()) << "nothing known yet";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(master.transact(line, ModbusFrame::readHolding(kSlave, kRegister, 1), kBudget, 1).kind, Kind::Reply);
+        EXPECT_EQ(master.lineHabits().sleepsThroughWireTime(), paced);
+        EXPECT_EQ(master.lineHabits().pacedAtItsSpeed(), paced);
+        master.forgetLine();
+        device.stopResponder();
+        EXPECT_EQ(master.transact(line, ModbusFrame::readHolding(kSlave, kRegister, 1), kShortBudget, 1).kind,
+                  Kind::NoReply);
+        EXPECT_TRUE(master.lineHabits().sleepsThroughWireTime()) << "a line opened again is learned anew";
+        EXPECT_FALSE(master.lineHabits().pacedAtItsSpeed());
+    }
+}
+
 TEST(ModbusFrame, GatewayExceptionsTenAndElevenMeanNoDevice) {
     for (int code = 0; code < 256; ++code)
         EXPECT_EQ(ModbusFrame::gatewayFoundNoDevice(std::uint8_t(code)), code == 0x0A || code == 0x0B) << code;
