@@ -5,6 +5,7 @@
 #include "MonitorConfig.h"
 #include "live/RelayReading.h"
 
+#include <QString>
 #include <vector>
 
 class IRelaySink {
@@ -12,6 +13,8 @@ public:
     virtual ~IRelaySink() = default;
     // The relay answers again (true) or its link was declared lost (false); also at start and stop.
     virtual void availability(const RelayConfig& relay, bool online) = 0;
+    // The relay told its firmware, and the device libraries named its model (empty: they could not).
+    virtual void identified(const RelayConfig& relay, const QString& model) = 0;
     // After each full cycle of the relay: the alarms that changed in it, then its reading.
     virtual void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                            const std::vector<RelayReading::AlarmChange>& changes) = 0;

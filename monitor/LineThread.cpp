@@ -13,12 +13,13 @@ void logLineBox(const char16_t* caption, const char16_t* text) {
 }
 } // namespace
 
-LineThread::LineThread(const LineConfig& config, IRelaySink& sink, const QString& archiveFolder)
+LineThread::LineThread(const LineConfig& config, IRelaySink& sink, const RelayCatalog& catalog,
+                       const QString& archiveFolder)
     : config_(config), sink_(sink) {
     link_.setMessageHook(&logLineBox);
     locked_.setTimeOuts(config.readBudget, config.writeBudget);
     for (const RelayConfig& relay : config.relays) {
-        relays_.push_back(std::make_unique<RelayWatch>(relay, locked_, sink, [this] { return stop_.stopped(); }));
+        relays_.push_back(std::make_unique<RelayWatch>(relay, locked_, sink, catalog, [this] { return stop_.stopped(); }));
         if (!archiveFolder.isEmpty())
             archives_.push_back(std::make_unique<RelayArchive>(relays_.back()->state(), archiveFolder + '/' + relay.id));
     }

@@ -21,9 +21,9 @@ class LineThread {
 public:
     static constexpr std::chrono::seconds kReopenPause{5};
 
-    // The config and the sink must outlive the thread. With an archive folder, each relay records into
-    // ARCHIVE/RELAY-ID from start to stop.
-    LineThread(const LineConfig& config, IRelaySink& sink, const QString& archiveFolder);
+    // The config, the sink and the catalog must outlive the thread. With an archive folder, each relay records
+    // into ARCHIVE/RELAY-ID from start to stop.
+    LineThread(const LineConfig& config, IRelaySink& sink, const RelayCatalog& catalog, const QString& archiveFolder);
     ~LineThread();
     LineThread(const LineThread&) = delete;
     LineThread& operator=(const LineThread&) = delete;

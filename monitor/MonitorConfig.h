@@ -35,6 +35,10 @@ struct BrokerConfig {
     QString user;
     QString password;      // never logged or printed
     QString caFile;        // TLS when not empty
+    // A relay's state goes out when a value moved by more than `deadband` percent of its last published
+    // value, when its link, alarms or relay contacts change, and at least every `stateInterval` seconds.
+    std::uint32_t deadband = 1;
+    std::uint32_t stateInterval = 10;
 };
 
 struct MonitorConfig {

@@ -159,13 +159,16 @@ QString MonitorConfigReader::topicPart(const char* key, const QString& fallback)
 void MonitorConfigReader::readBroker(BrokerConfig& broker) {
     checkKeys({QStringLiteral("url"), QStringLiteral("client_id"), QStringLiteral("prefix"),
                QStringLiteral("discovery_prefix"), QStringLiteral("user"), QStringLiteral("password"),
-               QStringLiteral("password_file"), QStringLiteral("ca_file")});
+               QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("deadband"),
+               QStringLiteral("state_interval")});
     readBrokerUrl(broker);
     if (const QString id = text("client_id", kMaxTextLength); !id.isEmpty())
         broker.clientId = id;
     broker.prefix = topicPart("prefix", broker.prefix);
     broker.discoveryPrefix = topicPart("discovery_prefix", broker.discoveryPrefix);
     broker.user = text("user", kMaxTextLength);
+    broker.deadband = number("deadband", broker.deadband, 0, 100);
+    broker.stateInterval = number("state_interval", broker.stateInterval, 1, 3600);
     readCaFile(broker);
     readPassword(broker);
 }

@@ -3,6 +3,7 @@
 #include "LogCategories.h"
 #include "MonitorStrings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <thread>
 
@@ -24,11 +25,15 @@ MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const Top
     settings.eventFile = ownFolder(config) + QStringLiteral("/unsent-events.json");
     return settings;
 }
+StatePacing::Settings statePacing(const BrokerConfig& broker) {
+    return {broker.deadband, std::chrono::seconds(broker.stateInterval)};
+}
 } // namespace
 
 MonitorService::MonitorService(MonitorConfig config)
     : config_(std::move(config)), topics_(config_.broker), publisher_(publisherSettings(config_, topics_)),
-      mqtt_(publisher_, topics_) {}
+      mqtt_(publisher_, topics_, statePacing(config_.broker)),
+      catalog_(RelayCatalog::load(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"))) {}
 
 MonitorService::~MonitorService() { stop(); }
 
@@ -45,8 +50,8 @@ QString MonitorService::start() {
     running_ = true;
     for (const LineConfig& line : config_.lines) {
         for (const RelayConfig& relay : line.relays)
-            mqtt_.announce(relay);
-        lines_.push_back(std::make_unique<LineThread>(line, mqtt_, config_.archiveFolder));
+            mqtt_.announce(relay, line);
+        lines_.push_back(std::make_unique<LineThread>(line, mqtt_, catalog_, config_.archiveFolder));
         lines_.back()->start();
     }
     return {};

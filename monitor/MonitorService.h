@@ -1,11 +1,13 @@
 #pragma once
 // The monitor at work: its broker connection, the discovery of every relay's values, one thread per line.
+// The relays' models are named from the device libraries in the program's plugins folder.
 // stop() ends the lines (every relay offline), finishes every archive, then says goodbye to the broker.
 
 #include "LineThread.h"
 #include "MonitorConfig.h"
 #include "MqttPublisher.h"
 #include "MqttRelaySink.h"
+#include "RelayCatalog.h"
 #include "TopicLayout.h"
 
 #include <memory>
@@ -30,6 +32,7 @@ private:
     TopicLayout topics_;
     MqttPublisher publisher_;
     MqttRelaySink mqtt_;
+    RelayCatalog catalog_;
     std::vector<std::unique_ptr<LineThread>> lines_;
     bool running_ = false;
 };

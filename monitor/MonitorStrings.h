@@ -80,6 +80,18 @@ inline const QString reasonSensorShorted = QStringLiteral("кз");
 inline const QString reasonSensorOff = QStringLiteral("откл");
 inline const QString reasonNotForFirmware = QStringLiteral("не поддерживается");
 
+// Home Assistant's entities of a relay beside its values; the model when the device libraries cannot tell it.
+inline const QString entityAnyAlarm = QStringLiteral("Авария");
+inline const QString entityLink = QStringLiteral("Связь");
+inline const QString entityRequests = QStringLiteral("Запросы");
+inline const QString entityAnswers = QStringLiteral("Ответы");
+inline const QString entityTimeOuts = QStringLiteral("Запросы без ответа");
+inline const QString entityCrcErrors = QStringLiteral("Ошибки CRC");
+inline const QString entityExceptions = QStringLiteral("Отказы реле");
+inline const QString entityRoundTrip = QStringLiteral("Время ответа");
+inline const QString entityLastAnswer = QStringLiteral("Последний ответ");
+inline const QString familyModel = QStringLiteral("ВКП-417");
+
 // The alarm events waiting for the broker (UnsentEvents).
 inline const QString eventDropped =
     QStringLiteral("очередь событий для брокера полна (%1): самое старое, на %2, отброшено");
@@ -94,7 +106,7 @@ inline const QString logStopped = QStringLiteral("остановлен; не о�
 inline const QString logSignal = QStringLiteral("сигнал %1: остановка");
 inline const QString logLinePolls = QStringLiteral("линия %1: опрос реле (%2) на %3");
 inline const QString logLineOpened = QStringLiteral("линия %1: порт %2 открыт");
-inline const QString logRelayFirmware = QStringLiteral("реле %1: прошивка %2");
+inline const QString logRelayFirmware = QStringLiteral("реле %1: %2, прошивка %3");
 inline const QString logRelayFirmwareRefused = QStringLiteral("реле %1: прошивка %2, панель её не принимает");
 inline const QString logRelayAnswers = QStringLiteral("реле %1 отвечает");
 inline const QString logRelayLost = QStringLiteral("реле %1: связь потеряна, нет ответа %2 с");
@@ -103,6 +115,7 @@ inline const QString logBrokerConnected = QStringLiteral("соединение �
 inline const QString logBrokerTry = QStringLiteral("брокер %1 не подключён: %2; следующая попытка через %3 с");
 inline const QString logBrokerFailure =
     QStringLiteral("брокер %1 не подключён: %2; попытки продолжаются с паузой от %3 до %4 с");
+inline const QString logUnclassedValue = QStringLiteral("значение %1 объявлено без класса: единица %2 не из таблицы");
 inline const QString logNotPublished = QStringLiteral("не опубликовано на %1: %2");
 
 } // namespace MonitorText

@@ -1,21 +1,25 @@
 #include "MqttRelaySink.h"
 
 #include "MonitorStrings.h"
+#include "PortName.h"
 #include "RelayMessages.h"
 
-void MqttRelaySink::announce(const RelayConfig& relay) { announced_.emplace(relay.id, 0); }
+void MqttRelaySink::announce(const RelayConfig& relay, const LineConfig& line) {
+    HomeAssistantDiscovery::Device device;
+    if (PortName(line.port.toStdU16String()).isGateway())
+        device.via = HomeAssistantDiscovery::gatewayIdentifier(topics_, line);
+    told_.emplace(relay.id, Told{HomeAssistantDiscovery(topics_, relay), device, 0, {}, std::nullopt, {}, 0});
+}
 
-void MqttRelaySink::discover(const RelayConfig& relay, const RelayReading& reading) {
-    std::int32_t& firmware = announced_.at(relay.id);
-    if (reading.firmware == 0 || reading.firmware == firmware)
+void MqttRelaySink::discover(const RelayReading& reading, Told& told) {
+    const std::uint64_t connection = publisher_.connections();
+    if (reading.firmware == 0 || (reading.firmware == told.device.firmware && connection == told.deviceConnection))
         return;
-    firmware = reading.firmware;
-    for (int row = 0; row < RelayReading::kValueCount; ++row) {
-        // An empty retained configuration removes the value from Home Assistant.
-        const bool has = reading.absence(row) != RelayReading::Absence::NotForFirmware;
-        publisher_.publish(topics_.discovery(relay, row),
-                           has ? RelayMessages::discovery(relay, topics_, row, firmware) : QByteArray(), true);
-    }
+    told.device.firmware = reading.firmware;
+    told.deviceConnection = connection;
+    told.device.model = told.model.isEmpty() ? MonitorText::familyModel : told.model;
+    for (const HomeAssistantDiscovery::Entity& entity : told.discovery.entities(reading, told.device))
+        publisher_.publish(entity.topic, entity.config, true);
 }
 
 void MqttRelaySink::availability(const RelayConfig& relay, bool online) {
@@ -23,10 +27,25 @@ void MqttRelaySink::availability(const RelayConfig& relay, bool online) {
                        true);
 }
 
+void MqttRelaySink::identified(const RelayConfig& relay, const QString& model) { told_.at(relay.id).model = model; }
+
 void MqttRelaySink::cycleDone(const RelayConfig& relay, const RelayReading& reading,
                               const std::vector<RelayReading::AlarmChange>& changes) {
-    discover(relay, reading);
+    Told& told = told_.at(relay.id);
+    discover(reading, told);
     for (const RelayReading::AlarmChange& change : changes)
         publisher_.publish(topics_.event(relay), RelayMessages::event(relay, change), false);
+    publishStateWhenDue(relay, reading, told);
+}
+
+void MqttRelaySink::publishStateWhenDue(const RelayConfig& relay, const RelayReading& reading, Told& told) {
+    const StatePacing::Clock::time_point now = StatePacing::Clock::now();
+    const std::uint64_t connection = publisher_.connections();
+    if (connection == told.stateConnection &&
+        !pacing_.due(reading, told.state ? &*told.state : nullptr, now - told.stateAt))
+        return;
     publisher_.publish(topics_.state(relay), RelayMessages::state(relay, reading), true);
+    told.state = reading;
+    told.stateAt = now;
+    told.stateConnection = connection;
 }

@@ -1,13 +1,11 @@
 #include "RelayMessages.h"
 
-#include "LogCategories.h"
 #include "MonitorStrings.h"
 #include "VKP417DLL.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
-#include <utility>
 
 namespace RelayMessages {
 namespace {
@@ -65,6 +63,26 @@ QJsonArray alarms(const RelayReading& reading) {
     return alarms;
 }
 
+// A contact of the state word; null while the relay has not told it, or is lost.
+QJsonValue contact(const RelayReading& reading, int bit) {
+    if (!reading.stateWord || reading.link == RelayReading::Link::Lost)
+        return QJsonValue::Null;
+    return MeasureDecoding::bit(*reading.stateWord, bit);
+}
+
+QJsonObject line(const RelayReading::LineStatistics& statistics) {
+    const bool answered = statistics.lastAnswer.isValid();
+    return {{QStringLiteral("requests"), static_cast<qint64>(statistics.requests)},
+            {QStringLiteral("answers"), static_cast<qint64>(statistics.answers)},
+            {QStringLiteral("time_outs"), static_cast<qint64>(statistics.timeOuts)},
+            {QStringLiteral("crc_errors"), static_cast<qint64>(statistics.crcErrors)},
+            {QStringLiteral("exceptions"), static_cast<qint64>(statistics.exceptions)},
+            {QStringLiteral("round_trip_ms"),
+             answered ? QJsonValue(static_cast<qint64>(statistics.roundTrip.count())) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("last_answer"),
+             answered ? QJsonValue(timeText(statistics.lastAnswer)) : QJsonValue(QJsonValue::Null)}};
+}
+
 } // namespace
 
 QString absenceText(RelayReading::Absence absence) {
@@ -108,9 +126,13 @@ QByteArray state(const RelayConfig& relay, const RelayReading& reading) {
     QJsonObject state = relayFields(relay);
     state.insert(QStringLiteral("time"), timeText(reading.time));
     state.insert(QStringLiteral("link"), linkText(reading.link));
+    state.insert(QStringLiteral("alarm"), !reading.alarms.empty());
     state.insert(QStringLiteral("alarm_mask"), static_cast<qint64>(reading.alarmMask));
+    state.insert(QStringLiteral("motor_relay"), contact(reading, MeasureDecoding::StateBit::motorRelay));
+    state.insert(QStringLiteral("functional_relay"), contact(reading, MeasureDecoding::StateBit::functionalRelay));
     state.insert(QStringLiteral("values"), values(reading));
     state.insert(QStringLiteral("alarms"), alarms(reading));
+    state.insert(QStringLiteral("line"), line(reading.statistics));
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 
@@ -122,67 +144,6 @@ QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& chan
     event.insert(QStringLiteral("event"), change.raised ? QStringLiteral("raised") : QStringLiteral("cleared"));
     event.insert(QStringLiteral("time"), timeText(change.time));
     return QJsonDocument(event).toJson(QJsonDocument::Compact);
-}
-
-SensorKind sensorKind(int measureRow) {
-    const QString unit = text(dll_nMeasureInfo[measureRow].wUnit);
-    // The relay's units by its table, in Home Assistant's spelling; the power factors have none.
-    static const std::pair<QString, SensorKind> kinds[] = {
-        {QStringLiteral("А"), {QStringLiteral("current"), QStringLiteral("A")}},
-        {QStringLiteral("В"), {QStringLiteral("voltage"), QStringLiteral("V")}},
-        {QStringLiteral("Гц"), {QStringLiteral("frequency"), QStringLiteral("Hz")}},
-        {QStringLiteral("с"), {QStringLiteral("duration"), QStringLiteral("s")}},
-        {QStringLiteral("*С"), {QStringLiteral("temperature"), QStringLiteral("°C")}},
-        {QStringLiteral("кВА"), {QStringLiteral("apparent_power"), QStringLiteral("kVA")}},
-        {QStringLiteral("кВт"), {QStringLiteral("power"), QStringLiteral("kW")}},
-        {QStringLiteral("кВАр"), {QStringLiteral("reactive_power"), QStringLiteral("kvar")}},
-        {QString(), {QStringLiteral("power_factor"), QString()}},
-        {QStringLiteral("%"), {QString(), QStringLiteral("%")}},
-        {QStringLiteral("МОм"), {QString(), QStringLiteral("MΩ")}},
-    };
-    for (const auto& [relayUnit, kind] : kinds)
-        if (relayUnit == unit)
-            return kind;
-    qCWarning(lcMonitor).noquote() << "значение" << TopicLayout::valueKey(measureRow)
-                                   << "объявлено без класса: единица" << unit << "не из таблицы";
-    return {};
-}
-
-int displayPrecision(int measureRow) {
-    int digits = 0;
-    for (std::int32_t divisor = dll_nMeasureInfo[measureRow].nDivisor; divisor > 1; divisor /= 10)
-        ++digits;
-    return digits;
-}
-
-QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow, std::int32_t firmware) {
-    const QString key = TopicLayout::valueKey(measureRow);
-    const QString node = topics.node(relay);
-    QJsonObject device{{QStringLiteral("identifiers"), QJsonArray{node}},
-                       {QStringLiteral("name"), relay.name},
-                       {QStringLiteral("model"), QStringLiteral("ВКП-417")},
-                       {QStringLiteral("sw_version"), QString::number(firmware)}};
-    if (!relay.site.isEmpty())
-        device.insert(QStringLiteral("suggested_area"), relay.site);
-    // A null value renders as None, which Home Assistant takes for an unknown state: no default filter here.
-    QJsonObject config{
-        {QStringLiteral("name"), text(dll_nMeasureInfo[measureRow].wName)},
-        {QStringLiteral("unique_id"), node + '_' + key},
-        {QStringLiteral("default_entity_id"), QStringLiteral("sensor.") + (node + '_' + key).toLower()},
-        {QStringLiteral("state_topic"), topics.state(relay)},
-        {QStringLiteral("value_template"), QStringLiteral("{{ value_json.values.%1.value }}").arg(key)},
-        {QStringLiteral("availability"), QJsonArray{QJsonObject{{QStringLiteral("topic"), topics.availability(relay)}},
-                                                    QJsonObject{{QStringLiteral("topic"), topics.status()}}}},
-        {QStringLiteral("availability_mode"), QStringLiteral("all")},
-        {QStringLiteral("state_class"), QStringLiteral("measurement")},
-        {QStringLiteral("suggested_display_precision"), displayPrecision(measureRow)},
-        {QStringLiteral("device"), device}};
-    const SensorKind kind = sensorKind(measureRow);
-    if (!kind.deviceClass.isEmpty())
-        config.insert(QStringLiteral("device_class"), kind.deviceClass);
-    if (!kind.unit.isEmpty())
-        config.insert(QStringLiteral("unit_of_measurement"), kind.unit);
-    return QJsonDocument(config).toJson(QJsonDocument::Compact);
 }
 
 } // namespace RelayMessages

@@ -12,26 +12,15 @@
 
 namespace RelayMessages {
 
-// {"relay", "name", "site", "address", "time", "link", "alarm_mask",
-//  "values": {"m0": {"value", "unit", "code", "name"[, "reason"]}, ...}, "alarms": [alarm, ...]}
+// {"relay", "name", "site", "address", "time", "link", "alarm", "alarm_mask", "motor_relay", "functional_relay",
+//  "values": {"m0": {"value", "unit", "code", "name"[, "reason"]}, ...}, "alarms": [alarm, ...],
+//  "line": {"requests", "answers", "time_outs", "crc_errors", "exceptions", "round_trip_ms", "last_answer"}}
 // A value that does not exist (RelayReading::absence) is null, its reason beside it where the relay gives
 // one (absenceText); a lost relay's values are all null.
 QByteArray state(const RelayConfig& relay, const RelayReading& reading);
 // An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number" (a number), "code", "name",
 // "value" (null without one), "unit", "value_text" (as the panel lists it)}.
 QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change);
-// Home Assistant's sensor configuration of one value of the state, of a relay of that firmware.
-QByteArray discovery(const RelayConfig& relay, const TopicLayout& topics, int measureRow, std::int32_t firmware);
-
-// A value's device class and unit as Home Assistant names them; either may be empty.
-struct SensorKind {
-    QString deviceClass;
-    QString unit;
-};
-SensorKind sensorKind(int measureRow);
-// Decimals that the value's divisor gives.
-int displayPrecision(int measureRow);
-
 // A measured value in its unit.
 double measureValue(int row, std::int32_t raw);
 // "нет", "обрыв", "кз", "откл", "не поддерживается"; empty where the relay gives no reason.

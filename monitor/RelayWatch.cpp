@@ -4,8 +4,9 @@
 #include "MonitorStrings.h"
 #include "VKP417DLL.h"
 
-RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending)
-    : config_(config), link_(link), sink_(sink), cycle_(link, state_, std::move(ending)),
+RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, const RelayCatalog& catalog,
+                       RelayPollCycle::Ending ending)
+    : config_(config), link_(link), sink_(sink), catalog_(catalog), cycle_(link, state_, std::move(ending)),
       lastAnswer_(std::chrono::steady_clock::now()) {
     state_.isConnected = 1;
 }
@@ -35,10 +36,21 @@ void RelayWatch::identify() {
     if (!version.ok)
         return;
     state_.deviceVersion = version.value;
+    const QString named = model(version.value);
     if (std::uint32_t(version.value) < dll_nVerMinor || std::uint32_t(version.value) > dll_nVerMajor)
         qCWarning(lcMonitor).noquote() << MonitorText::logRelayFirmwareRefused.arg(config_.id).arg(version.value);
     else
-        qCInfo(lcMonitor).noquote() << MonitorText::logRelayFirmware.arg(config_.id).arg(version.value);
+        qCInfo(lcMonitor).noquote() << MonitorText::logRelayFirmware.arg(config_.id, named.isEmpty() ? MonitorText::familyModel : named)
+                                           .arg(version.value);
+    sink_.identified(config_, named);
+}
+
+// The one model whose device library knows this firmware, asked of the relay where several do; empty when
+// none does or the relay leaves it open.
+QString RelayWatch::model(std::int32_t firmware) {
+    const RelayCatalog::Identity identity = catalog_.identify(
+        firmware, [this](int reg) { return link_.read(config_.address, static_cast<std::uint32_t>(reg)).ok; });
+    return identity.models.size() == 1 ? identity.models.front() : QString();
 }
 
 void RelayWatch::answered() {

@@ -7,6 +7,7 @@
 #include "live/LockedLink.h"
 #include "live/RelayPollCycle.h"
 #include "live/RelayState.h"
+#include "RelayCatalog.h"
 
 #include <chrono>
 #include <functional>
@@ -15,8 +16,10 @@ class RelayWatch {
 public:
     static constexpr std::chrono::seconds kLostAfter{10};
 
-    // `ending` is asked before every request: true ends the cycle there.
-    RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending);
+    // `ending` is asked before every request: true ends the cycle there. The catalog names the relay's model
+    // once its firmware is known.
+    RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, const RelayCatalog& catalog,
+               RelayPollCycle::Ending ending);
 
     const RelayConfig& config() const { return config_; }
     // The archive reads the relay's last reading from here.
@@ -28,6 +31,7 @@ private:
     const RelayConfig& config_;
     LockedLink& link_;
     IRelaySink& sink_;
+    const RelayCatalog& catalog_;
     RelayState state_;
     RelayPollCycle cycle_;
     RelayReadingPtr handed_; // to the sink last
@@ -36,6 +40,7 @@ private:
     bool lost_ = false;
 
     void identify();
+    QString model(std::int32_t firmware);
     void answered();
     RelayReadingPtr declareLost();
 };

@@ -8,6 +8,6 @@ QString TopicLayout::node(const RelayConfig& relay) const {
     return QString(clientId_ + '_' + relay.id).replace(other, QStringLiteral("_"));
 }
 
-QString TopicLayout::discovery(const RelayConfig& relay, int measureRow) const {
-    return discovery_ + QStringLiteral("/sensor/") + node(relay) + '/' + valueKey(measureRow) + QStringLiteral("/config");
+QString TopicLayout::discovery(const RelayConfig& relay, const QString& component, const QString& object) const {
+    return discovery_ + '/' + component + '/' + node(relay) + '/' + object + QStringLiteral("/config");
 }

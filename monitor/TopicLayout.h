@@ -2,10 +2,9 @@
 // Where the monitor publishes, below the configured prefix:
 //   PREFIX/status                     "online" / "offline" (retained; the last will says "offline")
 //   PREFIX/RELAY/availability         "online" / "offline" (retained)
-//   PREFIX/RELAY/state                JSON after each full cycle (retained)
+//   PREFIX/RELAY/state                JSON of a cycle when it brings news, at least every state interval (retained)
 //   PREFIX/RELAY/event                JSON per alarm raised or cleared
-//   DISCOVERY/sensor/NODE/mVALUE/config   Home Assistant discovery of every value the relay's firmware has
-//                                         (retained; empty for a value it lacks)
+//   DISCOVERY/COMPONENT/NODE/OBJECT/config   Home Assistant discovery (HomeAssistantDiscovery; retained)
 
 #include "MonitorConfig.h"
 
@@ -22,7 +21,7 @@ public:
     QString event(const RelayConfig& relay) const { return relayTopic(relay, "event"); }
     // The relay's node in the discovery topics and its device identifier: the client id and the relay id.
     QString node(const RelayConfig& relay) const;
-    QString discovery(const RelayConfig& relay, int measureRow) const;
+    QString discovery(const RelayConfig& relay, const QString& component, const QString& object) const;
     // The key of a value in the state's "values" object.
     static QString valueKey(int measureRow) { return QStringLiteral("m%1").arg(measureRow); }
 

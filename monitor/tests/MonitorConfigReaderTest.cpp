@@ -54,6 +54,7 @@ TEST_F(MonitorConfigReaderTest, ReadsLinesRelaysAndBroker) {
                                               "prefix=lifts\n"
                                               "user=agent\n"
                                               "password=s3cret\n"
+                                              "deadband=5\nstate_interval=60\n"
                                               "[archive]\nfolder=/var/lib/vkp-monitor\n"
                                               "[line.east]\nport=/dev/ttyUSB0\nspeed=9600\nread_budget=200\nparity=even\nstop_bits=1\n"
                                               "[line.west]\nport=ttyUSB1\n"
@@ -71,6 +72,8 @@ TEST_F(MonitorConfigReaderTest, ReadsLinesRelaysAndBroker) {
     EXPECT_EQ(config.broker.discoveryPrefix, "homeassistant");
     EXPECT_EQ(config.broker.user, "agent");
     EXPECT_EQ(config.broker.password, "s3cret");
+    EXPECT_EQ(config.broker.deadband, 5u);
+    EXPECT_EQ(config.broker.stateInterval, 60u);
     EXPECT_EQ(config.archiveFolder, "/var/lib/vkp-monitor");
     ASSERT_EQ(config.lines.size(), 2u);
     const LineConfig& east = config.lines[0];
@@ -101,6 +104,8 @@ TEST_F(MonitorConfigReaderTest, DefaultsWithoutBrokerSection) {
     EXPECT_EQ(result.config->broker.port, 1883);
     EXPECT_TRUE(result.config->broker.password.isEmpty());
     EXPECT_TRUE(result.config->archiveFolder.isEmpty());
+    EXPECT_EQ(result.config->broker.deadband, 1u);
+    EXPECT_EQ(result.config->broker.stateInterval, 10u);
 }
 
 TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
@@ -147,6 +152,9 @@ TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
         {"[broker]\nprefix=$SYS\n", "[broker] prefix", MonitorText::badTopic},
         {"[broker]\ndiscovery_prefix=ha#\n", "[broker] discovery_prefix", MonitorText::badTopic},
         {"[broker]\npassword=a\n", "[broker] password", MonitorText::passwordWithoutUser},
+        {"[broker]\ndeadband=101\n", "[broker] deadband", MonitorText::notANumber.arg(0).arg(100)},
+        {"[broker]\ndeadband=0.5\n", "[broker] deadband", MonitorText::notANumber.arg(0).arg(100)},
+        {"[broker]\nstate_interval=0\n", "[broker] state_interval", MonitorText::notANumber.arg(1).arg(3600)},
         // Numbers in ASCII digits only: no other scripts, no sign, no blank inside.
         {"[line.north]\nport=x\nspeed=\xef\xbc\x99\xef\xbc\x96\xef\xbc\x90\xef\xbc\x90\n", "[line.north] speed",
          MonitorText::notANumber.arg(9600).arg(19200)},

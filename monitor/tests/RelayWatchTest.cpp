@@ -14,8 +14,10 @@ public:
     std::vector<bool> availabilities;
     std::vector<RelayReading> readings;
     std::vector<RelayReading::AlarmChange> changes;
+    std::vector<QString> models;
 
     void availability(const RelayConfig&, bool online) override { availabilities.push_back(online); }
+    void identified(const RelayConfig&, const QString& model) override { models.push_back(model); }
     void cycleDone(const RelayConfig&, const RelayReading& reading,
                    const std::vector<RelayReading::AlarmChange>& cycleChanges) override {
         readings.push_back(reading);
@@ -28,7 +30,8 @@ TEST(RelayWatch, EachCycleHandsItsReadingAndTheAlarmsThatChanged) {
     ASSERT_TRUE(line.open());
     const RelayConfig config{"lift1", 1, QStringLiteral("Лифт 1"), {}};
     RecordingSink sink;
-    RelayWatch watch(config, line.link, sink, [] { return false; });
+    const RelayCatalog catalog = RelayCatalog::load(VKP_PLUGIN_DIR);
+    RelayWatch watch(config, line.link, sink, catalog, [] { return false; });
     PanelArchiveSource archive(watch.state());
     EXPECT_EQ(archive.snapshot().isConnected, 0) << "no record of zeros marked connected before the first cycle";
 
