@@ -9,6 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev 
           dbus at-spi2-core python3-pyatspi    # these three: the panel CPU benchmark with accessibility on
           libmosquitto-dev mosquitto openssl   # vkp-monitor, its tests' own broker and their certificates
           python3-paho-mqtt                    # the subscriber of vkp-monitor's benchmark
+          python3-jinja2                       # renders the Home Assistant templates of vkp-monitor's tests
           openbox xdotool x11-utils trayer     # the panel's tests under a window manager (testing/DesktopSession)
           imagemagick)                         # their screenshots and scripts/panel_screenshots.sh
 missing=()
