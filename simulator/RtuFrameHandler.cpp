@@ -44,6 +44,11 @@ std::optional<RtuFrameHandler::Bytes> RtuFrameHandler::handle(const Bytes& frame
     return function == kRead ? readHolding(frame) : writeSingle(frame);
 }
 
+void RtuFrameHandler::carryOutBroadcast(const Bytes& frame) {
+    if (isReadOrWrite(frame) && frame[0] == kBroadcast && frame[1] == kWrite && crcOk(frame) && bank_.responsive())
+        bank_.write(wordAt(frame, 2), static_cast<std::uint16_t>(wordAt(frame, 4)));
+}
+
 RtuFrameHandler::Bytes RtuFrameHandler::readHolding(const Bytes& frame) {
     std::vector<std::uint16_t> values;
     if (std::uint8_t code = bank_.read(wordAt(frame, 2), wordAt(frame, 4), values))

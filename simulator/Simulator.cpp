@@ -26,17 +26,21 @@ void Simulator::receive(const std::uint8_t* data, std::size_t length, Clock::tim
 
 void Simulator::serve(Clock::time_point now, std::uint32_t lineSpeed) {
     framer_.setGap(frameGap(lineSpeed));
+    framer_.setPauseLimit(lineSpeed != 0 ? characterPauseLimit(lineSpeed) : std::chrono::nanoseconds::zero());
     input_.deliver(framer_, now);
     while (auto frame = framer_.take(now)) {
         RequestOutcome outcome;
-        if (sending(now))
+        if (framer_.brokenOff())
+            outcome.why = "broken";
+        else if (sending(now))
             outcome.why = "busy";
         else
             outcome = answer(*frame);
-        // On a paced line the relay answers from when the request was whole, however late this pass runs.
-        const Clock::time_point received = lineSpeed != 0 ? std::min(now, framer_.completedAt()) : now;
+        // On a paced line the relay turns the line round a frame silence after the request's last character,
+        // however late this pass runs.
+        const Clock::time_point turned = lineSpeed != 0 ? framer_.endedAt() + frameSilence(lineSpeed) : now;
         if (outcome.answer != Answer::None)
-            schedule(outcome.reply, received, lineSpeed);
+            schedule(outcome.reply, turned, lineSpeed);
         record(RequestLog::line(sinceStart(now), *frame, outcome));
     }
     if (std::size_t length = framer_.takeTooLong())
@@ -63,6 +67,8 @@ std::string Simulator::unanswered(const Bytes& frame) const {
 RequestOutcome Simulator::answer(const Bytes& frame) {
     RequestOutcome outcome;
     outcome.why = unanswered(frame);
+    if (outcome.why == "broadcast")
+        handler_.carryOutBroadcast(frame);
     if (!outcome.why.empty())
         return outcome;
     RegisterFaults::Found found = registerFaults_.touchedBy(frame);

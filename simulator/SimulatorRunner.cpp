@@ -132,7 +132,8 @@ void SimulatorRunner::serveGateways(std::span<const pollfd> fds) {
         gateway->addPollFds(own);
         if (gateway->handle(fds.first(own.size()), simulator_, now))
             replyTo_ = gateway;
-        gateway->expire(simulator_, now);
+        if (gateway->expire(simulator_, now))
+            replyTo_ = gateway;
         fds = fds.subspan(own.size());
     }
 }

@@ -30,6 +30,18 @@ std::size_t replyLength(const Simulator::Bytes& reply) {
     return reply[1] == kWriteSingle ? 8 : reply.size();
 }
 
+// The length of the RTU request at the front of `input` by its function, once its first bytes tell it; 0
+// before. Of a function the gateway does not know, what came is taken as it stands.
+std::size_t requestLength(const Simulator::Bytes& input) {
+    if (input.size() < 2)
+        return 0;
+    switch (input[1]) {
+    case 1: case 2: case 3: case 4: case 5: case 6: return 8; // address, function, two words, CRC
+    case 15: case 16: return input.size() < 7 ? 0 : 9 + std::size_t{input[6]}; // and the byte count's data
+    default: return input.size();
+    }
+}
+
 bool crcOk(std::span<const std::uint8_t> frame) {
     const std::uint16_t crc = modbusCrc(frame.data(), frame.size() - 2);
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
@@ -75,21 +87,15 @@ bool TcpEndpoint::handle(std::span<const pollfd> fds, RelayLine& simulator, Cloc
     for (std::size_t i = 1; i < fds.size() && i <= clients_.size(); ++i)
         if (fds[i].revents != 0)
             ready.push_back(fds[i].fd);
-    bool requested = false;
     for (int fd : ready) {
         auto client =
             std::find_if(clients_.begin(), clients_.end(), [fd](const Client& c) { return c.fd == fd; });
-        if (client == clients_.end())
-            continue;
-        if (!read(*client)) {
+        if (client != clients_.end() && !read(*client))
             dropClient(fd);
-            continue;
-        }
-        requested = forwardRequests(*client, simulator, now) || requested;
     }
     if (!fds.empty() && (fds[0].revents & POLLIN))
         accept();
-    return requested;
+    return startNext(simulator, now);
 }
 
 void TcpEndpoint::accept() {
@@ -120,68 +126,77 @@ void TcpEndpoint::dropClient(int fd) {
     std::erase_if(clients_, [fd](const Client& c) { return c.fd == fd; });
     if (pending_ && pending_->fd == fd)
         pending_.reset();
-    if (replyTo_ == fd)
-        replyTo_ = -1;
+    if (lastClient_ == fd)
+        lastClient_ = -1;
 }
 
-bool TcpEndpoint::forwardRequests(Client& client, RelayLine& simulator, Clock::time_point now) {
+std::optional<TcpEndpoint::Request> TcpEndpoint::takeRequest(Client& client, bool& malformed) const {
+    malformed = false;
     if (framing_ == GatewayAddress::Framing::Rtu) {
-        if (client.input.empty())
-            return false;
-        simulator.receive(client.input.data(), client.input.size(), now);
-        client.input.clear();
-        replyTo_ = client.fd;
-        return true;
+        const std::size_t length = requestLength(client.input);
+        if (length == 0 || client.input.size() < length)
+            return std::nullopt;
+        Request request{Bytes(client.input.begin(), client.input.begin() + static_cast<std::ptrdiff_t>(length))};
+        client.input.erase(client.input.begin(), client.input.begin() + static_cast<std::ptrdiff_t>(length));
+        return request;
     }
-    // A request that comes while another is with the relay waits: the relay's reply, however late, still
-    // goes out with the transaction id of the request it answers.
-    return startNext(simulator, now);
+    for (;;) {
+        MbapFrame::Taken taken = MbapFrame::take(client.input);
+        malformed = taken.kind == MbapFrame::Taken::Malformed;
+        if (taken.kind != MbapFrame::Taken::Whole)
+            return std::nullopt;
+        client.input.erase(client.input.begin(), client.input.begin() + static_cast<std::ptrdiff_t>(taken.used));
+        if (!taken.frame.pdu.empty())
+            return Request{MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu), taken.frame.transaction};
+    }
 }
 
-// Modbus TCP: hands the next whole request of any client to the relay, when none is with it.
+// Puts the next whole request of any client on the line, when none is on it. A request that comes meanwhile
+// waits: the relay's reply, however late, goes to the client of the request it answers. A broadcast gets no
+// reply and does not hold the line.
 bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
-    for (Client& client : clients_) {
-        if (pending_)
-            return false;
-        // Of several requests already waiting, the master waits only for the last.
-        std::optional<MbapFrame::Frame> last;
-        for (;;) {
-            MbapFrame::Taken taken = MbapFrame::take(client.input);
-            if (taken.kind == MbapFrame::Taken::Malformed) {
-                dropClient(client.fd);
-                return false;
-            }
-            if (taken.kind == MbapFrame::Taken::Incomplete)
-                break;
-            client.input.erase(client.input.begin(),
-                               client.input.begin() + static_cast<std::ptrdiff_t>(taken.used));
-            last = std::move(taken.frame);
-        }
-        if (!last || last->pdu.empty())
+    bool started = false;
+    for (std::size_t i = 0; i < clients_.size() && !pending_;) {
+        Client& client = clients_[i];
+        bool malformed = false;
+        std::optional<Request> request = takeRequest(client, malformed);
+        if (malformed) {
+            dropClient(client.fd);
             continue;
-        const Bytes rtu = MbapFrame::toRtu(last->unit, last->pdu);
-        pending_ = Pending{client.fd, last->transaction, last->unit, last->pdu[0], now + kDeviceTimeout, {}};
-        simulator.receive(rtu.data(), rtu.size(), now);
-        return true;
+        }
+        if (!request) {
+            ++i;
+            continue;
+        }
+        simulator.receive(request->rtu.data(), request->rtu.size(), now);
+        started = true;
+        if (framing_ == GatewayAddress::Framing::Rtu) {
+            lastClient_ = client.fd;
+            if (request->rtu[0] == 0)
+                continue;
+        }
+        pending_ = Pending{client.fd, request->transaction, request->rtu[0], request->rtu[1], now + kDeviceTimeout, {}};
     }
-    return false;
+    return started;
 }
 
 void TcpEndpoint::deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now) {
-    if (framing_ == GatewayAddress::Framing::Rtu) {
-        if (replyTo_ >= 0)
-            sendAll(replyTo_, bytes);
+    const bool rtu = framing_ == GatewayAddress::Framing::Rtu;
+    if (!pending_) {
+        if (rtu && lastClient_ >= 0)
+            sendAll(lastClient_, bytes); // a reply after its turn: the serial server passes on what the line says
         return;
     }
-    if (!pending_)
-        return;
+    if (rtu)
+        sendAll(pending_->fd, bytes);
     pending_->reply.insert(pending_->reply.end(), bytes.begin(), bytes.end());
     const std::size_t length = replyLength(pending_->reply);
     if (length == 0 || pending_->reply.size() < length)
         return;
     const std::span<const std::uint8_t> reply(pending_->reply.data(), length);
-    // A damaged reply is no answer to pass on.
-    if (crcOk(reply))
+    if (rtu)
+        pending_.reset();
+    else if (crcOk(reply)) // a damaged reply is no answer to pass on
         answer(Bytes(reply.begin() + 1, reply.end() - 2));
     else
         answer({static_cast<std::uint8_t>(pending_->function | kExceptionBit), kDeviceDidNotAnswer});
@@ -194,11 +209,14 @@ void TcpEndpoint::answer(const Bytes& pdu) {
     pending_.reset();
 }
 
-void TcpEndpoint::expire(RelayLine& simulator, Clock::time_point now) {
+bool TcpEndpoint::expire(RelayLine& simulator, Clock::time_point now) {
     if (!pending_ || now < pending_->deadline)
-        return;
-    answer({static_cast<std::uint8_t>(pending_->function | kExceptionBit), kDeviceDidNotAnswer});
-    startNext(simulator, now);
+        return false;
+    if (framing_ == GatewayAddress::Framing::Rtu)
+        pending_.reset();
+    else
+        answer({static_cast<std::uint8_t>(pending_->function | kExceptionBit), kDeviceDidNotAnswer});
+    return startNext(simulator, now);
 }
 
 std::optional<TcpEndpoint::Clock::time_point> TcpEndpoint::nextEvent() const {

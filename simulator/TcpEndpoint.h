@@ -12,15 +12,18 @@
 #include <vector>
 
 // The relay behind a network gateway on 127.0.0.1, beside its pseudo-terminal: the same relay, reached as
-// "rtu+tcp://…" (RTU frames as they are, a transparent serial server) or "tcp://…" (Modbus TCP). The Modbus
-// TCP side plays a protocol gateway: it hands one request at a time to the relay and answers with the
-// request's transaction id; a relay that stays silent gets exception 11 (no answer from the device) from
-// the gateway. Of the requests a client sent meanwhile, only the last is handed on.
+// "rtu+tcp://…" (RTU frames as they are, a serial server) or "tcp://…" (Modbus TCP, a protocol gateway).
+// Either puts one request at a time on the line, from whichever client sent one, and hands the reply to the
+// client that sent that request; the others' requests wait their turn, each in the order it was sent. The
+// Modbus TCP side answers with the request's transaction id, and with exception 11 (no answer from the
+// device) for a relay that stays silent; the RTU side passes the reply on as it comes, and a silent relay
+// only ends the turn.
 class TcpEndpoint {
 public:
     using Clock = Simulator::Clock;
     using Bytes = Simulator::Bytes;
-    // How long the gateway waits for the relay before it answers exception 11.
+    // How long the gateway waits for the relay's reply before it gives the line to the next request (Modbus
+    // TCP: with exception 11).
     static constexpr std::chrono::milliseconds kDeviceTimeout{500};
 
     explicit TcpEndpoint(GatewayAddress::Framing framing) : framing_(framing) {}
@@ -41,8 +44,9 @@ public:
     bool handle(std::span<const pollfd> fds, RelayLine& simulator, Clock::time_point now);
     // The relay's reply bytes to the request this endpoint handed over last.
     void deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now);
-    // Modbus TCP: answers exception 11 for a request the relay left unanswered too long.
-    void expire(RelayLine& simulator, Clock::time_point now);
+    // Ends the turn of a request the relay left unanswered too long (Modbus TCP: with exception 11). True
+    // when the next request went to the relay.
+    bool expire(RelayLine& simulator, Clock::time_point now);
     std::optional<Clock::time_point> nextEvent() const;
 
 private:
@@ -50,7 +54,7 @@ private:
         int fd;
         Bytes input;
     };
-    // A Modbus TCP request with the relay.
+    // The request on the line.
     struct Pending {
         int fd;
         std::uint16_t transaction;
@@ -64,14 +68,21 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::vector<Client> clients_;
-    int replyTo_ = -1; // RTU framing: the client whose request went to the relay last
+    int lastClient_ = -1; // RTU framing: where reply bytes go that come after their turn
     std::optional<Pending> pending_;
 
     void accept();
     // Reads what the client sent; false when it has gone.
     bool read(Client& client);
-    bool forwardRequests(Client& client, RelayLine& simulator, Clock::time_point now);
     bool startNext(RelayLine& simulator, Clock::time_point now);
+    struct Request {
+        Bytes rtu; // as it goes on the line
+        std::uint16_t transaction = 0;
+    };
+    // The first whole request in the client's input, taken from it; `malformed` when the input cannot be
+    // followed.
+    std::optional<Request> takeRequest(Client& client, bool& malformed) const;
+    void passOnRtu(const Bytes& bytes);
     void answer(const Bytes& pdu);
     void dropClient(int fd);
 };

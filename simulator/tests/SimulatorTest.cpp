@@ -53,26 +53,27 @@ TEST_F(SimulatorTest, LineTimePacesEachCharacter) {
     Bytes request = RtuFrameHandler::withCrc({1, 3, 0, 100, 0, 10});
     Bytes first = ask(request, 0ms, 9600);
     EXPECT_TRUE(first.empty());
-    // 25 reply characters of 11 bits at 9600 bit/s: 1.1458 ms each, 28.65 ms in all.
-    EXPECT_EQ(sim_.takeDue(t0_ + 1145us).size(), 0u);
-    EXPECT_EQ(sim_.takeDue(t0_ + 1146us).size(), 1u);
-    EXPECT_EQ(sim_.takeDue(t0_ + 11459us).size(), 9u);
-    EXPECT_EQ(sim_.takeDue(t0_ + 28645us).size(), 14u);
-    EXPECT_EQ(sim_.takeDue(t0_ + 28646us).size(), 1u);
+    // The line turned round after 3.5 characters of silence (4.0104 ms), then 25 reply characters of 11 bits
+    // at 9600 bit/s: 1.1458 ms each, 28.65 ms in all.
+    EXPECT_EQ(sim_.takeDue(t0_ + 5156us).size(), 0u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 5157us).size(), 1u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 15469us).size(), 9u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 32656us).size(), 14u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 32657us).size(), 1u);
 }
 
 // Both ways paced: the reply starts only once the request's last character would have arrived.
 TEST_F(SimulatorTest, LineTimePacesTheRequestToo) {
     sim_.receive(kReadVersion.data(), kReadVersion.size(), t0_, 9600);
-    // 8 request characters: 9.167 ms; then 7 reply characters: 8.021 ms.
+    // 8 request characters: 9.167 ms; 3.5 characters of silence: 4.010 ms; then 7 reply characters: 8.021 ms.
     for (auto at : {0us, 1145us, 9166us}) {
         sim_.serve(t0_ + at, 9600);
         EXPECT_TRUE(sim_.takeDue(t0_ + 1s).empty()) << "nothing answered at " << at.count() << " us";
     }
     EXPECT_EQ(sim_.nextEvent(), t0_ + 9'166'664ns) << "when the request is whole";
     sim_.serve(t0_ + 9167us, 9600);
-    EXPECT_EQ(sim_.takeDue(t0_ + 17187us).size(), 6u);
-    EXPECT_EQ(sim_.takeDue(t0_ + 17188us).size(), 1u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 21197us).size(), 6u);
+    EXPECT_EQ(sim_.takeDue(t0_ + 21198us).size(), 1u);
 }
 
 TEST_F(SimulatorTest, CommandsReachTheRelay) {
@@ -231,8 +232,9 @@ TEST_F(SimulatorTest, SlaveChangesTheRelaysOwnAddress) {
 // Half-duplex: a request that comes while the reply is on the line is missed, not queued behind it.
 TEST_F(SimulatorTest, ARequestWhileSendingIsMissed) {
     EXPECT_EQ(sim_.execute("log on"), "ok");
-    EXPECT_TRUE(ask(request(1, 3, 100, 10), 0ms, 9600).empty()); // 25 characters: 28.65 ms on the line
-    EXPECT_EQ(ask(request(1, 6, 153, 20), 10ms, 9600).size(), 8u) << "what went out of the first reply by then";
+    // 25 characters: 28.65 ms on the line after 4.01 ms of silence
+    EXPECT_TRUE(ask(request(1, 3, 100, 10), 0ms, 9600).empty());
+    EXPECT_EQ(ask(request(1, 6, 153, 20), 14ms, 9600).size(), 8u) << "what went out of the first reply by then";
     EXPECT_EQ(sim_.takeDue(t0_ + 1s).size(), 25u - 8u) << "the rest of it, and nothing for the write";
     auto log = sim_.takeLog();
     ASSERT_EQ(log.size(), 2u);
@@ -246,6 +248,82 @@ TEST_F(SimulatorTest, ARequestWhileSendingIsMissed) {
     EXPECT_TRUE(ask(kReadVersion, 3s).empty());
     EXPECT_TRUE(ask(kReadVersion, 3s + 50ms).empty());
     EXPECT_EQ(sim_.takeDue(t0_ + 4s), kVersionReply) << "one reply, the second request was missed";
+}
+
+struct PacedCase {
+    const char* name;
+    std::uint32_t speed;
+    std::chrono::nanoseconds character; // 11 bits
+    std::chrono::nanoseconds silence;   // 3.5 characters, 1.75 ms above 19200 bit/s
+};
+
+const PacedCase kPacedCases[] = {
+    {"1200 bit/s", 1200, 9'166'666ns, 32'083'331ns},
+    {"9600 bit/s", 9600, 1'145'833ns, 4'010'415ns},
+    {"19200 bit/s", 19200, 572'916ns, 2'005'206ns},
+    {"38400 bit/s", 38400, 286'458ns, 1'750'000ns},
+    {"115200 bit/s", 115200, 95'486ns, 1'750'000ns},
+};
+
+// On a paced line the reply's first character starts a frame silence after the request's last one, and the
+// reply's characters follow one another without a pause.
+TEST(SimulatorLine, APacedReplyKeepsTheFrameSilenceAndNoPauseInside) {
+    const Bytes readCurrents = request(1, 3, 100, 10); // 25 reply characters
+    for (const PacedCase& c : kPacedCases) {
+        SCOPED_TRACE(c.name);
+        const auto t0 = Simulator::Clock::now();
+        Simulator sim(TestRelay::relay(), 1, true, t0);
+        sim.receive(readCurrents.data(), readCurrents.size(), t0, c.speed);
+        const auto end = sim.nextEvent().value();
+        EXPECT_EQ(end - t0, c.character * 8) << "the request's last character";
+        sim.serve(end, c.speed);
+        std::size_t received = 0;
+        auto previous = end;
+        for (auto due = sim.nextEvent(); due; due = sim.nextEvent()) {
+            received += sim.takeDue(*due).size();
+            if (received == 1)
+                EXPECT_EQ(*due - end, c.silence + c.character) << "the silence, then the first character";
+            else
+                EXPECT_LE(*due - previous, c.character * 3 / 2) << "character " << received;
+            previous = *due;
+        }
+        EXPECT_EQ(received, 25u);
+    }
+}
+
+struct BreakCase {
+    const char* name;
+    std::uint32_t speed;
+    std::chrono::nanoseconds pause; // between the request's fourth and fifth characters
+    bool answered;
+};
+
+// 1.5 characters: 1.719 ms at 9600 bit/s; 750 us above 19200 bit/s.
+const BreakCase kBreakCases[] = {
+    {"9600 bit/s, a pause of 1.4 characters", 9600, 1'604'166ns, true},
+    {"9600 bit/s, a pause of 1.6 characters", 9600, 1'833'333ns, false},
+    {"9600 bit/s, a pause of 3 characters", 9600, 3'437'499ns, false},
+    {"38400 bit/s, a pause of 700 us", 38400, 700us, true},
+    {"38400 bit/s, a pause of 800 us", 38400, 800us, false},
+};
+
+// A request that pauses for more than 1.5 characters inside has broken off: the relay drops it.
+TEST(SimulatorLine, ARequestThatBreaksOffIsDropped) {
+    const Bytes readVersion = kReadVersion;
+    for (const BreakCase& c : kBreakCases) {
+        SCOPED_TRACE(c.name);
+        const auto t0 = Simulator::Clock::now();
+        Simulator sim(TestRelay::relay(Scenario::Idle, 30), 1, true, t0);
+        sim.setLogging(true);
+        const auto character = std::chrono::nanoseconds(11'000'000'000LL / c.speed);
+        sim.receive(readVersion.data(), 4, t0, c.speed); // the fourth character in at 4 characters
+        sim.receive(readVersion.data() + 4, 4, t0 + character * 3 + c.pause, c.speed);
+        sim.serve(t0 + 1s, c.speed);
+        EXPECT_EQ(sim.takeDue(t0 + 2s), c.answered ? kVersionReply : Bytes{});
+        const auto log = sim.takeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.answered ? "answer=reply" : "answer=none why=broken"), std::string::npos) << log[0];
+    }
 }
 
 } // namespace
