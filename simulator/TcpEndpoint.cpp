@@ -47,7 +47,11 @@ bool crcOk(std::span<const std::uint8_t> frame) {
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 
+constexpr int kGone = -1; // the client of a request has closed its connection
+
 void sendAll(int fd, std::span<const std::uint8_t> bytes) {
+    if (fd == kGone)
+        return;
     // A client that does not read loses what does not fit, as on a real line.
     (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
@@ -125,9 +129,9 @@ void TcpEndpoint::dropClient(int fd) {
     ::close(fd);
     std::erase_if(clients_, [fd](const Client& c) { return c.fd == fd; });
     if (pending_ && pending_->fd == fd)
-        pending_.reset();
+        pending_->fd = kGone; // its turn goes on until the relay has answered: the line is not free before
     if (lastClient_ == fd)
-        lastClient_ = -1;
+        lastClient_ = kGone;
 }
 
 std::optional<TcpEndpoint::Request> TcpEndpoint::takeRequest(Client& client, bool& malformed) const {
@@ -183,7 +187,7 @@ bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
 void TcpEndpoint::deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now) {
     const bool rtu = framing_ == GatewayAddress::Framing::Rtu;
     if (!pending_) {
-        if (rtu && lastClient_ >= 0)
+        if (rtu)
             sendAll(lastClient_, bytes); // a reply after its turn: the serial server passes on what the line says
         return;
     }

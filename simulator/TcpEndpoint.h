@@ -68,7 +68,7 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::vector<Client> clients_;
-    int lastClient_ = -1; // RTU framing: where reply bytes go that come after their turn
+    int lastClient_ = -1; // RTU framing: where reply bytes go that come after their turn; -1: nowhere
     std::optional<Pending> pending_;
 
     void accept();

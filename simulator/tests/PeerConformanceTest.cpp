@@ -220,6 +220,33 @@ TEST(PeerConformance, EachClientOfAGatewayGetsTheReplyToItsOwnRequest) {
     }
 }
 
+// A client that closes its connection while the relay is still to answer it leaves that reply to nobody: the
+// next client's request waits for the line and gets its own.
+TEST(PeerConformance, AReplyToAClientThatHasGoneReachesNoOther) {
+    SimulatorProcess sim({"--tcp", "0", "--modbus-tcp", "0"});
+    ASSERT_EQ(sim.command("set 100 111"), "ok");
+    ASSERT_EQ(sim.command("set 101 222"), "ok");
+    ASSERT_EQ(sim.command("late 100"), "ok");
+    for (const TwoClientsCase& c : kTwoClientsCases) {
+        SCOPED_TRACE(c.name);
+        const int port = portOf(c.modbusTcp ? sim.modbusTcp() : sim.rtuOverTcp());
+        TcpClient staying(port);
+        const auto frame = [&c](int reg, std::uint16_t transaction) {
+            const Bytes rtu = request(1, 3, reg, 1);
+            return c.modbusTcp ? MbapFrame::fromRtu(transaction, rtu) : rtu;
+        };
+        {
+            TcpClient leaving(port);
+            leaving.send(frame(100, 1));
+            QThread::msleep(20); // its request is on the line
+        }
+        QThread::msleep(20);
+        staying.send(frame(101, 2));
+        const Bytes expected = c.modbusTcp ? MbapFrame::encode(2, 1, readPdu({222})) : readReply(1, {222});
+        EXPECT_EQ(staying.receiveAll(), expected);
+    }
+}
+
 // Every relay of the line carries out a broadcast write; none answers it, nor a broadcast read.
 TEST(PeerConformance, ABroadcastWriteIsCarriedOutByEveryRelayAndAnsweredByNone) {
     SimulatorProcess sim({"--relay", "3", "--relay", "17:VKP417:25", "--relay", "200", "--tcp", "0"});
