@@ -20,6 +20,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -48,9 +49,10 @@ protected:
     QString archive() const { return dir_.filePath("archive"); }
 
     // One [line.ID] per simulator link, the relays on them; the archive below the test's folder.
-    QString writeConfig(const std::vector<std::pair<QString, QString>>& lines, const std::vector<RelaySpec>& relays) {
-        QByteArray text = QStringLiteral("[broker]\nurl=%1\nclient_id=house\nprefix=lifts\n[archive]\nfolder=%2\n")
-                              .arg(broker_.url(), archive())
+    QString writeConfig(const std::vector<std::pair<QString, QString>>& lines, const std::vector<RelaySpec>& relays,
+                        const QString& brokerKeys = {}) {
+        QByteArray text = QStringLiteral("[broker]\nurl=%1\nclient_id=house\nprefix=lifts\n%3[archive]\nfolder=%2\n")
+                              .arg(broker_.url(), archive(), brokerKeys)
                               .toUtf8();
         for (const auto& [id, port] : lines)
             text += QStringLiteral("[line.%1]\nport=%2\nread_budget=50\n").arg(id, port).toUtf8();
@@ -161,6 +163,79 @@ TEST_F(MonitorProcessTest, PublishesTheHeldRegistersOfEveryRelay) {
         const QStringList files = QDir(archive() + '/' + h.id).entryList(QDir::Files);
         EXPECT_EQ(files, QStringList{QDate::currentDate().toString("ddMMyyyy") + ".db"}) << h.id.toStdString();
     }
+}
+
+// A firmware-24 lift relay with a broken and a shorted sensor and no timer running: each value it lacks is
+// null with its reason, the powers are not discovered, and the device names the model and the firmware.
+TEST_F(MonitorProcessTest, PublishesOnlyWhatTheRelayHas) {
+    SimulatorProcess relay({"--relay", "1:VKP417L:24"});
+    ASSERT_EQ(relay.command("sensor 1 open"), "ok");
+    ASSERT_EQ(relay.command("sensor 2 short"), "ok");
+    MqttSubscriber subscriber(broker_.port(), "#");
+    startMonitor(writeConfig({{"east", relay.link()}}, {{"lift1", "east"}}));
+    const auto state = subscriber.waitFor(stateWhere("lifts/lift1/state", [](const QJsonObject& s) {
+        return s["link"] == "ok" && !s["values"].toObject()["m0"].toObject()["value"].isNull();
+    }), 0, kWait);
+    ASSERT_TRUE(state);
+    const QJsonObject values = json(*state)["values"].toObject();
+    const auto nullBecause = [&](int row, const QString& reason) {
+        SCOPED_TRACE(row);
+        const QJsonObject v = values[QStringLiteral("m%1").arg(row)].toObject();
+        EXPECT_TRUE(v["value"].isNull());
+        EXPECT_EQ(v["reason"].toString(), reason);
+    };
+    for (int row = 24; row <= 26; ++row)
+        nullBecause(row, MonitorText::reasonTimerNotRunning);
+    nullBecause(28, MonitorText::reasonSensorOpen);
+    nullBecause(29, MonitorText::reasonSensorShorted);
+    for (int row = 31; row <= 45; ++row)
+        nullBecause(row, MonitorText::reasonNotForFirmware);
+    EXPECT_TRUE(values["m14"].toObject()["value"].isDouble());
+    EXPECT_FALSE(json(*state)["motor_relay"].isNull());
+
+    const auto config = [&](const QString& object) {
+        return subscriber.latest("homeassistant/sensor/house_lift1/" + object + "/config");
+    };
+    ASSERT_TRUE(subscriber.waitFor([&](const MqttMessage& m) { return m.topic.endsWith("/m45/config"); }, 0, kWait));
+    for (int row = 31; row <= 45; ++row)
+        EXPECT_TRUE(config(QStringLiteral("m%1").arg(row))->payload.isEmpty()) << row;
+    const QJsonObject device = json(*config("m0"))["device"].toObject();
+    EXPECT_EQ(device["model"].toString(), QStringLiteral("ВКП-417-01 (лифт)"));
+    EXPECT_EQ(device["sw_version"].toString(), "24");
+}
+
+// A relay with nothing changing: its state once a state interval, not once a cycle; an alarm at once.
+TEST_F(MonitorProcessTest, StatesComeAtTheIntervalAndAlarmsAtOnce) {
+    SimulatorProcess relay({"--relay", "1:VKP417:25"});
+    MqttSubscriber subscriber(broker_.port(), "lifts/#");
+    startMonitor(writeConfig({{"east", relay.link()}}, {{"lift1", "east"}}, "state_interval=4\ndeadband=5\n"));
+    ASSERT_TRUE(subscriber.waitFor(on("lifts/lift1/availability", "online"), 0, kWait));
+    const std::size_t from = subscriber.count();
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    std::vector<QJsonObject> states;
+    const std::vector<MqttMessage> messages = subscriber.messages();
+    for (std::size_t i = from; i < messages.size(); ++i)
+        if (messages[i].topic == "lifts/lift1/state")
+            states.push_back(json(messages[i]));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_LE(states.size(), 4u);
+    // The relay's requests meanwhile, as the states count them: many cycles for each state.
+    const auto requests = [](const QJsonObject& s) { return s["line"]["requests"].toInteger(); };
+    EXPECT_GT(requests(states.back()) - requests(states.front()), 20);
+
+    // The first state that lists the alarm is of the cycle that found it, not of the next interval's.
+    const std::size_t before = subscriber.count();
+    ASSERT_EQ(relay.command("alarm 1 150"), "ok");
+    ASSERT_TRUE(subscriber.waitFor(event("lifts/lift1/event", "raised", "1"), before, kWait));
+    const auto alarmed = subscriber.waitFor(stateWhere("lifts/lift1/state", [](const QJsonObject& s) {
+        return s["alarm"] == true && (s["alarm_mask"].toInteger() & 1) != 0;
+    }), before, kWait);
+    ASSERT_TRUE(alarmed);
+    const QJsonObject state = json(*alarmed);
+    const QDateTime listed = QDateTime::fromString(state["alarms"][0]["since"].toString(), Qt::ISODateWithMs);
+    const QDateTime cycle = QDateTime::fromString(state["time"].toString(), Qt::ISODateWithMs);
+    ASSERT_TRUE(listed.isValid() && cycle.isValid());
+    EXPECT_LT(listed.msecsTo(cycle), 1000);
 }
 
 TEST_F(MonitorProcessTest, PublishesRelaysBehindBothKindsOfGateway) {
