@@ -163,9 +163,9 @@ std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
         return 0;
     ready_.clear();
     bool sent = false;
+    longestReply_ = longestReply(data, length);
     if (address_.framing == GatewayAddress::Framing::Rtu) {
         sent = sendAll(data, length);
-        longestReply_ = longestReply(data, length);
         replyBytes_ = 0;
     } else {
         if (awaitingReply_) // its reply may still come, but no gateway is that many replies behind
@@ -213,20 +213,25 @@ void GatewayLink::receiveRtu() {
     }
 }
 
-// Takes frames, never reading past the one in hand, until the reply to the last request is ready or the
-// socket holds no more.
+// Takes frames until the reply to the last request is ready or the socket holds no more. A read takes what
+// the frame in hand lacks, but at least the rest of the longest reply the last request can have (the reply
+// comes in one read): never more than one frame beyond the one in hand.
 void GatewayLink::receiveFrames() {
+    bool socketEmpty = false;
     while (fd_ >= 0 && ready_.empty()) {
         const std::size_t lacking = MbapFrame::lacking(received_);
         if (lacking == 0) {
             takeFrame();
             continue;
         }
-        const long got = receive(received_, lacking);
+        if (socketEmpty)
+            return;
+        const std::size_t longestFrame = awaitingReply_ ? MbapFrame::tcpSize(longestReply_) : 0;
+        const std::size_t most = std::max(lacking, longestFrame - std::min(longestFrame, received_.size()));
+        const long got = receive(received_, most);
         if (got < 0)
             dropConnection();
-        if (got < static_cast<long>(lacking))
-            return;
+        socketEmpty = got < static_cast<long>(most);
     }
 }
 
@@ -238,7 +243,7 @@ void GatewayLink::takeFrame() {
         dropConnection();
         return;
     }
-    received_.clear();
+    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(taken.used));
     if (awaitingReply_ && taken.frame.transaction == transaction_) {
         ready_ = MbapFrame::toRtu(taken.frame.unit, taken.frame.pdu);
         replyTaken();

@@ -16,10 +16,11 @@
 // answer to an earlier request that came too late, and is dropped.
 //
 // Every read from the socket is bounded by what the frame can still be: with RTU framing the longest reply
-// the last request can have, with Modbus TCP the rest of the frame its MBAP header announces (260 bytes at
-// most), and no more frames than the requests sent on the connection can have brought. A gateway that sends
-// beyond that has lost the stream: what is beyond is dropped with the connection. So the link never holds
-// more than one frame, and no query takes longer than a few reads.
+// the last request can have, with Modbus TCP the rest of the frame its MBAP header announces, or of the
+// longest reply the last request can have (260 bytes at most), and no more frames than the requests sent on
+// the connection can have brought. A gateway that sends beyond that has lost the stream: what is beyond is
+// dropped with the connection. So the link never holds more than two frames, and no query takes longer than
+// a few reads; a whole reply takes one.
 //
 // A lost connection is made again when the next request is sent: at once after a loss, then, while
 // attempts fail, with a pause that grows up to kLongestPause. A reply taken in full ends the growth.
@@ -73,7 +74,7 @@ private:
     std::uint16_t transaction_ = 0;
     bool awaitingReply_ = false;
     int lateReplies_ = 0;            // Modbus TCP: requests on this connection that went unanswered
-    std::size_t longestReply_ = 0;   // RTU: the most bytes the last request's reply can have
+    std::size_t longestReply_ = 0;   // the most bytes the last request's reply can have in RTU form
     std::size_t replyBytes_ = 0;     // RTU: bytes received since the last request
     Clock::time_point nextConnect_{};
     std::chrono::milliseconds pause_{0};

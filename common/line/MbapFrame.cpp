@@ -5,7 +5,6 @@
 namespace {
 
 constexpr std::size_t kUnitByte = 6;
-constexpr std::size_t kRtuOverhead = 3; // address before the PDU, CRC after it
 
 std::uint16_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);

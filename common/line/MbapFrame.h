@@ -26,6 +26,8 @@ public:
                                             std::span<const std::uint8_t> pdu);
     // The RTU frame carrying `unit` and `pdu`, with its CRC.
     static std::vector<std::uint8_t> toRtu(std::uint8_t unit, std::span<const std::uint8_t> pdu);
+    // The size of the Modbus TCP frame that carries an RTU frame of `rtuSize` bytes (at least 4).
+    static constexpr std::size_t tcpSize(std::size_t rtuSize) { return rtuSize - kRtuOverhead + kHeaderSize; }
 
     struct Taken {
         enum Kind { Incomplete, Whole, Malformed } kind = Incomplete;
@@ -40,6 +42,8 @@ public:
     static std::size_t lacking(std::span<const std::uint8_t> stream);
 
 private:
+    static constexpr std::size_t kRtuOverhead = 3; // address before the PDU, CRC after it; the unit id stands
+                                                   // for the address
     // The length field of a sound header at the start of `stream` (of at least kHeaderSize bytes).
     static std::optional<std::size_t> soundLength(std::span<const std::uint8_t> stream);
 };

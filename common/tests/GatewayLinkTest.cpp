@@ -4,18 +4,27 @@
 #include "DeviceLink.h"
 #include "GatewayLink.h"
 #include "HostileGatewayCases.h"
+#include "LoopbackListener.h"
+#include "MbapFrame.h"
 #include "ModbusMaster.h"
 #include "ModbusTcpPeerServer.h"
 #include "PanelMaster.h"
 #include "PortLine.h"
+#include "RtuOverTcpPeerServer.h"
 #include "ScriptedGateway.h"
 #include "SimulatorProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +39,19 @@ constexpr std::uint32_t kGenerous = 5000;
 constexpr std::uint32_t kSilent = 300;
 
 std::string traceName(const std::u16string& name) { return std::string(name.begin(), name.end()); }
+
+// The descriptor of this process's TCP connection to `port` on the loopback, or -1.
+int connectionTo(std::uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 && peer.sin_family == AF_INET &&
+            ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
 
 // A gateway's line with the master of one of the link libraries' rules.
 class GatewayLine {
@@ -78,6 +100,23 @@ TEST(GatewayLink, ReadsAndWritesThroughBothKindsOnOneConnection) {
     }
 }
 
+// A request is a segment of its own that leaves at once: Nagle's wait for the acknowledgement of what went
+// before (which the gateway delays) would hold every request but the first.
+TEST(GatewayLink, ItsConnectionSendsWithoutNaglesDelay) {
+    for (Framing framing : kBothFramings) {
+        ScriptedGateway gateway(framing, Behaviour::Answer);
+        SCOPED_TRACE(traceName(gateway.portName()));
+        GatewayLine line(gateway.portName());
+        ASSERT_EQ(line.readOne(203, kGenerous), 203 + ScriptedGateway::kValueOffset);
+        const int fd = connectionTo(GatewayAddress::parse(gateway.portName())->port);
+        ASSERT_GE(fd, 0) << "the link's connection";
+        int noDelay = 0;
+        socklen_t size = sizeof noDelay;
+        ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+        EXPECT_NE(noDelay, 0);
+    }
+}
+
 TEST(GatewayLink, RepliesInOneByteSegmentsAreReassembled) {
     for (Framing framing : kBothFramings) {
         ScriptedGateway gateway(framing, Behaviour::OneByteSegments);
@@ -88,6 +127,75 @@ TEST(GatewayLink, RepliesInOneByteSegmentsAreReassembled) {
         EXPECT_EQ(ModbusFrame::registerAt(ten.reply, 9), 309 + ScriptedGateway::kValueOffset);
         EXPECT_EQ(line.write(151, 77).kind, Kind::Reply);
     }
+}
+
+// A Modbus TCP gateway of the test's own, on two connections one after the other: on the first it answers a
+// request with an exception reply and, in the same segment, that reply once more (shorter than the read's
+// reply, so both come in one read); on the second, every read of ten registers with ten registers of 7.
+class DoubledReplyGateway {
+public:
+    DoubledReplyGateway() : listener_(LoopbackListener::open(port_, 4, SOCK_CLOEXEC)) {
+        worker_ = std::thread([this] { serve(); });
+    }
+    ~DoubledReplyGateway() {
+        ::shutdown(listener_, SHUT_RDWR); // ends a wait for the next connection
+        worker_.join();
+        ::close(listener_);
+    }
+    std::u16string portName() const {
+        const std::string name = "tcp://127.0.0.1:" + std::to_string(port_);
+        return std::u16string(name.begin(), name.end());
+    }
+    int connections() const { return connections_.load(); }
+
+private:
+    std::uint16_t port_ = 0;
+    int listener_;
+    std::atomic<int> connections_{0};
+    std::thread worker_;
+
+    void serve() {
+        for (int connection = 0; connection < 2; ++connection) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            ++connections_;
+            answer(fd, connection == 0);
+            ::close(fd);
+        }
+    }
+    void answer(int fd, bool doubled) {
+        std::uint8_t request[12];
+        while (::recv(fd, request, sizeof request, MSG_WAITALL) == sizeof request) {
+            const std::uint16_t transaction = static_cast<std::uint16_t>((request[0] << 8) | request[1]);
+            std::vector<std::uint8_t> pdu{0x83, 0x02};
+            if (!doubled) {
+                pdu = {0x03, 20};
+                for (int i = 0; i < 10; ++i)
+                    pdu.insert(pdu.end(), {0, 7});
+            }
+            const std::vector<std::uint8_t> reply = MbapFrame::encode(transaction, request[6], pdu);
+            std::vector<std::uint8_t> segment = reply;
+            if (doubled)
+                segment.insert(segment.end(), reply.begin(), reply.end());
+            ::send(fd, segment.data(), segment.size(), MSG_NOSIGNAL);
+        }
+    }
+};
+
+TEST(GatewayLink, AFrameBehindTheReplyInItsSegmentIsNoAnswerToTheNextRequest) {
+    DoubledReplyGateway gateway;
+    GatewayLine line(gateway.portName());
+    const ModbusMaster::Outcome first = line.read(100, 10);
+    EXPECT_EQ(first.kind, Kind::Exception);
+    EXPECT_EQ(first.exceptionCode, 2);
+    // The copy is beyond what one request can bring: the stream is lost, and the next request goes out on a
+    // new connection.
+    const ModbusMaster::Outcome second = line.read(100, 10);
+    ASSERT_EQ(second.kind, Kind::Reply);
+    EXPECT_EQ(second.attempts, 1);
+    EXPECT_EQ(ModbusFrame::registerAt(second.reply, 9), 7);
+    EXPECT_EQ(gateway.connections(), 2);
 }
 
 TEST(GatewayLink, ModbusTcpDropsAReplyToAnEarlierRequest) {
@@ -132,8 +240,9 @@ TEST(GatewayLink, AGatewayThatRestartsIsReachedAgain) {
     }
 }
 
-TEST(GatewayLink, LibmodbusServerAnswersThroughModbusTcp) {
-    ModbusTcpPeerServer server;
+// What a peer of libmodbus's own holding 0xFF00 + i in registers 100 + i answers: registers, a write, the
+// exception for a register outside its map, as a serial slave sends them.
+template <class Server> void expectLibmodbusPeerServes(Server& server) {
     for (int i = 0; i < 10; ++i)
         server.setRegister(100 + i, static_cast<std::uint16_t>(0xFF00 + i));
     GatewayLine line(server.portName());
@@ -143,10 +252,21 @@ TEST(GatewayLink, LibmodbusServerAnswersThroughModbusTcp) {
         EXPECT_EQ(ModbusFrame::registerAt(ten.reply, i), 0xFF00 + i) << i;
     EXPECT_EQ(line.write(120, 1234).kind, Kind::Reply);
     EXPECT_EQ(server.registerValue(120), 1234);
-    // A register outside the server's map: its exception, as a serial slave sends it.
     const ModbusMaster::Outcome outside = line.read(5000, 1);
     EXPECT_EQ(outside.kind, Kind::Exception);
     EXPECT_EQ(outside.exceptionCode, 2);
+    EXPECT_EQ(line.readOne(109), 0xFF09) << "the connection still serves after an exception";
+}
+
+TEST(GatewayLink, LibmodbusServerAnswersThroughModbusTcp) {
+    ModbusTcpPeerServer server;
+    expectLibmodbusPeerServes(server);
+}
+
+// libmodbus's own RTU slave, its line a TCP connection: frames with their CRC as on the wire.
+TEST(GatewayLink, LibmodbusRtuSlaveAnswersThroughRtuOverTcp) {
+    RtuOverTcpPeerServer server(kAddress);
+    expectLibmodbusPeerServes(server);
 }
 
 // The same relay through its serial link and both its gateways, each line chosen from the port's name.

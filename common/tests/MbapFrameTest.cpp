@@ -66,4 +66,16 @@ TEST(MbapFrame, AReaderIsToldWhatTheFirstFrameStillLacksAndNoMore) {
     EXPECT_EQ(MbapFrame::lacking(std::span(malformed).first(MbapFrame::kHeaderSize)), 0u);
 }
 
+// The Modbus TCP frame of an RTU frame, sized without being built: from the shortest frame (an exception
+// reply) to the longest (a PDU of 253 bytes).
+TEST(MbapFrame, TheSizeOfAnRtuFrameInModbusTcpFormIsTheSizeOfItsFrame) {
+    for (const std::size_t pduSize : {2u, 3u, 5u, 23u, 253u}) {
+        SCOPED_TRACE(pduSize);
+        const Bytes pdu(pduSize, 0x5A);
+        const std::vector<std::uint8_t> rtu = MbapFrame::toRtu(17, pdu);
+        EXPECT_EQ(MbapFrame::tcpSize(rtu.size()), MbapFrame::encode(7, 17, pdu).size());
+        EXPECT_EQ(MbapFrame::tcpSize(rtu.size()), MbapFrame::fromRtu(7, rtu).size());
+    }
+}
+
 } // namespace

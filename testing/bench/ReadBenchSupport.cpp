@@ -37,7 +37,8 @@ void libmodbusReads(benchmark::State& state, const Block& block) {
 
 namespace {
 
-// Keeps each benchmark's reads per second for the comparison printed at the end.
+// Keeps each benchmark's reads per second (the median of its repetitions when it has several) for the
+// comparisons printed at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> rates;
@@ -45,26 +46,40 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end() && !run.error_occurred)
+            const bool summary = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+            if (found != run.counters.end() && !run.error_occurred && summary)
                 rates[run.run_name.function_name] = found->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-} // namespace
-
-int runComparison(int argc, char** argv, const std::string& ours, const std::string& theirs, const std::string& what) {
+int runComparisons(int argc, char** argv, const std::vector<Comparison>& comparisons) {
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double oursRate = reporter.rates[ours];
-    const double theirsRate = reporter.rates[theirs];
-    if (oursRate > 0 && theirsRate > 0)
-        std::printf("%s per second: ours %.0f, libmodbus %.0f, ratio %.2f\n", what.c_str(), oursRate, theirsRate,
-                    oursRate / theirsRate);
+    for (const Comparison& comparison : comparisons) {
+        const double oursRate = reporter.rates[comparison.ours];
+        const double theirsRate = reporter.rates[comparison.theirs];
+        if (oursRate > 0 && theirsRate > 0)
+            std::printf("%s per second: ours %.0f, libmodbus %.0f, ratio %.2f\n", comparison.what.c_str(), oursRate,
+                        theirsRate, oursRate / theirsRate);
+    }
     return 0;
+}
+
+} // namespace
+
+int runComparison(int argc, char** argv, const std::string& ours, const std::string& theirs, const std::string& what) {
+    return runComparisons(argc, argv, {{ours, theirs, what}});
+}
+
+int runInterleavedComparisons(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleaved); // a flag on the command line still overrides it
+    return runComparisons(static_cast<int>(args.size()), args.data(), comparisons);
 }
 
 } // namespace readbench

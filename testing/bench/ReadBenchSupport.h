@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
 namespace readbench {
 
@@ -26,5 +27,16 @@ void libmodbusReads(benchmark::State& state, const Block& block);
 // Runs the registered benchmarks, then prints "<what>: <ours> ..., libmodbus ..., ratio ..." from the
 // items per second of the two named benchmarks.
 int runComparison(int argc, char** argv, const std::string& ours, const std::string& theirs, const std::string& what);
+
+// Two benchmarks (by registered name) whose rates are compared, and what the closing line calls them.
+struct Comparison {
+    std::string ours;
+    std::string theirs;
+    std::string what;
+};
+// Runs the registered benchmarks with their repetitions in random order, so that a machine whose load changes
+// during the run weighs on both sides of a comparison alike, then prints one closing line a comparison from
+// the median of each benchmark's repetitions.
+int runInterleavedComparisons(int argc, char** argv, const std::vector<Comparison>& comparisons);
 
 } // namespace readbench
