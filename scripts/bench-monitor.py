@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """vkp-monitor under load: 32 simulated relays on 4 lines at 19200 bit/s, a Mosquitto broker of its own.
 
-Reports the monitor's CPU (% of one core), how long after its cycle each state reaches a subscriber (the
+Reports the monitor's CPU (% of one core), the bytes a second it puts into the broker (topics and payloads
+as a subscriber to everything gets them), how long after its cycle each state reaches a subscriber (the
 state's "time" is taken right after the cycle's last reply), and its memory over the run.
 
     scripts/bench-monitor.py [--seconds 600] [--build build]
@@ -98,10 +99,15 @@ def main():
         config = write_config(folder, port, [link for _, link in lines])
 
         latencies = []
+        received_bytes = [0]
         lock = threading.Lock()
 
         def on_message(_client, _userdata, message):
             received = time.time()
+            with lock:
+                received_bytes[0] += len(message.topic) + len(message.payload)
+            if not message.topic.endswith("/state"):
+                return
             state = json.loads(message.payload)
             cycle_end = datetime.fromisoformat(state["time"]).timestamp()
             with lock:
@@ -110,7 +116,7 @@ def main():
         subscriber = mqtt.Client()
         subscriber.on_message = on_message
         subscriber.connect("127.0.0.1", port)
-        subscriber.subscribe("bench/+/state")
+        subscriber.subscribe("#")
         subscriber.loop_start()
 
         monitor = subprocess.Popen([os.path.join(args.build, "bin", "vkp-monitor"), "--config", config],
@@ -118,12 +124,15 @@ def main():
         time.sleep(10)  # every relay identified and polled once
         with lock:
             latencies.clear()
+            received_bytes[0] = 0
         start_cpu, start_time = cpu_seconds(monitor.pid), time.monotonic()
         memory = []
         while time.monotonic() - start_time < args.seconds:
             memory.append((round(time.monotonic() - start_time), rss_kib(monitor.pid)))
             time.sleep(min(10, args.seconds))
         elapsed = time.monotonic() - start_time
+        with lock:
+            broker_bytes = received_bytes[0]
         cpu = (cpu_seconds(monitor.pid) - start_cpu) / elapsed * 100
         memory.append((round(elapsed), rss_kib(monitor.pid)))
 
@@ -144,6 +153,7 @@ def main():
         sys.exit("no state arrived")
     print(f"{LINES} lines x {RELAYS_PER_LINE} relays at {SPEED} bit/s, {elapsed:.0f} s measured")
     print(f"CPU: {cpu:.2f} % of one core")
+    print(f"into the broker: {broker_bytes / elapsed / 1024:.1f} KiB/s")
     print(f"states: {len(values)} ({len(values) / elapsed / (LINES * RELAYS_PER_LINE):.2f} per relay and second)")
     print(f"latency after the cycle (ms): median {statistics.median(values):.1f}, "
           f"99th {values[int(len(values) * 0.99) - 1]:.1f}, max {values[-1]:.1f}, "
