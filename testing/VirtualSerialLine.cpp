@@ -195,19 +195,30 @@ void VirtualSerialLine::serve(Responder responder, std::size_t requestSize) {
                 requests_.push_back(request);
             }
             requestSeen_.notify_all();
-            if ((echo_ && !sendPaced(request)) || !sleepUntil(arrived) || !answer(reply))
+            if ((echo_ && !sendPaced(request)) || !sleepUntil(arrived) || !answer(reply, pending))
                 return;
-            if (deafWhileAnswering_) {
-                ::tcflush(masterFd_, TCIFLUSH);
-                pending.clear();
-            }
         }
     }
 }
 
-bool VirtualSerialLine::answer(const Reply& reply) {
-    for (const Piece& piece : reply) {
-        if (!sleepUntil(Clock::now() + piece.delay) || !sendPaced(piece.bytes))
+// A deaf device drops what it heard meanwhile just before its reply's last byte: the code under test cannot
+// send its next request before that byte, so no request meant for after the reply is lost.
+bool VirtualSerialLine::answer(const Reply& reply, Bytes& heard) {
+    for (std::size_t i = 0; i < reply.size(); ++i) {
+        const Bytes& bytes = reply[i].bytes;
+        if (!sleepUntil(Clock::now() + reply[i].delay))
+            return false;
+        const bool deafToTheEnd = deafWhileAnswering_ && i + 1 == reply.size() && !bytes.empty();
+        if (!deafToTheEnd) {
+            if (!sendPaced(bytes))
+                return false;
+            continue;
+        }
+        if (!sendPaced(Bytes(bytes.begin(), bytes.end() - 1)))
+            return false;
+        ::tcflush(masterFd_, TCIFLUSH);
+        heard.clear();
+        if (!sendPaced({bytes.back()}))
             return false;
     }
     return true;

@@ -98,5 +98,5 @@ private:
     // Sends `bytes`, paced when pacing is on; false when the responder is to stop.
     bool sendPaced(const Bytes& bytes);
     // Sends the reply's pieces, each after its pause; false when the responder is to stop.
-    bool answer(const Reply& reply);
+    bool answer(const Reply& reply, Bytes& heard);
 };

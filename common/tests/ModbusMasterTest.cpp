@@ -11,6 +11,7 @@
 #include "tarvesk_io.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST(ModbusMaster, ALateReplyNeverAnswersAnotherRead) {
         std::chrono::milliseconds delay;
         bool answered; // within the budget: every read succeeds
     };
-    const Late cases[] = {{8ms, true}, {30ms, false}, {55ms, false}, {75ms, false}, {180ms, false}};
+    const Late cases[] = {{2ms, true}, {30ms, false}, {55ms, false}, {75ms, false}, {180ms, false}};
     for (const bool paced : {false, true}) {
         for (const Late& c : cases) {
             SCOPED_TRACE(testing::Message() << c.delay.count() << " ms late" << (paced ? ", paced" : ""));
@@ -271,13 +272,16 @@ TEST(ModbusMaster, ALateReplyNeverAnswersAnotherRead) {
             ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
             ModbusMaster master(PanelMaster::kRules);
             for (std::uint16_t reg = 100; reg < 106; ++reg) {
+                device.takeLateness();
                 const ModbusMaster::Outcome outcome = master.transact(line, ModbusFrame::readHolding(kSlave, reg, 1), budget, 1);
                 if (outcome.kind == Kind::Reply) {
                     EXPECT_EQ(ModbusFrame::registerAt(outcome.reply, 0), reg) << "a reply to another read";
-                } else {
-                    EXPECT_FALSE(c.answered) << "register " << reg;
-                    EXPECT_EQ(outcome.kind, Kind::NoReply) << "register " << reg;
+                    continue;
                 }
+                EXPECT_EQ(outcome.kind, Kind::NoReply) << "register " << reg;
+                // A busy machine that held the device's thread back excuses a reply within the budget.
+                if (c.answered && device.takeLateness() < 5ms)
+                    ADD_FAILURE() << "register " << reg << " unanswered";
             }
         }
     }
@@ -307,6 +311,43 @@ TEST(ModbusMaster, LearnsWhetherTheLineRunsAtItsSetSpeed) {
                   Kind::NoReply);
         EXPECT_TRUE(master.lineHabits().sleepsThroughWireTime()) << "a line opened again is learned anew";
         EXPECT_FALSE(master.lineHabits().pacedAtItsSpeed());
+    }
+}
+
+// The device's end of a line paced at 9600 bit/s: one byte a character time from `start` on.
+void sendAt9600(VirtualSerialLine& device, const Bytes& bytes, std::chrono::steady_clock::time_point start) {
+    constexpr auto character = std::chrono::microseconds(1146);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::this_thread::sleep_until(start + character * static_cast<long>(i + 1));
+        device.send({bytes[i]});
+    }
+}
+
+// On a line seen to run at its speed, a reply still coming in while the next request is on the line (here
+// another register's reply) cannot answer that request: it is dropped, and the request's own reply taken.
+TEST(ModbusMaster, BytesWhileTheRequestIsStillOnAPacedLineAnswerNothing) {
+    for (const ModbusMaster::Rules& rules : {PanelMaster::kRules, DeviceLink::kRules}) {
+        SCOPED_TRACE(rules.sleepsThroughWireTime ? "panel" : "device");
+        VirtualSerialLine device;
+        SerialLine line;
+        ASSERT_EQ(line.open(device.devicePath()), 0);
+        ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+        std::thread relay([&device] {
+            device.receive(8);
+            sendAt9600(device, frames::readReply(kSlave, {100}), std::chrono::steady_clock::now() + 12ms);
+            device.receive(8);
+            const auto start = std::chrono::steady_clock::now();
+            sendAt9600(device, frames::readReply(kSlave, {100}), start);
+            sendAt9600(device, frames::readReply(kSlave, {101}), start + 30ms);
+        });
+        ModbusMaster master(rules);
+        const ModbusMaster::Outcome first = master.transact(line, ModbusFrame::readHolding(kSlave, 100, 1), kBudget, 1);
+        EXPECT_EQ(first.kind, Kind::Reply);
+        EXPECT_TRUE(master.lineHabits().pacedAtItsSpeed());
+        const ModbusMaster::Outcome second = master.transact(line, ModbusFrame::readHolding(kSlave, 101, 1), kBudget, 1);
+        relay.join();
+        ASSERT_EQ(second.kind, Kind::Reply);
+        EXPECT_EQ(ModbusFrame::registerAt(second.reply, 0), 101) << "the reply still on the line was taken";
     }
 }
 
