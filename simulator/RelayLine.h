@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// Several relays on one RS-485 line: every relay hears every request and answers its own address only;
-// their replies share the line. The line may run at one fixed speed: a client whose port is set to another
+// Several relays on one RS-485 line: every relay hears every request and answers its own address only
+// (a broadcast write every relay carries out, none answers); their replies share the line. The line may run at one fixed speed: a client whose port is set to another
 // speed sends noise that no relay takes for a request. A command line "@N COMMAND" goes to the relay at
 // address N, a command without the prefix to the first relay; "log on|off" always goes to all of them.
 class RelayLine {

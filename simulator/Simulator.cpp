@@ -53,7 +53,7 @@ std::string Simulator::unanswered(const Bytes& frame) const {
         return "short";
     if (!RtuFrameHandler::crcOk(frame))
         return "crc";
-    if (frame[0] == 0)
+    if (frame[0] == RtuFrameHandler::kBroadcast)
         return "broadcast";
     if (frame[0] != handler_.address())
         return "other-address";

@@ -176,7 +176,7 @@ bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
         started = true;
         if (framing_ == GatewayAddress::Framing::Rtu) {
             lastClient_ = client.fd;
-            if (request->rtu[0] == 0)
+            if (request->rtu[0] == RtuFrameHandler::kBroadcast)
                 continue;
         }
         pending_ = Pending{client.fd, request->transaction, request->rtu[0], request->rtu[1], now + kDeviceTimeout, {}};
