@@ -32,7 +32,7 @@ std::int32_t PanelMaster::readMany(std::uint32_t address, std::uint32_t reg, std
         return 0;
     }
     const auto asked = static_cast<std::uint16_t>(*count & 0xFF);
-    const Call call{Kind::ReadMany, ModbusFrame::readHolding(address, reg, asked), capacity, asked};
+    const Call call{Kind::ReadMany, ModbusFrame::readHolding(address, reg, asked), capacity};
     const ModbusMaster::Outcome outcome = run(call, tries);
     // Every attempt starts with the caller's array all 0.
     if (outcome.attempts > 0 && capacity > 0)
@@ -104,7 +104,7 @@ std::int32_t PanelMaster::codeOf(const Call& call, const ModbusMaster::Outcome& 
 std::int32_t PanelMaster::codeOfReply(const Call& call, std::span<const std::uint8_t> reply) {
     if (call.kind == Kind::Write)
         return kSucceeded;
-    const bool asked = ModbusFrame::byteCount(reply) == 2 * call.asked;
+    const bool asked = ModbusFrame::carriesAskedCount(call.request, reply);
     const bool fits = call.kind == Kind::ReadOne ||
                       (call.capacity >= 0 && ModbusFrame::registerCount(reply) <= std::size_t(call.capacity));
     return asked && fits ? kSucceeded : PanelLinkResult::portOrLine;

@@ -55,7 +55,6 @@ private:
         Kind kind;
         ModbusFrame::Request request;
         std::int32_t capacity = 0;  // several registers: room of the caller's array
-        std::size_t asked = 1;      // registers a read asks for
     };
 
     PanelPort& port_;

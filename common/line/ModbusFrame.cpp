@@ -69,6 +69,11 @@ ModbusFrame::Verdict ModbusFrame::judge(const Request& request, std::span<const 
     return {Verdict::Whole, expected};
 }
 
+bool ModbusFrame::carriesAskedCount(const Request& request, std::span<const std::uint8_t> reply) {
+    const std::size_t asked = (std::size_t{request.bytes[4]} << 8) | request.bytes[5];
+    return byteCount(reply) == 2 * asked;
+}
+
 std::uint16_t ModbusFrame::registerAt(std::span<const std::uint8_t> reply, std::size_t index) {
     const std::size_t count = byteCount(reply);
     const std::size_t high = 2 * index;

@@ -44,6 +44,9 @@ public:
     static std::size_t byteCount(std::span<const std::uint8_t> reply) { return reply[2]; }
     // Registers a whole function 03 reply carries (a final odd byte counts as a register).
     static std::size_t registerCount(std::span<const std::uint8_t> reply) { return (reply[2] + 1u) / 2u; }
+    // Whether a whole function 03 reply carries exactly the registers `request` asked for: any other count
+    // answers another request.
+    static bool carriesAskedCount(const Request& request, std::span<const std::uint8_t> reply);
     // Register `index` of a whole function 03 reply, high byte first; bytes beyond the byte count read as 0.
     static std::uint16_t registerAt(std::span<const std::uint8_t> reply, std::size_t index);
 

@@ -351,6 +351,22 @@ TEST(ModbusMaster, BytesWhileTheRequestIsStillOnAPacedLineAnswerNothing) {
     }
 }
 
+TEST(ModbusFrame, AReadsReplyCarriesExactlyTheRegistersAskedFor) {
+    struct Count {
+        std::uint16_t asked;
+        std::vector<std::uint16_t> carried;
+        bool answers;
+    };
+    const Count cases[] = {{1, {5}, true},        {1, {5, 6}, false},         {1, {}, false},
+                           {10, std::vector<std::uint16_t>(10, 7), true}, {10, std::vector<std::uint16_t>(9, 7), false},
+                           {125, std::vector<std::uint16_t>(125, 1), true}, {2, {1}, false}};
+    for (const Count& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " asked, " << c.carried.size() << " carried");
+        const Bytes reply = frames::readReply(kSlave, c.carried);
+        EXPECT_EQ(ModbusFrame::carriesAskedCount(ModbusFrame::readHolding(kSlave, 100, c.asked), reply), c.answers);
+    }
+}
+
 TEST(ModbusFrame, GatewayExceptionsTenAndElevenMeanNoDevice) {
     for (int code = 0; code < 256; ++code)
         EXPECT_EQ(ModbusFrame::gatewayFoundNoDevice(std::uint8_t(code)), code == 0x0A || code == 0x0B) << code;
