@@ -42,6 +42,11 @@ std::size_t requestLength(const Simulator::Bytes& input) {
     }
 }
 
+bool wholeRequestAtFront(const Simulator::Bytes& input) {
+    const std::size_t length = requestLength(input);
+    return length != 0 && input.size() >= length;
+}
+
 bool crcOk(std::span<const std::uint8_t> frame) {
     const std::uint16_t crc = modbusCrc(frame.data(), frame.size() - 2);
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
@@ -137,9 +142,9 @@ void TcpEndpoint::dropClient(int fd) {
 std::optional<TcpEndpoint::Request> TcpEndpoint::takeRequest(Client& client, bool& malformed) const {
     malformed = false;
     if (framing_ == GatewayAddress::Framing::Rtu) {
-        const std::size_t length = requestLength(client.input);
-        if (length == 0 || client.input.size() < length)
+        if (!wholeRequestAtFront(client.input))
             return std::nullopt;
+        const std::size_t length = requestLength(client.input);
         Request request{Bytes(client.input.begin(), client.input.begin() + static_cast<std::ptrdiff_t>(length))};
         client.input.erase(client.input.begin(), client.input.begin() + static_cast<std::ptrdiff_t>(length));
         return request;
@@ -159,6 +164,7 @@ std::optional<TcpEndpoint::Request> TcpEndpoint::takeRequest(Client& client, boo
 // waits: the relay's reply, however late, goes to the client of the request it answers. A broadcast gets no
 // reply and does not hold the line.
 bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
+    endAbandonedTurn();
     bool started = false;
     for (std::size_t i = 0; i < clients_.size() && !pending_;) {
         Client& client = clients_[i];
@@ -182,6 +188,19 @@ bool TcpEndpoint::startNext(RelayLine& simulator, Clock::time_point now) {
         pending_ = Pending{client.fd, request->transaction, request->rtu[0], request->rtu[1], now + kDeviceTimeout, {}};
     }
     return started;
+}
+
+// RTU over TCP: a client that sends its next request has given up waiting for the reply to the one on the
+// line (there is no transaction id to wait for), and its new request goes on the line at once.
+void TcpEndpoint::endAbandonedTurn() {
+    if (framing_ != GatewayAddress::Framing::Rtu || !pending_)
+        return;
+    auto client = std::find_if(clients_.begin(), clients_.end(),
+                               [this](const Client& c) { return c.fd == pending_->fd; });
+    if (client == clients_.end())
+        return;
+    if (wholeRequestAtFront(client->input))
+        pending_.reset();
 }
 
 void TcpEndpoint::deliver(const Bytes& bytes, RelayLine& simulator, Clock::time_point now) {

@@ -16,8 +16,8 @@
 // Either puts one request at a time on the line, from whichever client sent one, and hands the reply to the
 // client that sent that request; the others' requests wait their turn, each in the order it was sent. The
 // Modbus TCP side answers with the request's transaction id, and with exception 11 (no answer from the
-// device) for a relay that stays silent; the RTU side passes the reply on as it comes, and a silent relay
-// only ends the turn.
+// device) for a relay that stays silent; the RTU side passes the reply on as it comes, a silent relay only
+// ends the turn, and so does the next request of the client whose turn it is.
 class TcpEndpoint {
 public:
     using Clock = Simulator::Clock;
@@ -82,7 +82,7 @@ private:
     // The first whole request in the client's input, taken from it; `malformed` when the input cannot be
     // followed.
     std::optional<Request> takeRequest(Client& client, bool& malformed) const;
-    void passOnRtu(const Bytes& bytes);
+    void endAbandonedTurn();
     void answer(const Bytes& pdu);
     void dropClient(int fd);
 };

@@ -220,6 +220,21 @@ TEST(PeerConformance, EachClientOfAGatewayGetsTheReplyToItsOwnRequest) {
     }
 }
 
+// RTU over TCP carries no transaction id: a client that asks again has given up on its unanswered request,
+// and the new one goes on the line at once, not after the gateway's wait for the silent address.
+TEST(PeerConformance, ARtuOverTcpClientThatAsksAgainIsServedAtOnce) {
+    SimulatorProcess sim({"--tcp", "0"});
+    ASSERT_EQ(sim.command("set 100 111"), "ok");
+    TcpClient client(portOf(sim.rtuOverTcp()));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        client.send(request(5, 3, 100, 1)); // no relay at 5
+        QThread::msleep(20);
+        client.send(request(1, 3, 100, 1));
+        EXPECT_EQ(client.receive(7), readReply(1, {111}));
+    }
+}
+
 // A client that closes its connection while the relay is still to answer it leaves that reply to nobody: the
 // next client's request waits for the line and gets its own.
 TEST(PeerConformance, AReplyToAClientThatHasGoneReachesNoOther) {
