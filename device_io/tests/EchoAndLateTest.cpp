@@ -67,17 +67,21 @@ TEST_F(EchoAndLate, AWriteAnsweredByItsEchoAloneIsNoReply) {
 }
 
 TEST_F(EchoAndLate, TheSimulatorsEchoingLineIsReadAndWritten) {
-    // A short link name: the library takes device paths of at most 49 characters.
-    SimulatorProcess sim({"--echo", "--link", "echo"});
-    ASSERT_EQ(openLine(sim.link().toStdU16String()), 0);
-    std::uint32_t setting = 0;
-    ASSERT_EQ(ReadUInt(kSlave, kSetting, &setting), 0);
-    ASSERT_EQ(sim.command("set 150 " + std::to_string(setting + 1)), "ok");
-    EXPECT_EQ(WriteUInt(kSlave, kSetting, setting), 0);
-    EXPECT_EQ(sim.command("get 150"), "ok " + std::to_string(setting));
+    for (const QStringList& pace : {QStringList{}, QStringList{"--line-speed", "auto"}}) {
+        SCOPED_TRACE(pace.join(' ').toStdString());
+        // A short link name: the library takes device paths of at most 49 characters.
+        SimulatorProcess sim(QStringList{"--echo", "--link", "echo"} + pace);
+        ASSERT_EQ(openLine(sim.link().toStdU16String()), 0);
+        std::uint32_t setting = 0;
+        ASSERT_EQ(ReadUInt(kSlave, kSetting, &setting), 0);
+        ASSERT_EQ(sim.command("set 150 " + std::to_string(setting + 1)), "ok");
+        EXPECT_EQ(WriteUInt(kSlave, kSetting, setting), 0);
+        EXPECT_EQ(sim.command("get 150"), "ok " + std::to_string(setting));
 
-    ASSERT_EQ(sim.command("silence"), "ok");
-    EXPECT_EQ(WriteUInt(kSlave, kSetting, setting), -102) << "the echo alone answered the write";
+        ASSERT_EQ(sim.command("silence"), "ok");
+        EXPECT_EQ(WriteUInt(kSlave, kSetting, setting), -102) << "the echo alone answered the write";
+        ClosePort();
+    }
 }
 
 // The simulator's relay answers `late` milliseconds late and misses what comes meanwhile.

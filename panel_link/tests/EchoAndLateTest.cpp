@@ -63,21 +63,25 @@ TEST_F(EchoAndLateTest, AWriteAnsweredByItsEchoAloneIsNoReply) {
 }
 
 TEST_F(EchoAndLateTest, TheSimulatorsEchoingLineIsReadAndWritten) {
-    SimulatorProcess sim({"--echo"});
-    ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 0, 0, 2, 0), 1);
-    std::int32_t setting = 0;
-    ASSERT_EQ(dll_Function03(kSlave, kSetting, &setting, 1), 1);
-    ASSERT_EQ(sim.command("set 150 " + std::to_string(setting + 1)), "ok");
-    std::int32_t written = setting;
-    EXPECT_EQ(dll_Function06(kSlave, kSetting, &written, 1), 1);
-    EXPECT_EQ(sim.command("get 150"), "ok " + std::to_string(setting));
+    for (const QStringList& pace : {QStringList{}, QStringList{"--line-speed", "auto"}}) {
+        SCOPED_TRACE(pace.join(' ').toStdString());
+        SimulatorProcess sim(QStringList{"--echo"} + pace);
+        ASSERT_EQ(dll_comOpen(sim.link().toStdU16String().c_str(), 0, 0, 2, 0), 1);
+        dll_SetTimeOuts(kGenerousBudget, kGenerousBudget);
+        std::int32_t setting = 0;
+        ASSERT_EQ(dll_Function03(kSlave, kSetting, &setting, 1), 1);
+        ASSERT_EQ(sim.command("set 150 " + std::to_string(setting + 1)), "ok");
+        std::int32_t written = setting;
+        EXPECT_EQ(dll_Function06(kSlave, kSetting, &written, 1), 1);
+        EXPECT_EQ(sim.command("get 150"), "ok " + std::to_string(setting));
 
-    ASSERT_EQ(sim.command("silence"), "ok");
-    dll_SetTimeOuts(kSilentBudget, kSilentBudget);
-    written = setting;
-    EXPECT_EQ(dll_Function06(kSlave, kSetting, &written, 1), 0);
-    EXPECT_EQ(written, PanelLinkResult::noReply) << "the echo alone answered the write";
-    dll_comClose();
+        ASSERT_EQ(sim.command("silence"), "ok");
+        dll_SetTimeOuts(kSilentBudget, kSilentBudget);
+        written = setting;
+        EXPECT_EQ(dll_Function06(kSlave, kSetting, &written, 1), 0);
+        EXPECT_EQ(written, PanelLinkResult::noReply) << "the echo alone answered the write";
+        dll_comClose();
+    }
 }
 
 // The simulator's relay answers `late` milliseconds late and misses what comes meanwhile.
