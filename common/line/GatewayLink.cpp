@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -162,6 +163,7 @@ std::size_t GatewayLink::write(const std::uint8_t* data, std::size_t length) {
     if (length < kShortestFrame || !reconnectIfDue())
         return 0;
     ready_.clear();
+    quietStep_ = false;
     bool sent = false;
     longestReply_ = longestReply(data, length);
     if (address_.framing == GatewayAddress::Framing::Rtu) {
@@ -259,7 +261,11 @@ void GatewayLink::replyTaken() {
     pause_ = std::chrono::milliseconds(0);
 }
 
+// After a wait step that saw no input, the socket is not read: a step of a wait for a slow gateway costs one
+// call, not two.
 int GatewayLink::bytesWaiting() {
+    if (std::exchange(quietStep_, false))
+        return static_cast<int>(ready_.size());
     if (fd_ >= 0 && address_.framing == GatewayAddress::Framing::Rtu)
         receiveRtu();
     else if (fd_ >= 0)
@@ -275,6 +281,7 @@ long GatewayLink::readAvailable(std::uint8_t* buffer, std::size_t max) {
 }
 
 bool GatewayLink::discardQueues() {
+    quietStep_ = false; // what came since the last step, too
     bytesWaiting();
     ready_.clear();
     return true;
@@ -285,7 +292,7 @@ LinkTransport::Clock::time_point GatewayLink::replyDeadline(std::size_t, std::ui
 }
 
 void GatewayLink::waitStep(Clock::time_point deadline) const {
-    waitForInput(fd_, deadline);
+    quietStep_ = !waitForInput(fd_, deadline);
 }
 
 void GatewayLink::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,

@@ -59,6 +59,7 @@ public:
     // The network has no character times: a budget counts from when the request was handed to the socket.
     std::chrono::microseconds wireTime(std::size_t) const override { return {}; }
     Clock::time_point replyDeadline(std::size_t, std::uint32_t budgetMs) const override;
+    // Up to 1 ms: a cut-short of the transaction is seen at least that often.
     void waitStep(Clock::time_point deadline) const override;
     // Modbus TCP needs no quiet time: the transaction id already tells a late reply apart.
     void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
@@ -73,6 +74,8 @@ private:
     std::vector<std::uint8_t> ready_;    // reply bytes in RTU form, for readAvailable()
     std::uint16_t transaction_ = 0;
     bool awaitingReply_ = false;
+    // The last wait step ended without input: the socket need not be read until the next one.
+    mutable bool quietStep_ = false;
     int lateReplies_ = 0;            // Modbus TCP: requests on this connection that went unanswered
     std::size_t longestReply_ = 0;   // the most bytes the last request's reply can have in RTU form
     std::size_t replyBytes_ = 0;     // RTU: bytes received since the last request

@@ -25,11 +25,11 @@ void LinkTransport::waitForInputUntil(Clock::time_point deadline) {
         waitStep(deadline);
 }
 
-void LinkTransport::waitForInput(int fd, Clock::time_point deadline) {
+bool LinkTransport::waitForInput(int fd, Clock::time_point deadline) {
     const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
                                                   std::chrono::milliseconds(1));
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     const timespec timeout{0, static_cast<long>(ns)};
     pollfd p{fd, POLLIN, 0};
-    ::ppoll(&p, 1, &timeout, nullptr);
+    return ::ppoll(&p, 1, &timeout, nullptr) != 0;
 }

@@ -46,7 +46,8 @@ public:
 
 protected:
     // Sleeps up to 1 ms, never past `deadline`, ending early when `fd` has input (a negative `fd`: sleeps).
-    static void waitForInput(int fd, Clock::time_point deadline);
+    // False only when the step ended without input on `fd` (a connection that ended counts as input).
+    static bool waitForInput(int fd, Clock::time_point deadline);
 
 private:
     Clock::time_point lastDropped_{};

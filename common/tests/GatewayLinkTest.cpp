@@ -6,6 +6,7 @@
 #include "HostileGatewayCases.h"
 #include "LoopbackListener.h"
 #include "MbapFrame.h"
+#include "ModbusFrames.h"
 #include "ModbusMaster.h"
 #include "ModbusTcpPeerServer.h"
 #include "PanelMaster.h"
@@ -18,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -196,6 +198,88 @@ TEST(GatewayLink, AFrameBehindTheReplyInItsSegmentIsNoAnswerToTheNextRequest) {
     EXPECT_EQ(second.attempts, 1);
     EXPECT_EQ(ModbusFrame::registerAt(second.reply, 9), 7);
     EXPECT_EQ(gateway.connections(), 2);
+}
+
+// A transparent serial server of the test's own with one relay behind it that holds its reply to the first
+// read (register 100 holds 1) until release(), and answers every later one at once (register 100 holds 2).
+class HeldReplyGateway {
+public:
+    HeldReplyGateway() : listener_(LoopbackListener::open(port_, 1, SOCK_CLOEXEC)) {
+        worker_ = std::thread([this] { serve(); });
+    }
+    ~HeldReplyGateway() {
+        release();
+        ::shutdown(listener_, SHUT_RDWR);
+        worker_.join();
+        ::close(listener_);
+    }
+    std::u16string portName() const {
+        const std::string name = "rtu+tcp://127.0.0.1:" + std::to_string(port_);
+        return std::u16string(name.begin(), name.end());
+    }
+    void awaitFirstRequest() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return requests_ > 0; });
+    }
+    // Sends the held reply; on the loopback it is in the link's socket when this returns.
+    void release() {
+        std::unique_lock lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return heldReplySent_; });
+    }
+
+private:
+    std::uint16_t port_ = 0;
+    int listener_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int requests_ = 0;
+    bool released_ = false;
+    bool heldReplySent_ = false;
+    std::thread worker_;
+
+    void serve() {
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        std::uint8_t request[8];
+        while (fd >= 0 && ::recv(fd, request, sizeof request, MSG_WAITALL) == sizeof request) {
+            std::unique_lock lock(mutex_);
+            const bool first = requests_++ == 0;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return !first || released_; });
+            const Bytes reply = frames::readReply(request[0], {static_cast<std::uint16_t>(first ? 1 : 2)});
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            heldReplySent_ = true;
+            changed_.notify_all();
+        }
+        heldReplySent_ = true; // nothing more to wait for
+        changed_.notify_all();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A wait cut short between two steps that saw no input leaves nothing behind: the reply that comes late
+// afterwards is dropped before the next request goes out, not taken as its answer.
+TEST(GatewayLink, AReplyThatComesAfterACutShortIsNoAnswerToTheNextRequest) {
+    HeldReplyGateway gateway;
+    GatewayLink link;
+    ASSERT_EQ(link.open(*GatewayAddress::parse(gateway.portName())), 0);
+    ModbusMaster master(DeviceLink::kRules);
+    const ModbusFrame::Request read = ModbusFrame::readHolding(kAddress, 100, 1);
+    ModbusMaster::Outcome first;
+    std::thread caller([&] { first = master.transact(link, read, kGenerous, 1); });
+    gateway.awaitFirstRequest();
+    std::this_thread::sleep_for(5ms); // a few wait steps without input
+    master.cutShort();
+    caller.join();
+    EXPECT_EQ(first.kind, Kind::CutShort);
+
+    gateway.release();
+    master.resume();
+    const ModbusMaster::Outcome second = master.transact(link, read, kGenerous, 1);
+    ASSERT_EQ(second.kind, Kind::Reply);
+    EXPECT_EQ(ModbusFrame::registerAt(second.reply, 0), 2);
 }
 
 TEST(GatewayLink, ModbusTcpDropsAReplyToAnEarlierRequest) {
