@@ -20,9 +20,10 @@ void LinkTransport::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono:
     discardQueues();
 }
 
-void LinkTransport::waitForInputUntil(Clock::time_point deadline) {
+bool LinkTransport::waitForInputUntil(Clock::time_point deadline) {
     while (Clock::now() < deadline && bytesWaiting() == 0)
         waitStep(deadline);
+    return bytesWaiting() != 0;
 }
 
 bool LinkTransport::waitForInput(int fd, Clock::time_point deadline) {

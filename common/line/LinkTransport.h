@@ -33,8 +33,9 @@ public:
     virtual Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const = 0;
     // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
     virtual void waitStep(Clock::time_point deadline) const = 0;
-    // Waits until input arrives or `deadline` has come, in one sleep where the link can (a serial line).
-    virtual void waitForInputUntil(Clock::time_point deadline);
+    // Waits until input arrives or `deadline` has come, in one sleep where the link can (a serial line);
+    // true when input arrived.
+    virtual bool waitForInputUntil(Clock::time_point deadline);
 
     // After a request went unanswered: reads and drops input until the link has been quiet for `quiet`, or
     // `limit` has passed, then discards the queues, so that a reply still on its way to the earlier request

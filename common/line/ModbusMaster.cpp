@@ -171,11 +171,11 @@ void ModbusMaster::pause(LinkTransport& line, const Times& times, Clock::time_po
     if (!rules_.sleepsThroughWireTime || !habits_.sleepsThroughWireTime())
         return;
     // Nothing can be whole before the first byte is due, but an echo, a late reply, or a line faster than
-    // its speed shows itself at once: the first byte ends this sleep.
-    if (received_ == 0 && Clock::now() < times.firstByteDue)
-        line.waitForInputUntil(std::min(times.firstByteDue, times.deadline));
-    else
-        std::this_thread::sleep_until(std::min(wholeNoSooner, times.deadline));
+    // its speed shows itself at once: the first byte ends this sleep and is looked at.
+    const bool watchForEarlyBytes = received_ == 0 && Clock::now() < times.firstByteDue;
+    if (watchForEarlyBytes && line.waitForInputUntil(std::min(times.firstByteDue, times.deadline)))
+        return;
+    std::this_thread::sleep_until(std::min(wholeNoSooner, times.deadline));
 }
 
 // A copy of a write is its right reply too, so on a line not known to echo the first copy is the reply; a

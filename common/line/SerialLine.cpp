@@ -225,12 +225,12 @@ void SerialLine::waitStep(Clock::time_point deadline) const {
     waitForInput(fd_, deadline);
 }
 
-void SerialLine::waitForInputUntil(Clock::time_point deadline) {
+bool SerialLine::waitForInputUntil(Clock::time_point deadline) {
     const auto left = std::max<Clock::duration>(deadline - Clock::now(), Clock::duration::zero());
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     pollfd p{fd_, POLLIN, 0};
-    ::ppoll(&p, 1, &timeout, nullptr);
+    return ::ppoll(&p, 1, &timeout, nullptr) > 0;
 }
 
 void SerialLine::waitStep() const { waitStep(Clock::now() + std::chrono::milliseconds(1)); }

@@ -72,8 +72,8 @@ public:
     // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
     void waitStep(Clock::time_point deadline) const override;
     void waitStep() const;
-    // One sleep until input arrives or `deadline` has come.
-    void waitForInputUntil(Clock::time_point deadline) override;
+    // One sleep until input arrives or `deadline` has come; true when input arrived.
+    bool waitForInputUntil(Clock::time_point deadline) override;
 
 private:
     int fd_ = -1;
