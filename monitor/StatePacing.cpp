@@ -25,7 +25,8 @@ bool StatePacing::valuesMoved(const RelayReading& now, const RelayReading& publi
             continue; // a value that appeared or vanished is news of its own
         const std::int64_t before = published.values[std::size_t(row)];
         const std::int64_t step = std::llabs(std::int64_t(now.values[std::size_t(row)]) - before);
-        if (step > 0 && step * 100 > std::llabs(before) * settings_.deadbandPercent)
+        if (settings_.deadbandPercent == 0 ? step > 0
+                                           : step > kFlicker && step * 100 > std::llabs(before) * settings_.deadbandPercent)
             return true;
     }
     return false;

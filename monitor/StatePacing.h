@@ -14,8 +14,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Settings {
-        // A value counts as changed when it moved by more than this share of its last published value
-        // (percent; 0: any change of its last digit).
+        // A value counts as changed when it moved by more than this share of its last published value and
+        // by more than one step of its last digit, which a relay's readings flicker by (percent; 0: any
+        // change).
         std::uint32_t deadbandPercent = 1;
         std::chrono::seconds interval{10};
     };
@@ -30,5 +31,7 @@ public:
     bool valuesMoved(const RelayReading& now, const RelayReading& published) const;
 
 private:
+    static constexpr std::int64_t kFlicker = 1; // steps of the last digit
+
     Settings settings_;
 };

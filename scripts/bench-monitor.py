@@ -5,7 +5,7 @@ Reports the monitor's CPU (% of one core), the bytes a second it puts into the b
 as a subscriber to everything gets them), how long after its cycle each state reaches a subscriber (the
 state's "time" is taken right after the cycle's last reply), and its memory over the run.
 
-    scripts/bench-monitor.py [--seconds 600] [--build build]
+    scripts/bench-monitor.py [--seconds 600] [--build build] [--scenario cycle|idle|alarms]
 
 The system's Python with its paho-mqtt (python3-paho-mqtt), not one of a virtual environment.
 """
@@ -52,10 +52,10 @@ def start_broker(folder):
     sys.exit("the broker did not start")
 
 
-def start_line(build, index):
+def start_line(build, scenario, index):
     relays = [arg for address in range(1, RELAYS_PER_LINE + 1) for arg in ("--relay", str(address))]
     sim = subprocess.Popen([os.path.join(build, "bin", "vkp417-sim"), *relays, "--line-speed", str(SPEED),
-                            "--scenario", "cycle", "--seed", str(index + 1), "--link", f"bench-line{index}"],
+                            "--scenario", scenario, "--seed", str(index + 1), "--link", f"bench-line{index}"],
                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     return sim, sim.stdout.readline().strip()
 
@@ -91,11 +91,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=int, default=600, help="measured time (default 600)")
     parser.add_argument("--build", default="build", help="build folder (default build)")
+    parser.add_argument("--scenario", default="cycle", choices=["cycle", "idle", "alarms"],
+                        help="the relays' scenario (default cycle: lifts at work all the time)")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
         broker, port = start_broker(folder)
-        lines = [start_line(args.build, i) for i in range(LINES)]
+        lines = [start_line(args.build, args.scenario, i) for i in range(LINES)]
         config = write_config(folder, port, [link for _, link in lines])
 
         latencies = []
@@ -151,7 +153,8 @@ def main():
         values = sorted(latencies)
     if not values:
         sys.exit("no state arrived")
-    print(f"{LINES} lines x {RELAYS_PER_LINE} relays at {SPEED} bit/s, {elapsed:.0f} s measured")
+    print(f"{LINES} lines x {RELAYS_PER_LINE} relays at {SPEED} bit/s, scenario {args.scenario}, "
+          f"{elapsed:.0f} s measured")
     print(f"CPU: {cpu:.2f} % of one core")
     print(f"into the broker: {broker_bytes / elapsed / 1024:.1f} KiB/s")
     print(f"states: {len(values)} ({len(values) / elapsed / (LINES * RELAYS_PER_LINE):.2f} per relay and second)")
