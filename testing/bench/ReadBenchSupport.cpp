@@ -37,18 +37,25 @@ void libmodbusReads(benchmark::State& state, const Block& block) {
 
 namespace {
 
-// Keeps each benchmark's reads per second (the median of its repetitions when it has several) for the
-// comparisons printed at the end.
+// A benchmark's reads per second and the CPU time a read took on the reading thread (the medians of its
+// repetitions when it has several).
+struct Summary {
+    double rate = 0;
+    double cpuMicroseconds = 0;
+};
+
+// Keeps each benchmark's summary for the comparisons printed at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> rates;
+    std::map<std::string, Summary> summaries;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             auto found = run.counters.find("items_per_second");
             const bool summary = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
             if (found != run.counters.end() && !run.error_occurred && summary)
-                rates[run.run_name.function_name] = found->second.value;
+                summaries[run.run_name.function_name] = {
+                    found->second.value, run.GetAdjustedCPUTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit)};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -60,11 +67,12 @@ int runComparisons(int argc, char** argv, const std::vector<Comparison>& compari
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const Comparison& comparison : comparisons) {
-        const double oursRate = reporter.rates[comparison.ours];
-        const double theirsRate = reporter.rates[comparison.theirs];
-        if (oursRate > 0 && theirsRate > 0)
-            std::printf("%s per second: ours %.0f, libmodbus %.0f, ratio %.2f\n", comparison.what.c_str(), oursRate,
-                        theirsRate, oursRate / theirsRate);
+        const Summary ours = reporter.summaries[comparison.ours];
+        const Summary theirs = reporter.summaries[comparison.theirs];
+        if (ours.rate > 0 && theirs.rate > 0)
+            std::printf("%s per second: ours %.0f, libmodbus %.0f, ratio %.2f; CPU a read ours %.1f us, libmodbus %.1f us\n",
+                        comparison.what.c_str(), ours.rate, theirs.rate, ours.rate / theirs.rate, ours.cpuMicroseconds,
+                        theirs.cpuMicroseconds);
     }
     return 0;
 }
