@@ -449,12 +449,7 @@ void CDataDlg::computeScales() {
     const GraphScales::Result scales = GraphScales::compute(records_, selection);
     for (int k = 0; k < kGraphCount; ++k) {
         maxima_[k]->setText(scales[k].maxText);
-        GraphScale scale = graph_->scale(k);
-        scale.measurement = selection[k];
-        scale.max = scales[k].max;
-        scale.min = scales[k].min;
-        scale.divisor = scales[k].divisor;
-        graph_->setScale(k, scale);
+        graph_->setScale(k, GraphScales::applied(graph_->scale(k), selection[k], scales[k]));
     }
 }
 

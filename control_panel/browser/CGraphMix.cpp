@@ -140,9 +140,8 @@ void CGraphMix::rebuildLayers() {
         layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         QPainter painter(&layer);
-        painter.setPen(QPen(toQColor(scales_[size_t(k)].colour), 1));
-        const std::vector<QLine> lines = GraphTrace::build(series_, k, xs, scales_[size_t(k)], geometry_);
-        painter.drawLines(lines.data(), int(lines.size()));
+        GraphTrace::draw(painter, GraphTrace::build(series_, k, xs, scales_[size_t(k)], geometry_),
+                         toQColor(scales_[size_t(k)].colour));
     }
     composeLayers();
 }

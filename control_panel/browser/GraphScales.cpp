@@ -58,3 +58,11 @@ GraphScales::Result GraphScales::compute(const std::vector<_tagSTRUCT_DATA>& rec
     }
     return result;
 }
+
+GraphScale GraphScales::applied(GraphScale scale, int measurement, const GraphScaleResult& result) {
+    scale.measurement = measurement;
+    scale.max = result.max;
+    scale.min = result.min;
+    scale.divisor = result.divisor;
+    return scale;
+}

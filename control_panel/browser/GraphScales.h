@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveRecord.h"
 #include "archive/ArchiveSettings.h"
+#include "browser/GraphScale.h"
 
 #include <QString>
 #include <array>
@@ -23,6 +24,8 @@ public:
     using Result = std::array<GraphScaleResult, ArchiveSettings::kGraphCount>;
 
     static Result compute(const std::vector<_tagSTRUCT_DATA>& records, const Selection& selection);
+    // `scale` drawing `measurement` with the limits and divisor worked out for it; colour and shown kept.
+    static GraphScale applied(GraphScale scale, int measurement, const GraphScaleResult& result);
     // The group of rows that share one maximum; -1 for a row in none.
     static int group(int measurement);
 };

@@ -1,19 +1,16 @@
 #include "browser/GraphTrace.h"
 
-#include <QPolygon>
+#include <QPainter>
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-// The open polyline and the points of its last pixel column, not yet written out.
-class Polylines {
+// The strokes written out so far and the pixel column the pen is in, not yet written out.
+class Strokes {
 public:
     void lift() {
         flushColumn();
-        for (qsizetype i = 1; i < line_.size(); ++i)
-            lines_.emplace_back(line_[i - 1], line_[i]);
-        line_.clear();
         column_.reset();
     }
 
@@ -23,43 +20,41 @@ public:
     void lineTo(const Pen& pen, int x, int first, int low, int high, int last) {
         if (!column_) {
             const QPoint start = pen();
-            column_ = Column{start.x(), start.y(), start.y(), start.y(), start.y()};
+            column_ = Column{start.x(), start.y(), start.y(), start.y()};
         }
-        if (x != column_->x) {
-            flushColumn();
-            column_ = Column{x, first, low, high, last};
-            return;
-        }
+        if (x != column_->x)
+            enterColumn(x, first);
         column_->low = std::min(column_->low, low);
         column_->high = std::max(column_->high, high);
         column_->last = last;
     }
 
-    std::vector<QLine> take() {
+    GraphTrace::Lines take() {
         lift();
         return std::move(lines_);
     }
 
 private:
     struct Column {
-        int x, first, low, high, last;
+        int x, low, high, last;
     };
 
-    void add(QPoint point) {
-        if (line_.isEmpty() || line_.constLast() != point)
-            line_.append(point);
+    // The line from where the pen leaves its column to `first` in column `x`, which the column starts from.
+    void enterColumn(int x, int first) {
+        lines_.slanted.emplace_back(column_->x, column_->last, x, first);
+        flushColumn();
+        column_ = Column{x, first, first, first};
     }
 
+    // A column's lines between its points all lie on its stroke from the lowest to the highest; a column of
+    // one point has only the lines that reach it.
     void flushColumn() {
-        if (!column_)
-            return;
-        for (int y : {column_->first, column_->low, column_->high, column_->last})
-            add({column_->x, y});
+        if (column_ && column_->low < column_->high)
+            lines_.vertical.emplace_back(column_->x, column_->low, column_->x, column_->high);
     }
 
     std::optional<Column> column_;
-    QPolygon line_;
-    std::vector<QLine> lines_;
+    GraphTrace::Lines lines_;
 };
 
 } // namespace
@@ -73,9 +68,9 @@ std::vector<int> GraphTrace::columns(const GraphSeries& series, const GraphGeome
     return xs;
 }
 
-std::vector<QLine> GraphTrace::build(const GraphSeries& series, int graph, std::span<const int> xs,
-                                     const GraphScale& scale, const GraphGeometry& geometry) {
-    Polylines lines;
+GraphTrace::Lines GraphTrace::build(const GraphSeries& series, int graph, std::span<const int> xs,
+                                    const GraphScale& scale, const GraphGeometry& geometry) {
+    Strokes lines;
     const std::span<const std::int32_t> values = series.values(graph);
     if (values.empty() || !scale.drawn())
         return {};
@@ -112,4 +107,13 @@ std::vector<QLine> GraphTrace::build(const GraphSeries& series, int graph, std::
         i = end;
     }
     return lines.take();
+}
+
+// A vertical stroke is a rectangle one pixel wide: the raster engine fills it row by row, where a line's
+// pixels go one by one.
+void GraphTrace::draw(QPainter& painter, const Lines& lines, const QColor& colour) {
+    painter.setPen(QPen(colour, 1));
+    painter.drawLines(lines.slanted.data(), int(lines.slanted.size()));
+    for (const QLine& line : lines.vertical)
+        painter.fillRect(line.x1(), line.y1(), 1, line.y2() - line.y1() + 1, colour);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The lines of one graph over the loaded records, as line segments in the graph view's pixels (drawn one by
-// one: a polyline's pixels differ from its segments'). The pen starts
-// at the first record and lifts at every record taken without a link, going down to the bottom of the plot
-// at that time; a point is drawn (joined to the pen) only when its x lies strictly inside the plot, and the
-// pen moves to it either way.
+// The lines of one graph over the loaded records, in the graph view's pixels. The graph is defined as each
+// record's point joined in turn to the pen with a one-pixel line (segment by segment: a polyline's pixels
+// differ from its segments'). The pen starts at the first record and lifts at every record taken without a
+// link, going down to the bottom of the plot at that time; a point is drawn (joined to the pen) only when its
+// x lies strictly inside the plot, and the pen moves to it either way.
 //
-// Points that fall into the same pixel column are reduced to where the column is entered, its lowest and
-// highest point and where it is left: the same pixels as joining every point, with at most four per column.
+// The same pixels are drawn with far fewer and shorter strokes. Points that fall into the same pixel column
+// are reduced to where the column is entered, its lowest and highest point and where it is left; the lines
+// between them all lie on the column's one vertical stroke from its lowest to its highest point, every pixel
+// of which a one-pixel line between them covers (both ends included). Only the lines from one column into
+// another are drawn as lines. A day's view thus fills one rectangle per column instead of drawing three long,
+// overlapping lines in it.
 
 #include "archive/ArchiveRecord.h"
 #include "browser/GraphGeometry.h"
@@ -16,11 +20,22 @@
 #include <span>
 #include <vector>
 
+class QPainter;
+
 class GraphTrace {
 public:
+    struct Lines {
+        std::vector<QLine> slanted;  // lines from one column into another, drawn as Qt's one-pixel lines
+        std::vector<QLine> vertical; // x1 == x2, y1 <= y2: every pixel from y1 to y2
+
+        bool empty() const { return slanted.empty() && vertical.empty(); }
+    };
+
     // For the graphs of one window: the records' x, worked out once, then each graph's lines.
     static std::vector<int> columns(const GraphSeries& series, const GraphGeometry& geometry,
                                     const TimeWindow& window);
-    static std::vector<QLine> build(const GraphSeries& series, int graph, std::span<const int> xs,
-                                    const GraphScale& scale, const GraphGeometry& geometry);
+    static Lines build(const GraphSeries& series, int graph, std::span<const int> xs, const GraphScale& scale,
+                       const GraphGeometry& geometry);
+    // Draws the lines in `colour` (opaque), with a solid one-pixel pen and without antialiasing.
+    static void draw(QPainter& painter, const Lines& lines, const QColor& colour);
 };

@@ -1,5 +1,8 @@
 #include "browser/CGraphMix.h"
+#include "browser/GraphScales.h"
+#include "EveryPointJoined.h"
 #include "GraphEvents.h"
+#include "SimulatedDay.h"
 
 #include <QTest>
 #include <QWindow>
@@ -158,6 +161,89 @@ TEST_F(CGraphMixTest, ToolsPutTheCursorBackAndPickTheirShape) {
     graph.setTool(CGraphMix::zoomSelection);
     EXPECT_EQ(graph.cursorPoint(), CGraphMix::kCursorStart);
     EXPECT_EQ(graph.cursor().shape(), Qt::BitmapCursor);
+}
+
+// The five graphs of a loaded day at the benchmark's size, scaled as the browser scales them.
+class LoadedDay {
+public:
+    static constexpr GraphScales::Selection kSelection = {0, 1, 17, 28, 30};
+
+    explicit LoadedDay(std::vector<_tagSTRUCT_DATA> records) : records_(std::move(records)) {
+        graph.resize(700, 330);
+        graph.show();
+        const GraphScales::Result scales = GraphScales::compute(records_, kSelection);
+        for (int k = 0; k < CGraphMix::kGraphCount; ++k) {
+            GraphScale scale;
+            scale.colour = makeColorRef(40 * k, 255 - 50 * k, 60 + 30 * k);
+            graph.setScale(k, GraphScales::applied(scale, kSelection[size_t(k)], scales[size_t(k)]));
+        }
+        graph.setRecords(&records_);
+        graph.recompute();
+    }
+
+    // Each layer against its graph drawn point by point in the window the graph shows now.
+    void expectEveryLayerAsEveryPointJoined() const {
+        for (int k = 0; k < CGraphMix::kGraphCount; ++k) {
+            SCOPED_TRACE(testing::Message() << "graph " << k << ", window " << graph.window().start() << " to "
+                                            << graph.window().end());
+            const QImage expected = everypoint::layer(records_, graph.scale(k), graph.window(), graph.geometry());
+            ASSERT_EQ(graph.layer(k).size(), expected.size());
+            EXPECT_EQ(everypoint::difference(graph.layer(k), expected), "");
+        }
+    }
+
+    CGraphMix graph;
+
+private:
+    std::vector<_tagSTRUCT_DATA> records_;
+};
+
+// A whole day that swings between nothing and full scale every two and a half minutes, with a wobble and two
+// link breaks: at the whole day most pixel columns hold a full-height line and neighbouring columns jump.
+std::vector<_tagSTRUCT_DATA> swingingDay() {
+    std::vector<_tagSTRUCT_DATA> records;
+    std::uint32_t noise = 4321;
+    for (int t = 0; t < 86400; ++t) {
+        noise = noise * 1103515245u + 12345u;
+        _tagSTRUCT_DATA record = at(t, 0);
+        record.nLink = (t >= 46800 && t < 48000) || t == 67320 ? 0 : 1;
+        for (int row : LoadedDay::kSelection)
+            record.nValue[row] = ((t + 37 * row) / 150 % 2 != 0 ? 5000 : 0) + int(noise >> (row % 8 + 20)) % 400;
+        records.push_back(record);
+    }
+    return records;
+}
+
+// Drives the graph through zoom and scroll steps and the selection zoom, checking every layer after each.
+void expectTheDefinedPixelsThroughZoomAndScroll(LoadedDay& day, int firstColumn, int lastColumn) {
+    day.graph.zoomToColumns(firstColumn, lastColumn);
+    day.expectEveryLayerAsEveryPointJoined();
+    day.graph.zoomInAt({350, 150});
+    day.expectEveryLayerAsEveryPointJoined();
+    day.graph.scrollRight();
+    day.expectEveryLayerAsEveryPointJoined();
+    day.graph.zoomOutAt({120, 150});
+    day.expectEveryLayerAsEveryPointJoined();
+    day.graph.zoomToColumns(firstColumn + 5, firstColumn + 6); // a few records a column: lines between them
+    day.expectEveryLayerAsEveryPointJoined();
+}
+
+TEST(CGraphMixDrawingTest, LayersOfASwingingDayHoldThePixelsOfEveryPointJoined) {
+    LoadedDay day(swingingDay());
+    day.expectEveryLayerAsEveryPointJoined(); // the whole day
+    expectTheDefinedPixelsThroughZoomAndScroll(day, 200, 300);
+}
+
+TEST(CGraphMixDrawingTest, LayersOfTheSimulatedRelayHoldThePixelsOfEveryPointJoined) {
+    SimulatedDayPlan plan;
+    plan.pluginDir = VKP_PLUGIN_DIR;
+    plan.seconds = 3 * 3600;
+    plan.breaks = {{3600, 3900}, {7000, 7030}};
+    std::vector<_tagSTRUCT_DATA> records = SimulatedDay::record(plan);
+    ASSERT_EQ(records.size(), size_t(plan.seconds));
+    LoadedDay day(std::move(records));
+    // Three hours over the grid's width: 18 s a pixel column.
+    expectTheDefinedPixelsThroughZoomAndScroll(day, 20, 95);
 }
 
 } // namespace

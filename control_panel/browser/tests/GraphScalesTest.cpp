@@ -86,4 +86,22 @@ TEST(GraphScalesTest, NoRecordsGiveZeroScales) {
     }
 }
 
+TEST(GraphScalesTest, AppliedScaleTakesMeasurementLimitsAndDivisorAndKeepsColourAndShown) {
+    GraphScale before;
+    before.measurement = 4;
+    before.colour = makeColorRef(1, 2, 3);
+    before.shown = false;
+    GraphScaleResult result;
+    result.max = 540;
+    result.min = -20;
+    result.divisor = 100;
+    const GraphScale after = GraphScales::applied(before, 17, result);
+    EXPECT_EQ(after.measurement, 17);
+    EXPECT_EQ(after.max, 540);
+    EXPECT_EQ(after.min, -20);
+    EXPECT_EQ(after.divisor, 100);
+    EXPECT_EQ(after.colour, before.colour);
+    EXPECT_FALSE(after.shown);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "browser/GraphTrace.h"
+#include "EveryPointJoined.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,7 +28,7 @@ GraphScale scale(int max, int min = 0) {
 }
 
 // One graph's lines straight from the records, as the graph view draws its graph 0.
-std::vector<QLine> build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
+GraphTrace::Lines build(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
     const int measurement[] = {s.measurement};
     const GraphSeries series(records, measurement);
     return GraphTrace::build(series, 0, GraphTrace::columns(series, kGeometry, window), s, kGeometry);
@@ -38,19 +39,7 @@ QImage pointByPoint(const std::vector<_tagSTRUCT_DATA>& records, const GraphScal
     QImage image(kGeometry.client(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    QPoint pen;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const int t = records[i].nHour * 3600 + records[i].nMinute * 60 + records[i].nSecond;
-        const int x = kGeometry.x(t, window);
-        if (i == 0 || records[i].nLink == 0) {
-            pen = {x, kGeometry.bottom()};
-            continue;
-        }
-        const QPoint point{x, kGeometry.y(records[i].nValue[3], s)};
-        if (kGeometry.insidePlot(x))
-            painter.drawLine(pen, point);
-        pen = point;
-    }
+    everypoint::drawJoined(painter, records, s, window, kGeometry);
     return image;
 }
 
@@ -58,8 +47,7 @@ QImage traced(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, 
     QImage image(kGeometry.client(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    const std::vector<QLine> lines = build(records, s, window);
-    painter.drawLines(lines.data(), int(lines.size()));
+    GraphTrace::draw(painter, build(records, s, window), Qt::black);
     return image;
 }
 
@@ -88,8 +76,10 @@ TEST(GraphTraceTest, ReducedColumnsDrawTheSamePixelsAsEveryPoint) {
         EXPECT_TRUE(traced(records, s, window) == pointByPoint(records, s, window));
     }
     window.wholeDay();
-    // At most three segments in a pixel column and one into the next.
-    EXPECT_LE(build(records, s, window).size(), 4u * 600u);
+    // One stroke in a pixel column and one line into the next; a lift leaves two columns a second stroke.
+    const GraphTrace::Lines lines = build(records, s, window);
+    EXPECT_LE(lines.vertical.size(), 600u + 2u);
+    EXPECT_LE(lines.slanted.size(), 600u);
 }
 
 TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
@@ -112,7 +102,9 @@ TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
 TEST(GraphTraceTest, TheLineStartsFromTheBottomAfterTheLinkReturns) {
     const std::vector<_tagSTRUCT_DATA> records = {at(14400, 500), at(28800, 500, 0), at(43200, 500),
                                                   at(57600, 250)};
-    const auto lines = build(records, scale(500), TimeWindow());
+    const GraphTrace::Lines drawn = build(records, scale(500), TimeWindow());
+    EXPECT_TRUE(drawn.vertical.empty());
+    const std::vector<QLine>& lines = drawn.slanted;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], QLine(QPoint(220, 210), QPoint(320, 10)));
     EXPECT_EQ(lines[1], QLine(QPoint(320, 10), QPoint(420, 110)));
