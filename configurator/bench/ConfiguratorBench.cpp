@@ -45,9 +45,12 @@ DeviceTransfer::Device liftTable() {
     return {QString::fromStdU16String(contents.nameLong), contents.versionAddress, newest.number, newest.rows};
 }
 
-// Line time of `characters` per read for the version read and every row.
+// Line time of `characters` per read for the version read and every row, with the relay's silence before
+// each reply.
 double wireMilliseconds(std::size_t rows, int characters) {
-    return static_cast<double>((rows + 1) * characters * kBitsPerCharacter) / kBitsPerSecond * 1000.0;
+    const double perRead =
+        characters * kBitsPerCharacter / kBitsPerSecond + WireComparison::replySilenceSeconds(kBitsPerSecond);
+    return static_cast<double>(rows + 1) * perRead * 1000.0;
 }
 
 void readAllAt9600(benchmark::State& state) {

@@ -62,7 +62,8 @@ struct Connected {
 };
 
 // The first ordinary cycle (requests 100, 110, 120, 141 between two cycle starts) traced from `from` on:
-// its duration from the previous request's end and the wire time of its frames both ways at `baud`.
+// its duration from the previous request's end and its least time on the line at `baud`: the frames both
+// ways and the relay's silence before each of its four replies.
 struct Cycle {
     double took, wire;
 };
@@ -77,7 +78,7 @@ std::optional<Cycle> ordinaryCycle(std::size_t from, double baud) {
         int bytes = 0;
         for (int k = 0; k < 4; ++k)
             bytes += attempts[i + k].bytes;
-        return Cycle{took.count(), bytes * 11.0 / baud};
+        return Cycle{took.count(), bytes * 11.0 / baud + 4 * WireComparison::replySilenceSeconds(baud)};
     }
     return std::nullopt;
 }

@@ -23,7 +23,7 @@ void WireComparison::ReportRuns(const std::vector<Run>& runs) {
             continue;
         const double measured = run.GetAdjustedRealTime();
         const double ratio = measured / wire->second;
-        std::printf("%s: %s ms; wire time of its frames both ways %s ms; ratio %s (goal under %s: %s)\n",
+        std::printf("%s: %s ms; on the line at the least %s ms; ratio %s (goal under %s: %s)\n",
                     what_.c_str(), fixed(measured, 1).c_str(), fixed(wire->second.value, 1).c_str(),
                     fixed(ratio, 3).c_str(), fixed(goal_, 2).c_str(), ratio < goal_ ? "met" : "missed");
     }
