@@ -3,11 +3,11 @@
 #include <modbus.h>
 #include <stdexcept>
 
-ModbusPeerSlave::ModbusPeerSlave(VirtualSerialLine& line, int slaveAddress, int registerCount) {
+ModbusPeerSlave::ModbusPeerSlave(VirtualSerialLine& line, int slaveAddress, int registerCount)
+    : registers_(registerCount) {
     // The context never opens the path: it is handed the pseudo-terminal's device end directly.
     context_ = modbus_new_rtu(line.devicePath().c_str(), 9600, 'N', 8, 1);
-    mapping_ = modbus_mapping_new(0, 0, registerCount, 0);
-    if (!context_ || !mapping_)
+    if (!context_ || !registers_.valid())
         throw std::runtime_error("cannot create the libmodbus slave");
     modbus_set_slave(context_, slaveAddress);
     modbus_set_socket(context_, line.deviceFd());
@@ -20,17 +20,14 @@ ModbusPeerSlave::~ModbusPeerSlave() {
     worker_.join();
     modbus_set_socket(context_, -1); // the line owns the descriptor
     modbus_free(context_);
-    modbus_mapping_free(mapping_);
 }
 
 void ModbusPeerSlave::setRegister(int reg, std::uint16_t value) {
-    std::lock_guard lock(mutex_);
-    mapping_->tab_registers[reg] = value;
+    registers_.set(reg, value);
 }
 
 std::uint16_t ModbusPeerSlave::registerValue(int reg) const {
-    std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[reg];
+    return registers_.value(reg);
 }
 
 void ModbusPeerSlave::serve() {
@@ -39,8 +36,7 @@ void ModbusPeerSlave::serve() {
         int length = modbus_receive(context_, query);
         if (length <= 0)
             continue; // time-out, a frame for another slave, or a damaged frame
-        std::lock_guard lock(mutex_);
-        modbus_reply(context_, query, length, mapping_);
+        registers_.reply(context_, query, length);
         ++served_;
     }
 }

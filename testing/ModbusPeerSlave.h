@@ -1,14 +1,13 @@
 #pragma once
 
+#include "PeerRegisters.h"
 #include "VirtualSerialLine.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 typedef struct _modbus modbus_t;
-typedef struct _modbus_mapping_t modbus_mapping_t;
 
 // A Modbus RTU slave from libmodbus, playing the device at the far end of a VirtualSerialLine. It serves
 // every function libmodbus knows against its own holding-register map, on its own thread, so the code under
@@ -27,8 +26,7 @@ public:
 
 private:
     modbus_t* context_ = nullptr;
-    modbus_mapping_t* mapping_ = nullptr;
-    mutable std::mutex mutex_;
+    PeerRegisters registers_;
     std::atomic<bool> stop_{false};
     std::atomic<long> served_{0};
     std::thread worker_;

@@ -9,10 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-ModbusTcpPeerServer::ModbusTcpPeerServer(int registerCount) {
+ModbusTcpPeerServer::ModbusTcpPeerServer(int registerCount) : registers_(registerCount) {
     context_ = modbus_new_tcp("127.0.0.1", 0);
-    mapping_ = modbus_mapping_new(0, 0, registerCount, 0);
-    if (!context_ || !mapping_)
+    if (!context_ || !registers_.valid())
         throw std::runtime_error("cannot create the libmodbus server");
     listener_ = modbus_tcp_listen(context_, 1);
     sockaddr_in address{};
@@ -29,7 +28,6 @@ ModbusTcpPeerServer::~ModbusTcpPeerServer() {
     worker_.join();
     ::close(listener_);
     modbus_free(context_);
-    modbus_mapping_free(mapping_);
 }
 
 std::u16string ModbusTcpPeerServer::portName() const {
@@ -38,13 +36,11 @@ std::u16string ModbusTcpPeerServer::portName() const {
 }
 
 void ModbusTcpPeerServer::setRegister(int reg, std::uint16_t value) {
-    std::lock_guard lock(mutex_);
-    mapping_->tab_registers[reg] = value;
+    registers_.set(reg, value);
 }
 
 std::uint16_t ModbusTcpPeerServer::registerValue(int reg) const {
-    std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[reg];
+    return registers_.value(reg);
 }
 
 void ModbusTcpPeerServer::serve() {
@@ -67,8 +63,7 @@ void ModbusTcpPeerServer::serveConnection(int fd) {
             continue;
         if (length < 0)
             break; // the client has gone
-        std::lock_guard lock(mutex_);
-        modbus_reply(context_, query, length, mapping_);
+        registers_.reply(context_, query, length);
     }
     modbus_set_socket(context_, -1);
     ::close(fd);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "PeerRegisters.h"
+
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 
 typedef struct _modbus modbus_t;
-typedef struct _modbus_mapping_t modbus_mapping_t;
 
 // libmodbus's own Modbus TCP server on 127.0.0.1 (a free port), serving one connection at a time against its
 // holding-register map, on its own thread: the gateway end of a test that nobody here wrote.
@@ -26,10 +26,9 @@ public:
 
 private:
     modbus_t* context_ = nullptr;
-    modbus_mapping_t* mapping_ = nullptr;
+    PeerRegisters registers_;
     int listener_ = -1;
     int port_ = 0;
-    mutable std::mutex mutex_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 

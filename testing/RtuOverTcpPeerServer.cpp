@@ -34,13 +34,13 @@ modbus_t* rtuContextOn(int fd, int slaveAddress) {
 
 } // namespace
 
-RtuOverTcpPeerServer::RtuOverTcpPeerServer(int slaveAddress, int registerCount) {
+RtuOverTcpPeerServer::RtuOverTcpPeerServer(int slaveAddress, int registerCount)
+    : registers_(registerCount) {
     slave_ = rtuContextOn(-1, slaveAddress);
-    mapping_ = modbus_mapping_new(0, 0, registerCount, 0);
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
     socklen_t size = sizeof address;
-    if (!slave_ || !mapping_ || listener_ < 0 ||
+    if (!slave_ || !registers_.valid() || listener_ < 0 ||
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         throw std::runtime_error("the libmodbus RTU server cannot listen");
@@ -54,7 +54,6 @@ RtuOverTcpPeerServer::~RtuOverTcpPeerServer() {
     worker_.join();
     ::close(listener_);
     modbus_free(slave_);
-    modbus_mapping_free(mapping_);
 }
 
 std::u16string RtuOverTcpPeerServer::portName() const {
@@ -63,13 +62,11 @@ std::u16string RtuOverTcpPeerServer::portName() const {
 }
 
 void RtuOverTcpPeerServer::setRegister(int reg, std::uint16_t value) {
-    std::lock_guard lock(mutex_);
-    mapping_->tab_registers[reg] = value;
+    registers_.set(reg, value);
 }
 
 std::uint16_t RtuOverTcpPeerServer::registerValue(int reg) const {
-    std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[reg];
+    return registers_.value(reg);
 }
 
 modbus_t* RtuOverTcpPeerServer::rtuMaster(int slaveAddress) const {
@@ -121,8 +118,7 @@ void RtuOverTcpPeerServer::answerRequests(int connection) {
             break;
         if (length <= 0)
             continue;
-        std::lock_guard lock(mutex_);
-        modbus_reply(slave_, request, length, mapping_);
+        registers_.reply(slave_, request, length);
     }
     modbus_set_socket(slave_, -1);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "PeerRegisters.h"
+
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 
 typedef struct _modbus modbus_t;
-typedef struct _modbus_mapping_t modbus_mapping_t;
 
 // A transparent serial server on 127.0.0.1 (a free port) with libmodbus's own RTU slave behind it: libmodbus's
 // RTU backend is handed each accepted connection as its line, so RTU frames with their CRC pass over TCP as
@@ -31,10 +31,9 @@ public:
 
 private:
     modbus_t* slave_ = nullptr;
-    modbus_mapping_t* mapping_ = nullptr;
+    PeerRegisters registers_;
     int listener_ = -1;
     int port_ = 0;
-    mutable std::mutex mutex_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 
