@@ -1,7 +1,7 @@
 // The configurator's link library on an echoing two-wire adapter (the virtual serial line's and the
 // simulator's --echo) and against a relay that answers late: reads and writes succeed through the echo, a
 // write that only its echo answers is no reply, and a late reply never answers another read.
-#include "ModbusFrames.h"
+#include "EchoedRelay.h"
 #include "SimulatorProcess.h"
 #include "VirtualSerialLine.h"
 #include "tarvesk_io.h"
@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kSpeed9600 = 2;
-constexpr std::uint32_t kSlave = 1;
+constexpr std::uint8_t kSlave = 1;
 constexpr std::uint32_t kSetting = 150;
 constexpr std::uint32_t kBudget = 200;
 
@@ -31,27 +31,17 @@ protected:
     }
 };
 
-// A relay behind an echoing adapter: reads give 0x4321, writes are answered as `answersWrites` says.
-void startEchoedRelay(VirtualSerialLine& line, bool answersWrites) {
-    line.setEcho(true);
-    line.startResponder([answersWrites](const Bytes& request) {
-        if (request[1] == 0x03)
-            return VirtualSerialLine::Reply{{frames::readReply(kSlave, {0x4321})}};
-        return answersWrites ? VirtualSerialLine::Reply{{request}} : VirtualSerialLine::Reply{};
-    });
-}
-
 TEST_F(EchoAndLate, ReadsAndWritesPassAnEchoingAdapter) {
     for (const bool paced : {false, true}) {
         SCOPED_TRACE(paced ? "paced at 9600 bit/s" : "at once");
         VirtualSerialLine line;
         if (paced)
             line.setPacing(9600, 10);
-        startEchoedRelay(line, true);
+        startEchoedRelay(line, kSlave, true);
         ASSERT_EQ(openLine(line.portName()), 0);
         std::uint32_t value = 0;
         EXPECT_EQ(ReadUInt(kSlave, 203, &value), 0);
-        EXPECT_EQ(value, 0x4321u);
+        EXPECT_EQ(value, kEchoedRelayValue);
         EXPECT_EQ(WriteUInt(kSlave, 237, 0x1234), 0);
         ClosePort();
     }
@@ -59,7 +49,7 @@ TEST_F(EchoAndLate, ReadsAndWritesPassAnEchoingAdapter) {
 
 TEST_F(EchoAndLate, AWriteAnsweredByItsEchoAloneIsNoReply) {
     VirtualSerialLine line;
-    startEchoedRelay(line, false);
+    startEchoedRelay(line, kSlave, false);
     ASSERT_EQ(openLine(line.portName()), 0);
     std::uint32_t value = 0;
     ASSERT_EQ(ReadUInt(kSlave, 203, &value), 0);

@@ -1,7 +1,7 @@
 // The panel link's exports on an echoing two-wire adapter (the virtual serial line's and the simulator's
 // --echo) and against a relay that answers late: reads and writes succeed through the echo, a write that only
 // its echo answers is no reply, and a late reply never answers another read.
-#include "ModbusFrames.h"
+#include "EchoedRelay.h"
 #include "PanelLinkTest.h"
 #include "SimulatorProcess.h"
 
@@ -12,20 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kSlave = 1;
+constexpr std::uint8_t kSlave = 1;
 constexpr std::uint32_t kSetting = 150;
 
 class EchoAndLateTest : public PanelLinkTest {};
-
-// A relay behind an echoing adapter: reads give 0x4321, writes are answered as `answersWrites` says.
-void startEchoedRelay(VirtualSerialLine& line, bool answersWrites) {
-    line.setEcho(true);
-    line.startResponder([answersWrites](const Bytes& request) {
-        if (request[1] == 0x03)
-            return VirtualSerialLine::Reply{{frames::readReply(kSlave, {0x4321})}};
-        return answersWrites ? VirtualSerialLine::Reply{{request}} : VirtualSerialLine::Reply{};
-    });
-}
 
 TEST_F(EchoAndLateTest, ReadsAndWritesPassAnEchoingAdapter) {
     for (const bool paced : {false, true}) {
@@ -33,16 +23,16 @@ TEST_F(EchoAndLateTest, ReadsAndWritesPassAnEchoingAdapter) {
         VirtualSerialLine line;
         if (paced)
             line.setPacing(9600, 10);
-        startEchoedRelay(line, true);
+        startEchoedRelay(line, kSlave, true);
         ASSERT_EQ(open(line), 1);
         std::int32_t value = 0;
         EXPECT_EQ(dll_Function03(kSlave, 203, &value, 1), 1);
-        EXPECT_EQ(value, 0x4321);
+        EXPECT_EQ(value, kEchoedRelayValue);
         std::int32_t values[4] = {};
         std::int32_t count = 1;
         EXPECT_EQ(dll_Function03_mult(kSlave, 100, &count, values, 4, 1), 1);
         EXPECT_EQ(count, 1);
-        EXPECT_EQ(values[0], 0x4321);
+        EXPECT_EQ(values[0], kEchoedRelayValue);
         value = 0x1234;
         EXPECT_EQ(dll_Function06(kSlave, 237, &value, 1), 1);
         EXPECT_EQ(value, 0x1234);
@@ -52,7 +42,7 @@ TEST_F(EchoAndLateTest, ReadsAndWritesPassAnEchoingAdapter) {
 
 TEST_F(EchoAndLateTest, AWriteAnsweredByItsEchoAloneIsNoReply) {
     VirtualSerialLine line;
-    startEchoedRelay(line, false);
+    startEchoedRelay(line, kSlave, false);
     ASSERT_EQ(open(line), 1);
     dll_SetTimeOuts(kSilentBudget, kSilentBudget);
     std::int32_t value = 0;
