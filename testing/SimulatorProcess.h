@@ -1,6 +1,8 @@
 #pragma once
 // A started vkp417-sim process (found beside the test program) with its standard input as the command line.
 
+#include "SimulatorStrings.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
@@ -40,13 +42,14 @@ public:
     const QString& modbusTcp() const { return modbusTcp_; }
     QProcess& process() { return process_; }
 
-    // The answer to the command; lines of the request log that come before it are kept for requestLog().
+    // The answer to the command; lines of the request log that come before it, and the simulator's note of
+    // log lines it dropped while this side read none, are kept for requestLog().
     std::string command(const std::string& line) {
         process_.write((line + "\n").c_str());
         process_.waitForBytesWritten(5000);
         for (;;) {
             std::string next = readLine().toStdString();
-            if (next.rfind("req ", 0) != 0)
+            if (next.rfind("req ", 0) != 0 && next.rfind(SimulatorText::droppedLines, 0) != 0)
                 return next;
             log_.push_back(next);
         }
