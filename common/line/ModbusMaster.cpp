@@ -37,7 +37,9 @@ ModbusMaster::Outcome ModbusMaster::transact(LinkTransport& line, const ModbusFr
         return refusal(Outcome::CutShort);
     startOnForgottenLine();
     settleAfterUnansweredAttempt(line);
-    bool confirming = lateReplyPending_;
+    // A write is never sent twice: a command would be carried out twice, and a late reply passes for a write's
+    // only when it is the echo of the same write, which was carried out.
+    bool confirming = lateReplyPending_ && request.function() == ModbusFrame::kReadHolding;
     Outcome outcome;
     std::int32_t sent = 0;
     const auto send = [&] {

@@ -92,9 +92,9 @@ public:
     // then a write whose only copy is its echo is unanswered. The line is known to echo once it has brought
     // back a read request, or a write twice.
     //
-    // A reply that comes to the first request after an unanswered one whose reply never showed may be that
+    // A reply that comes to the first read after an unanswered request whose reply never showed may be that
     // late reply, which passes every check when both asked the same slave the same kind of question: it is
-    // set aside and the request sent once more (an extra attempt), and the reply to that is the answer.
+    // set aside and the read sent once more (an extra attempt), and the reply to that is the answer.
     Outcome transact(LinkTransport& line, const ModbusFrame::Request& request, std::uint32_t budgetMs,
                      std::int32_t attempts, Settle settle = Settle::always, const AttemptHook& hook = {});
 

@@ -11,6 +11,7 @@
 #include "tarvesk_io.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -284,6 +285,39 @@ TEST(ModbusMaster, ALateReplyNeverAnswersAnotherRead) {
                     ADD_FAILURE() << "register " << reg << " unanswered";
             }
         }
+    }
+}
+
+// After a read that went unanswered, a reply to the next read may be the late one: the read is asked again
+// and that reply taken. A write is sent once: a command must not be carried out twice.
+TEST(ModbusMaster, AfterAnUnansweredReadOnlyTheNextReadIsAskedAgain) {
+    struct Next {
+        const char* what;
+        ModbusFrame::Request request;
+        std::size_t sent; // by the next call
+    };
+    const Next cases[] = {{"read", ModbusFrame::readHolding(kSlave, kRegister, 1), 2},
+                          {"write", ModbusFrame::writeSingle(kSlave, kRegister, kWritten), 1}};
+    for (const Next& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualSerialLine device;
+        std::atomic<int> heard{0};
+        device.startResponder([&heard](const Bytes& request) {
+            if (heard++ == 0)
+                return VirtualSerialLine::Reply{};
+            return request[1] == ModbusFrame::kWriteSingle ? at_once(request) : at_once(frames::readReply(kSlave, {9}));
+        });
+        SerialLine line;
+        ASSERT_EQ(line.open(device.devicePath()), 0);
+        ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+        ModbusMaster master(PanelMaster::kRules);
+        ASSERT_EQ(master.transact(line, ModbusFrame::readHolding(kSlave, kRegister, 1), kShortBudget, 1).kind,
+                  Kind::NoReply);
+        const ModbusMaster::Outcome next = master.transact(line, c.request, kBudget, 1);
+        EXPECT_EQ(next.kind, Kind::Reply);
+        EXPECT_EQ(next.attempts, static_cast<std::int32_t>(c.sent));
+        EXPECT_TRUE(device.waitForRequests(1 + c.sent));
+        EXPECT_EQ(device.requests().size(), 1 + c.sent);
     }
 }
 
