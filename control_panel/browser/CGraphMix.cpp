@@ -101,7 +101,8 @@ void CGraphMix::windowChanged(bool changed) {
 }
 
 void CGraphMix::rebuildBase() {
-    base_ = QImage(geometry_.client(), QImage::Format_RGB32);
+    if (base_.size() != geometry_.client())
+        base_ = QImage(geometry_.client(), QImage::Format_RGB32);
     base_.fill(toQColor(kBackground));
     QPainter painter(&base_);
     QPen solid(toQColor(kAxes));
@@ -137,10 +138,10 @@ void CGraphMix::rebuildLayers() {
     const std::vector<int> xs = GraphTrace::columns(series_, geometry_, window_);
     for (int k = 0; k < kGraphCount; ++k) {
         QImage& layer = layers_[size_t(k)];
-        layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.size() != geometry_.client())
+            layer = QImage(geometry_.client(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
-        QPainter painter(&layer);
-        GraphTrace::draw(painter, GraphTrace::build(series_, k, xs, scales_[size_t(k)], geometry_),
+        GraphTrace::draw(layer, GraphTrace::build(series_, k, xs, scales_[size_t(k)], geometry_),
                          toQColor(scales_[size_t(k)].colour));
     }
     composeLayers();

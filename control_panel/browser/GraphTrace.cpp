@@ -109,11 +109,22 @@ GraphTrace::Lines GraphTrace::build(const GraphSeries& series, int graph, std::s
     return lines.take();
 }
 
-// A vertical stroke is a rectangle one pixel wide: the raster engine fills it row by row, where a line's
-// pixels go one by one.
-void GraphTrace::draw(QPainter& painter, const Lines& lines, const QColor& colour) {
-    painter.setPen(QPen(colour, 1));
-    painter.drawLines(lines.slanted.data(), int(lines.slanted.size()));
-    for (const QLine& line : lines.vertical)
-        painter.fillRect(line.x1(), line.y1(), 1, line.y2() - line.y1() + 1, colour);
+// A vertical stroke's pixels are written straight into the rows: a painter would fill each as a rectangle,
+// one call per row for a rectangle one pixel wide. An opaque colour writes the same value a painter does.
+void GraphTrace::draw(QImage& image, const Lines& lines, const QColor& colour) {
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(colour, 1));
+        painter.drawLines(lines.slanted.data(), int(lines.slanted.size()));
+    }
+    const QRgb pixel = qPremultiply(colour.rgba());
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QLine& line : lines.vertical) {
+        if (line.x1() < 0 || line.x1() >= image.width())
+            continue;
+        const int last = std::min(line.y2(), image.height() - 1);
+        for (int y = std::max(line.y1(), 0); y <= last; ++y)
+            reinterpret_cast<QRgb*>(bits + y * stride)[line.x1()] = pixel;
+    }
 }

@@ -20,7 +20,8 @@
 #include <span>
 #include <vector>
 
-class QPainter;
+class QColor;
+class QImage;
 
 class GraphTrace {
 public:
@@ -36,6 +37,7 @@ public:
                                     const TimeWindow& window);
     static Lines build(const GraphSeries& series, int graph, std::span<const int> xs, const GraphScale& scale,
                        const GraphGeometry& geometry);
-    // Draws the lines in `colour` (opaque), with a solid one-pixel pen and without antialiasing.
-    static void draw(QPainter& painter, const Lines& lines, const QColor& colour);
+    // Draws the lines into an image of 32 bits a pixel in `colour` (opaque), as a solid one-pixel pen without
+    // antialiasing draws them.
+    static void draw(QImage& image, const Lines& lines, const QColor& colour);
 };

@@ -46,8 +46,7 @@ QImage pointByPoint(const std::vector<_tagSTRUCT_DATA>& records, const GraphScal
 QImage traced(const std::vector<_tagSTRUCT_DATA>& records, const GraphScale& s, const TimeWindow& window) {
     QImage image(kGeometry.client(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    GraphTrace::draw(painter, build(records, s, window), Qt::black);
+    GraphTrace::draw(image, build(records, s, window), Qt::black);
     return image;
 }
 
