@@ -122,10 +122,15 @@ ModbusMaster::Outcome ModbusMaster::attempt(LinkTransport& line, const ModbusFra
 ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const ModbusFrame::Request& request,
                                                   const Times& times, std::uint8_t& exceptionCode) {
     // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
-    // in character times after that; an echo is whole when the request has left.
+    // in character times after that, nor sooner than the bytes it still lacks take after those in; an echo is
+    // whole when the request has left.
     std::size_t length = ModbusFrame::judge(request, {}).length;
     Clock::time_point wholeNoSooner = times.requestLeft + line.wireTime(length);
+    const auto lacking = [&](Clock::time_point earliest, std::size_t whole) {
+        return std::max(earliest, Clock::now() + line.wireTime(whole - std::min(whole, received_)));
+    };
     bool echoSkipped = false;
+    Clock::time_point firstSeen{}; // of the bytes received_ counts
     do {
         pause(line, times, wholeNoSooner);
         line.waitStep(times.deadline);
@@ -136,20 +141,27 @@ ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const Mod
             return Outcome::LineFault;
         if (waiting == 0)
             continue;
+        const bool firstBytes = received_ == 0;
         if (takeInput(line, waiting))
             return Outcome::Overflow;
+        if (firstBytes)
+            firstSeen = Clock::now();
         const std::size_t echoed = echoSkipped ? request.bytes.size() : 0;
         habits_.noteArrival(echoed + received_, Clock::now() - times.written, times.character);
 
         const Head head = takeEcho(request, echoSkipped);
+        if (head == Head::echoSkipped)
+            firstSeen = Clock::now(); // what came with the echo counts from now
         echoSkipped = echoSkipped || head == Head::echoSkipped;
         if (head == Head::partialEcho) {
-            wholeNoSooner = times.requestLeft;
+            wholeNoSooner = lacking(times.requestLeft, request.bytes.size());
             continue;
         }
-        if (received_ == 0)
+        if (received_ == 0) {
+            wholeNoSooner = times.requestLeft + line.wireTime(length);
             continue;
-        if (cameTooSoon(times)) {
+        }
+        if (cameTooSoon(times, firstSeen)) {
             dropForeignBytes(line, times);
             continue;
         }
@@ -164,7 +176,7 @@ ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const Mod
         if (verdict.length > rules_.replyRoom && rules_.beyondRoom == Rules::Beyond::refusedAtHeader)
             return Outcome::TooLong;
         length = verdict.length;
-        wholeNoSooner = times.requestLeft + line.wireTime(length);
+        wholeNoSooner = lacking(times.requestLeft + line.wireTime(length), length);
     } while (Clock::now() < times.deadline);
     return Outcome::NoReply;
 }
@@ -172,12 +184,12 @@ ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const Mod
 void ModbusMaster::pause(LinkTransport& line, const Times& times, Clock::time_point wholeNoSooner) const {
     if (!rules_.sleepsThroughWireTime || !habits_.sleepsThroughWireTime())
         return;
-    // Nothing can be whole before the first byte is due, but an echo, a late reply, or a line faster than
-    // its speed shows itself at once: the first byte ends this sleep and is looked at.
-    const bool watchForEarlyBytes = received_ == 0 && Clock::now() < times.firstByteDue;
-    if (watchForEarlyBytes && line.waitForInputUntil(std::min(times.firstByteDue, times.deadline)))
-        return;
-    std::this_thread::sleep_until(std::min(wholeNoSooner, times.deadline));
+    // Until the first byte the sleep ends on input: an echo, a late reply, or a line faster than its speed
+    // shows itself at once, and a reply's first bytes tell when the rest can be in.
+    if (received_ == 0)
+        line.waitForInputUntil(std::min(wholeNoSooner, times.deadline));
+    else
+        std::this_thread::sleep_until(std::min(wholeNoSooner, times.deadline));
 }
 
 // A copy of a write is its right reply too, so on a line not known to echo the first copy is the reply; a
@@ -206,8 +218,8 @@ ModbusMaster::Head ModbusMaster::takeEcho(const ModbusFrame::Request& request, b
     return Head::echoSkipped;
 }
 
-bool ModbusMaster::cameTooSoon(const Times& times) const {
-    return habits_.pacedAtItsSpeed() && Clock::now() < times.firstByteDue;
+bool ModbusMaster::cameTooSoon(const Times& times, Clock::time_point firstSeen) const {
+    return habits_.pacedAtItsSpeed() && firstSeen < times.firstByteDue;
 }
 
 // Bytes that came while the request was still on the line: what follows them up to a quiet line of 3.5

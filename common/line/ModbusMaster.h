@@ -131,12 +131,14 @@ private:
     Outcome attempt(LinkTransport& line, const ModbusFrame::Request& request, std::uint32_t budgetMs);
     Outcome::Kind collect(LinkTransport& line, const ModbusFrame::Request& request, const Times& times,
                           std::uint8_t& exceptionCode);
-    // Sleeps while nothing can have come yet (only under sleepsThroughWireTime on a line not seen to be fast).
+    // Sleeps while the reply cannot be whole yet (only under sleepsThroughWireTime on a line not seen to be
+    // fast).
     void pause(LinkTransport& line, const Times& times, Clock::time_point wholeNoSooner) const;
     // Looks for the line's copy of `request` at the head of the bytes received; a whole one is taken out.
     Head takeEcho(const ModbusFrame::Request& request, bool echoSkipped);
     // Bytes before a reply can have begun, on a line paced at its speed: a late reply still coming, or noise.
-    bool cameTooSoon(const Times& times) const;
+    // Judged by when the first of them was seen.
+    bool cameTooSoon(const Times& times, Clock::time_point firstSeen) const;
     void dropForeignBytes(LinkTransport& line, const Times& times);
     // Bytes waiting on the line after this step's query: -1 for a fault that ends the call.
     int waitingBytes(LinkTransport& line) const;

@@ -348,31 +348,32 @@ TEST(ModbusMaster, LearnsWhetherTheLineRunsAtItsSetSpeed) {
     }
 }
 
-// The device's end of a line paced at 9600 bit/s: one byte a character time from `start` on.
-void sendAt9600(VirtualSerialLine& device, const Bytes& bytes, std::chrono::steady_clock::time_point start) {
-    constexpr auto character = std::chrono::microseconds(1146);
+// The device's end of a line paced at 1200 bit/s 8N2 (a character 9.17 ms, a request 73 ms on the line, so
+// a busy machine has time to spare): one byte a character time from `start` on.
+void sendAt1200(VirtualSerialLine& device, const Bytes& bytes, std::chrono::steady_clock::time_point start) {
+    constexpr auto character = std::chrono::microseconds(9167);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::this_thread::sleep_until(start + character * static_cast<long>(i + 1));
         device.send({bytes[i]});
     }
 }
 
-// On a line seen to run at its speed, a reply still coming in while the next request is on the line (here
-// another register's reply) cannot answer that request: it is dropped, and the request's own reply taken.
+// On a line seen to run at its speed, bytes that come while the next request is still on the line (here the
+// tail of another reply) cannot answer that request: they are dropped, and the request's own reply taken.
 TEST(ModbusMaster, BytesWhileTheRequestIsStillOnAPacedLineAnswerNothing) {
     for (const ModbusMaster::Rules& rules : {PanelMaster::kRules, DeviceLink::kRules}) {
         SCOPED_TRACE(rules.sleepsThroughWireTime ? "panel" : "device");
         VirtualSerialLine device;
         SerialLine line;
         ASSERT_EQ(line.open(device.devicePath()), 0);
-        ASSERT_EQ(line.configure(LineSettings{9600, LineSettings::Parity::None, 2}), 0);
+        ASSERT_EQ(line.configure(LineSettings{1200, LineSettings::Parity::None, 2}), 0);
         std::thread relay([&device] {
             device.receive(8);
-            sendAt9600(device, frames::readReply(kSlave, {100}), std::chrono::steady_clock::now() + 12ms);
+            sendAt1200(device, frames::readReply(kSlave, {100}), std::chrono::steady_clock::now() + 80ms);
             device.receive(8);
             const auto start = std::chrono::steady_clock::now();
-            sendAt9600(device, frames::readReply(kSlave, {100}), start);
-            sendAt9600(device, frames::readReply(kSlave, {101}), start + 30ms);
+            device.send({0x00, 0x64});
+            sendAt1200(device, frames::readReply(kSlave, {101}), start + 120ms);
         });
         ModbusMaster master(rules);
         const ModbusMaster::Outcome first = master.transact(line, ModbusFrame::readHolding(kSlave, 100, 1), kBudget, 1);
