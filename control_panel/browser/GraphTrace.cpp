@@ -112,6 +112,7 @@ GraphTrace::Lines GraphTrace::build(const GraphSeries& series, int graph, std::s
 // A vertical stroke's pixels are written straight into the rows: a painter would fill each as a rectangle,
 // one call per row for a rectangle one pixel wide. An opaque colour writes the same value a painter does.
 void GraphTrace::draw(QImage& image, const Lines& lines, const QColor& colour) {
+    Q_ASSERT(image.depth() == 32);
     {
         QPainter painter(&image);
         painter.setPen(QPen(colour, 1));

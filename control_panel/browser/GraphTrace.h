@@ -9,7 +9,7 @@
 // are reduced to where the column is entered, its lowest and highest point and where it is left; the lines
 // between them all lie on the column's one vertical stroke from its lowest to its highest point, every pixel
 // of which a one-pixel line between them covers (both ends included). Only the lines from one column into
-// another are drawn as lines. A day's view thus fills one rectangle per column instead of drawing three long,
+// another are drawn as lines. A day's view thus writes one stroke per column instead of drawing three long,
 // overlapping lines in it.
 
 #include "archive/ArchiveRecord.h"
@@ -27,7 +27,7 @@ class GraphTrace {
 public:
     struct Lines {
         std::vector<QLine> slanted;  // lines from one column into another, drawn as Qt's one-pixel lines
-        std::vector<QLine> vertical; // x1 == x2, y1 <= y2: every pixel from y1 to y2
+        std::vector<QLine> vertical; // x1 == x2, y1 < y2: every pixel from y1 to y2
 
         bool empty() const { return slanted.empty() && vertical.empty(); }
     };
@@ -38,6 +38,6 @@ public:
     static Lines build(const GraphSeries& series, int graph, std::span<const int> xs, const GraphScale& scale,
                        const GraphGeometry& geometry);
     // Draws the lines into an image of 32 bits a pixel in `colour` (opaque), as a solid one-pixel pen without
-    // antialiasing draws them.
+    // antialiasing draws them; what lies outside the image is left out.
     static void draw(QImage& image, const Lines& lines, const QColor& colour);
 };

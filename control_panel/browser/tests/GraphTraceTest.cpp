@@ -81,6 +81,23 @@ TEST(GraphTraceTest, ReducedColumnsDrawTheSamePixelsAsEveryPoint) {
     EXPECT_LE(lines.slanted.size(), 600u);
 }
 
+// Values beyond the scale put strokes above the image and below it: those parts are left out, as Qt leaves out
+// the parts of its lines there.
+TEST(GraphTraceTest, StrokesBeyondTheImageAreCutAtItsEdges) {
+    const std::vector<_tagSTRUCT_DATA> records = noisyDay();
+    for (const GraphScale& s : {scale(200, -30), scale(10, -1)}) {
+        SCOPED_TRACE(testing::Message() << s.max << ", " << s.min);
+        const TimeWindow window;
+        const GraphTrace::Lines lines = build(records, s, window);
+        ASSERT_FALSE(lines.vertical.empty());
+        const bool beyond = std::any_of(lines.vertical.begin(), lines.vertical.end(), [](const QLine& line) {
+            return line.y1() < 0 || line.y2() >= kGeometry.client().height();
+        });
+        EXPECT_TRUE(beyond);
+        EXPECT_TRUE(traced(records, s, window) == pointByPoint(records, s, window));
+    }
+}
+
 TEST(GraphTraceTest, NothingIsDrawnWithoutLinkScaleOrMeasurement) {
     std::vector<_tagSTRUCT_DATA> offline;
     for (int t = 0; t < 600; ++t)
