@@ -5,9 +5,13 @@
 #include "archive/ArchiveFolder.h"
 #include "archive/ArchiveToolStrings.h"
 #include "archive/FileNameBytes.h"
+#include "archive/MotorStarts.h"
 #include "platform/PanelFolders.h"
 
+#include <QRegularExpression>
 #include <climits>
+#include <optional>
+#include <variant>
 #include <sys/stat.h>
 
 using namespace ArchiveToolText;
@@ -48,6 +52,114 @@ QString listingLine(const ArchiveListing& entry) {
            QString::number(entry.records);
 }
 
+constexpr int kLastSecond = 24 * 3600 - 1;
+
+// HH:MM or HH:MM:SS (the hour may have one digit) as the second of the day.
+std::optional<int> secondOfDay(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hour = match.captured(1).toInt(), minute = match.captured(2).toInt(),
+              second = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return hour * 3600 + minute * 60 + second;
+}
+
+struct DumpRequest {
+    QString path;
+    int from = 0;
+    int to = kLastSecond;
+    bool spreadsheet = false;
+    bool covers(const _tagSTRUCT_DATA& record) const {
+        const int second = record.nHour * 3600 + record.nMinute * 60 + record.nSecond;
+        return from <= second && second <= to;
+    }
+};
+
+// The request dump's arguments make, or the text of the usage error they are.
+std::variant<DumpRequest, QString> dumpRequest(const QStringList& args) {
+    DumpRequest request;
+    bool havePath = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QStringLiteral("--spreadsheet")) {
+            request.spreadsheet = true;
+        } else if (arg == QStringLiteral("--from") || arg == QStringLiteral("--to")) {
+            if (i + 1 == args.size())
+                return missingOptionValue.arg(arg);
+            const std::optional<int> second = secondOfDay(args[++i]);
+            if (!second)
+                return badTimeOption.arg(FileNameBytes::shown(args[i]), arg);
+            (arg == QStringLiteral("--from") ? request.from : request.to) = *second;
+        } else if (arg.startsWith(QStringLiteral("--"))) {
+            return unknownOption.arg(FileNameBytes::shown(arg));
+        } else if (havePath) {
+            return tooManyArguments;
+        } else {
+            request.path = arg;
+            havePath = true;
+        }
+    }
+    if (!havePath)
+        return missingFile;
+    if (request.from > request.to)
+        return emptyRange;
+    return request;
+}
+
+QString amperes(std::int32_t tenths) {
+    return ArchiveCsv::scaled(tenths, 10);
+}
+
+template <typename Number> QString shownOr(const std::optional<Number>& value, QString (*show)(Number),
+                                           const QString& none) {
+    return value ? show(*value) : none;
+}
+
+QString number(std::int64_t value) {
+    return QString::number(value);
+}
+
+QString number32(std::int32_t value) {
+    return QString::number(value);
+}
+
+QString endText(MotorStart::End end) {
+    switch (end) {
+    case MotorStart::End::stopped:
+        return endStopped;
+    case MotorStart::End::linkLost:
+        return endLinkLost;
+    case MotorStart::End::fileEnded:
+        return endFileEnded;
+    }
+    return {};
+}
+
+// The columns of startsColumns for one start; none stands for a value the relay did not record.
+QStringList startCells(const MotorStart& start, const QString& none) {
+    return {ArchiveCsv::timeOfDay(start.hour, start.minute, start.second),
+            number(start.duration),
+            amperes(start.peak),
+            shownOr(start.relayStartCurrent, amperes, none),
+            shownOr(start.relayStartTime, number32, none),
+            number32(start.heatingBefore),
+            number32(start.heatingAfter),
+            endText(start.end)};
+}
+
+QString summaryText(const MotorStartSummary& summary) {
+    QString text = summaryCount.arg(summary.count) + summarySpan.arg(summary.span) +
+                   summaryPerHour.arg(summary.startsPerHourTenths
+                                          ? ArchiveCsv::scaled(std::int32_t(*summary.startsPerHourTenths), 10)
+                                          : noValue) +
+                   summaryLongest.arg(shownOr(summary.longestRun, number, noValue)) +
+                   summaryPeak.arg(shownOr(summary.highestPeak, amperes, noValue));
+    return summary.runningAtStart ? text + summaryRunningAtStart : text;
+}
+
 } // namespace
 
 int ArchiveTool::run(const QStringList& args) {
@@ -65,8 +177,9 @@ int ArchiveTool::run(const QStringList& args) {
     };
     const Command commands[] = {
         {QStringLiteral("list"), listUsage.arg(PanelFolders::archiveFolder()), 0, 1, &ArchiveTool::list},
-        {QStringLiteral("dump"), dumpUsage, 1, 1, &ArchiveTool::dump},
+        {QStringLiteral("dump"), dumpUsage, 1, INT_MAX, &ArchiveTool::dump},
         {QStringLiteral("check"), checkUsage, 1, INT_MAX, &ArchiveTool::check},
+        {QStringLiteral("starts"), startsUsage, 1, INT_MAX, &ArchiveTool::starts},
     };
     const QStringList rest = args.mid(1);
     for (const Command& command : commands) {
@@ -96,20 +209,30 @@ int ArchiveTool::list(const QStringList& args) {
     return 0;
 }
 
-// The rows of the records check finds sound, as they are read; then the first problem check would report.
+// The rows of the records check finds sound and the range holds, as they are read; then the first problem check
+// would report.
 int ArchiveTool::dump(const QStringList& args) {
-    const QString& path = args.first();
+    const std::variant<DumpRequest, QString> parsed = dumpRequest(args);
+    if (const QString* error = std::get_if<QString>(&parsed))
+        return usageError(*error);
+    const DumpRequest& request = std::get<DumpRequest>(parsed);
+    const ArchiveCsv::Dialect dialect = request.spreadsheet ? ArchiveCsv::kSpreadsheet : ArchiveCsv::kPlain;
     ArchiveDay day;
     const QStringList problems = ArchiveCheck::problems(
-        path, {[this, &day](const ArchiveDay& header) {
-                   day = header;
-                   out_ << ArchiveCsv::headerRow();
-               },
-               [this, &day](const _tagSTRUCT_DATA& record) { out_ << ArchiveCsv::row(day, record); }});
+        request.path, {[&](const ArchiveDay& header) {
+                           day = header;
+                           if (request.spreadsheet)
+                               out_ << ArchiveCsv::kByteOrderMark;
+                           out_ << ArchiveCsv::headerRow(dialect);
+                       },
+                       [&](const _tagSTRUCT_DATA& record) {
+                           if (request.covers(record))
+                               out_ << ArchiveCsv::row(day, record, dialect);
+                       }});
     if (problems.isEmpty())
         return 0;
     out_.flush();
-    err_ << problem(path, problems.first());
+    err_ << problem(request.path, problems.first());
     return kFailure;
 }
 
@@ -122,6 +245,48 @@ int ArchiveTool::check(const QStringList& args) {
         }
     }
     return status;
+}
+
+int ArchiveTool::starts(const QStringList& args) {
+    QStringList paths = args;
+    const bool csv = paths.removeAll(QStringLiteral("--csv")) > 0;
+    for (const QString& path : paths)
+        if (path.startsWith(QStringLiteral("--")))
+            return usageError(unknownOption.arg(FileNameBytes::shown(path)));
+    if (paths.isEmpty())
+        return usageError(missingFile);
+    if (csv)
+        out_ << ArchiveCsv::line(QStringList{startsFileColumn, startsDateColumn} + startsColumns);
+    int status = 0;
+    for (const QString& path : paths)
+        if (!startsOfFile(path, csv))
+            status = kFailure;
+    return status;
+}
+
+bool ArchiveTool::startsOfFile(const QString& path, bool csv) {
+    std::optional<ArchiveDay> day;
+    MotorStarts found;
+    const QStringList problems = ArchiveCheck::problems(
+        path, {[&day](const ArchiveDay& header) { day = header; },
+               [&found](const _tagSTRUCT_DATA& record) { found.add(record); }});
+    found.finish();
+    const QString name = FileNameBytes::shown(path);
+    if (day && csv) {
+        const QString date = ArchiveCsv::date(*day);
+        for (const MotorStart& start : found.starts())
+            out_ << ArchiveCsv::line(QStringList{name, date} + startCells(start, QString()));
+    } else if (day) {
+        out_ << startsFile.arg(name) << startsColumns.join('\t') << '\n';
+        for (const MotorStart& start : found.starts())
+            out_ << startCells(start, noValue).join('\t') << '\n';
+        out_ << summaryText(found.summary()) << '\n';
+    }
+    if (problems.isEmpty())
+        return true;
+    out_.flush();
+    err_ << problem(path, problems.first());
+    return false;
 }
 
 int ArchiveTool::usageError(const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
 // vkp-archive: the archive files for spreadsheets and scripts. "list [FOLDER]", "dump FILE.db" (CSV),
-// "check FILE..."; "--help" for each. Exit status 0 on success, 1 when a file is missing, damaged or
+// "check FILE...", "starts [--csv] FILE..." (the motor's starts); "--help" for each. Exit status 0 on success, 1 when a file is missing, damaged or
 // unsound (dump then writes the sound records it read and the first problem check reports), 2 for a wrong
 // command line.
 
@@ -18,6 +18,9 @@ private:
     int list(const QStringList& args);
     int dump(const QStringList& args);
     int check(const QStringList& args);
+    int starts(const QStringList& args);
+    // The starts of one file as a table and its summary, or as CSV rows; false when check refuses the file.
+    bool startsOfFile(const QString& path, bool csv);
     int usageError(const QString& text);
 
     QTextStream& out_;

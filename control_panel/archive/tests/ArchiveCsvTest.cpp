@@ -83,4 +83,24 @@ TEST(ArchiveCsv, RowHoldsDateTimeLinkAlarmsAndTheFortySixValues) {
     EXPECT_EQ(row.count(','), 4 + 46 - 1);
 }
 
+// The spreadsheet's cells: quoted where they hold its separator, a quote or a line break; a comma alone is no
+// reason, and numbers take the decimal comma.
+TEST(ArchiveCsv, SpreadsheetCellsQuoteTheSemicolonAndTakeADecimalComma) {
+    const std::pair<QString, QString> fields[] = {
+        {"a;b", "\"a;b\""}, {"a, b", "a, b"}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\r\nb", "\"a\r\nb\""},
+        {"12,3", "12,3"},   {"", ""}};
+    for (const auto& [text, field] : fields) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ArchiveCsv::field(text, ArchiveCsv::kSpreadsheet), field);
+    }
+    EXPECT_EQ(ArchiveCsv::line({"a;b", "1,5", "c"}, ArchiveCsv::kSpreadsheet), "\"a;b\";1,5;c\r\n");
+    const std::tuple<int, std::int32_t, const char*> values[] = {
+        {0, 123, "12,3"}, {0, -5, "-0,5"}, {45, -100, "-1,00"}, {14, 231, "231"}, {28, -80, "К.З."}};
+    for (const auto& [index, raw, shown] : values) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(ArchiveCsv::value(index, raw, u','), QString::fromUtf8(shown));
+    }
+}
+
 } // namespace
+

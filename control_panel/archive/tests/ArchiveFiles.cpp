@@ -65,6 +65,27 @@ OddFiles makeOddFiles(const QString& folder) {
     return odd;
 }
 
+std::vector<_tagSTRUCT_DATA> motorRecording(int firstSecond, const std::vector<MotorPhase>& phases) {
+    std::vector<_tagSTRUCT_DATA> records;
+    for (const MotorPhase& phase : phases) {
+        for (int i = 0; i < phase.records; ++i) {
+            const int second = (firstSecond + int(records.size())) % (24 * 3600);
+            _tagSTRUCT_DATA record{};
+            record.nLink = phase.link;
+            record.nHour = std::uint16_t(second / 3600);
+            record.nMinute = std::uint16_t(second / 60 % 60);
+            record.nSecond = std::uint16_t(second % 60);
+            for (int p = 0; p < 3; ++p)
+                record.nValue[p] = int(records.size()) % 3 == p ? phase.current : phase.current / 2;
+            record.nValue[10] = phase.startCurrent;
+            record.nValue[12] = phase.startTime;
+            record.nValue[30] = phase.heating;
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b) {
     return a.nLink == b.nLink && a.nHour == b.nHour && a.nMinute == b.nMinute && a.nSecond == b.nSecond &&
            a.nAlarmMask == b.nAlarmMask &&

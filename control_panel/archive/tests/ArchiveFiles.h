@@ -42,6 +42,20 @@ struct OddFiles {
 };
 OddFiles makeOddFiles(const QString& folder);
 
+// A stretch of a made-up recording of the motor: records one second apart with the link state, the largest phase
+// current (tenths of an ampere; it moves from phase to phase, the other two carry half of it), the heating (%) and
+// the relay's own start current and start time.
+struct MotorPhase {
+    int records;
+    int link;
+    std::int32_t current;
+    std::int32_t heating = 0;
+    std::int32_t startCurrent = 0;
+    std::int32_t startTime = 0;
+};
+// The stretches one after the other, the first record at firstSecond of the day; times wrap at midnight.
+std::vector<_tagSTRUCT_DATA> motorRecording(int firstSecond, const std::vector<MotorPhase>& phases);
+
 // Field by field.
 bool equal(const _tagSTRUCT_DATA& a, const _tagSTRUCT_DATA& b);
 

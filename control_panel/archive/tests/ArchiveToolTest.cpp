@@ -8,7 +8,9 @@
 #include "archive/ArchiveAlertBoxes.h"
 #include "archive/ArchiveToolStrings.h"
 #include "archive/ArchiveWriterThread.h"
+#include "archive/MotorStarts.h"
 #include "platform/PanelFolders.h"
+#include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "SimulatorSource.h"
@@ -18,6 +20,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,7 +276,8 @@ TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
         {{"--help"}, ArchiveToolText::usage},
         {{"list", "--help"}, ArchiveToolText::listUsage.arg(PanelFolders::archiveFolder())},
         {{"dump", "--help"}, ArchiveToolText::dumpUsage},
-        {{"check", "-h"}, ArchiveToolText::checkUsage}};
+        {{"check", "-h"}, ArchiveToolText::checkUsage},
+        {{"starts", "--help"}, ArchiveToolText::startsUsage}};
     for (const auto& [args, text] : helps) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = runTool(args);
@@ -283,7 +289,12 @@ TEST_F(ArchiveToolTest, HelpForEachCommandAndUsageErrors) {
         {{"show"}, ArchiveToolText::unknownCommand.arg("show")},
         {{"dump"}, ArchiveToolText::missingFile},
         {{"check"}, ArchiveToolText::missingFile},
-        {{"dump", "a.db", "b.db"}, ArchiveToolText::tooManyArguments}};
+        {{"dump", "a.db", "b.db"}, ArchiveToolText::tooManyArguments},
+        {{"dump", "--spreadsheet"}, ArchiveToolText::missingFile},
+        {{"dump", "a.db", "--csv"}, ArchiveToolText::unknownOption.arg("--csv")},
+        {{"starts"}, ArchiveToolText::missingFile},
+        {{"starts", "--csv"}, ArchiveToolText::missingFile},
+        {{"starts", "--spreadsheet", "a.db"}, ArchiveToolText::unknownOption.arg("--spreadsheet")}};
     for (const auto& [args, text] : errors) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun run = runTool(args);
@@ -384,4 +395,202 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), run.out);
 }
 
+// The rows of a CSV file as Python's csv module reads them (strict: a stray quote is an error), a byte-order mark
+// taken off; empty when the file does not read.
+QList<QStringList> csvRows(const QString& file, const QString& separator) {
+    static const char* kReader =
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], strict=True))))\n";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), kReader, file, separator});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+// The program's standard output into a file; its exit status.
+int runInto(const QStringList& args, const QString& file) {
+    QProcess tool;
+    tool.setStandardOutputFile(file);
+    tool.start(program("vkp-archive"), args);
+    if (!tool.waitForFinished(30000))
+        return -1;
+    return tool.exitCode();
+}
+
+using archivefiles::MotorPhase;
+
+// Two starts, the second without the relay's own figures; a file whose motor runs from its first record on.
+const std::vector<MotorPhase> kTwoStarts{{10, 1, 0, 20},  {2, 1, 300, 25}, {18, 1, 150, 30, 280, 3},
+                                         {30, 1, 2, 40},  {5, 1, 80, 45},  {10, 1, 0, 50}};
+const std::vector<MotorPhase> kRunningAtStart{{10, 1, 200, 60}, {5, 1, 0, 55}, {3, 1, 110, 57}, {2, 1, 0, 58}};
+
+TEST_F(ArchiveToolTest, StartsWritesATableAndASummaryPerFile) {
+    using namespace ArchiveToolText;
+    archivefiles::write(path("two.db"), archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
+    archivefiles::write(path("running.db"),
+                        archivefiles::file({6, 3, 2024}, archivefiles::motorRecording(0, kRunningAtStart)));
+    archivefiles::write(path("stopped.db"),
+                        archivefiles::file({7, 3, 2024}, archivefiles::motorRecording(0, {{1, 1, 0, 0}})));
+    const QString header = startsColumns.join('\t') + '\n';
+    const QString expected =
+        startsFile.arg(path("two.db")) + header + "08:00:10\t20\t30.0\t28.0\t3\t20\t40\t" + endStopped + '\n' +
+        "08:01:00\t5\t8.0\t" + noValue + '\t' + noValue + "\t40\t50\t" + endStopped + '\n' + summaryCount.arg(2) +
+        summarySpan.arg(74) + summaryPerHour.arg("97.3") + summaryLongest.arg(20) + summaryPeak.arg("30.0") + '\n' +
+        startsFile.arg(path("running.db")) + header + "00:00:15\t3\t11.0\t" + noValue + '\t' + noValue +
+        "\t55\t58\t" + endStopped + '\n' + summaryCount.arg(1) + summarySpan.arg(19) + summaryPerHour.arg("189.5") +
+        summaryLongest.arg(3) + summaryPeak.arg("11.0") + summaryRunningAtStart + '\n' +
+        startsFile.arg(path("stopped.db")) + header + summaryCount.arg(0) + summarySpan.arg(0) +
+        summaryPerHour.arg(noValue) + summaryLongest.arg(noValue) + summaryPeak.arg(noValue) + '\n';
+    const ToolRun run = runTool({"starts", path("two.db"), path("running.db"), path("stopped.db")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, expected);
+    EXPECT_TRUE(run.err.isEmpty());
+
+    // The program itself, under the locale the tests run in, prints the same decimal points.
+    QProcess tool;
+    tool.start(program("vkp-archive"), {"starts", path("two.db"), path("running.db"), path("stopped.db")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), expected);
+}
+
+TEST_F(ArchiveToolTest, StartsHelpNamesTheThresholdsTheSearchUses) {
+    for (std::int32_t tenths : {MotorStarts::kStoppedBelow, MotorStarts::kRunningFrom}) {
+        SCOPED_TRACE(tenths);
+        EXPECT_TRUE(ArchiveToolText::startsUsage.contains(ArchiveCsv::scaled(tenths, 10) + QStringLiteral(" А")));
+    }
+}
+
+// One row per start with the file's name first; what the relay did not record is an empty cell. A damaged file
+// gives the starts of its sound records, then check's first problem; a missing one only the problem.
+TEST_F(ArchiveToolTest, StartsAsCsvReadBackRowByRow) {
+    using namespace ArchiveToolText;
+    const QString two = path("two, \"starts\".db");
+    archivefiles::write(two, archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
+    archivefiles::write(path("torn.db"),
+                        archivefiles::file({6, 3, 2024}, archivefiles::motorRecording(0, kRunningAtStart)) + "torn");
+    const QString out = path("starts.csv");
+    QProcess tool;
+    tool.setStandardOutputFile(out);
+    tool.start(program("vkp-archive"), {"starts", "--csv", two, path("torn.db"), path("gone.db")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()),
+              problemLine.arg(path("torn.db"), tornRecord.arg(4)) + problemLine.arg(path("gone.db"), noSuchFile));
+    const QList<QStringList> expected{
+        QStringList{startsFileColumn, startsDateColumn} + startsColumns,
+        {two, "2024-03-05", "08:00:10", "20", "30.0", "28.0", "3", "20", "40", endStopped},
+        {two, "2024-03-05", "08:01:00", "5", "8.0", "", "", "40", "50", endStopped},
+        {path("torn.db"), "2024-03-06", "00:00:15", "3", "11.0", "", "", "55", "58", endStopped},
+    };
+    EXPECT_EQ(csvRows(out, ","), expected);
+    EXPECT_TRUE(archivefiles::read(out).contains("\r\n"));
+}
+
+TEST_F(ArchiveToolTest, DumpRangeKeepsTheRecordsFromToInclusive) {
+    const ArchiveDay day{5, 3, 2024};
+    // 09:59:58 to 10:00:03.
+    const std::vector<_tagSTRUCT_DATA> records = archivefiles::motorRecording(10 * 3600 - 2, {{6, 1, 42, 7}});
+    archivefiles::write(path("range.db"), archivefiles::file(day, records));
+    struct Case {
+        QStringList options;
+        int first, last; // the records dumped
+    };
+    const Case cases[] = {
+        {{}, 0, 5},
+        {{"--from", "10:00"}, 2, 5},
+        {{"--to", "10:00:01"}, 0, 3},
+        {{"--from", "9:59:59", "--to", "10:00:02"}, 1, 4},
+        {{"--to", "10:00:02", "--from", "09:59:59"}, 1, 4},
+        {{"--from", "10:00:03", "--to", "10:00:03"}, 5, 5},
+        {{"--from", "10:00:04"}, 6, 5},
+        {{"--to", "09:59:57", "--spreadsheet"}, 6, 5},
+        {{"--from", "00:00", "--to", "23:59:59"}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const bool spreadsheet = c.options.contains("--spreadsheet");
+        const ArchiveCsv::Dialect dialect = spreadsheet ? ArchiveCsv::kSpreadsheet : ArchiveCsv::kPlain;
+        QString expected = (spreadsheet ? QString(ArchiveCsv::kByteOrderMark) : QString()) + ArchiveCsv::headerRow(dialect);
+        for (int i = c.first; i <= c.last; ++i)
+            expected += ArchiveCsv::row(day, records[size_t(i)], dialect);
+        const ToolRun run = runTool(QStringList{"dump"} + c.options + QStringList{path("range.db")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
+TEST_F(ArchiveToolTest, DumpRefusesABadTimeWithAUsageError) {
+    using namespace ArchiveToolText;
+    archivefiles::write(path("range.db"), archivefiles::file({5, 3, 2024}, {sample(1)}));
+    for (const char* option : {"--from", "--to"}) {
+        for (const char* time : {"24:00", "10:60", "10:00:60", "10", "10:0", "ab:cd", "", "10:00:00:00", "-1:00",
+                                 "１0:00", "10.00"}) {
+            SCOPED_TRACE(std::string(option) + " " + time);
+            const ToolRun run = runTool({"dump", option, time, path("range.db")});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_EQ(run.err, badTimeOption.arg(time, option) + usage);
+        }
+    }
+    const std::pair<QStringList, QString> errors[] = {
+        {{"dump", path("range.db"), "--from"}, missingOptionValue.arg("--from")},
+        {{"dump", path("range.db"), "--to"}, missingOptionValue.arg("--to")},
+        {{"dump", "--from", "10:00:01", "--to", "10:00", path("range.db")}, emptyRange},
+    };
+    for (const auto& [args, text] : errors) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, text + usage);
+    }
+}
+
+// For a spreadsheet set up for Russian: the byte-order mark, ';' between cells, a decimal comma in every number,
+// the rest as in the plain dump; both read back by a CSV reader cell for cell.
+TEST_F(ArchiveToolTest, DumpForASpreadsheetHasAByteOrderMarkSemicolonsAndDecimalCommas) {
+    _tagSTRUCT_DATA record = sample(2);
+    record.nValue[0] = 123;
+    record.nValue[45] = -100;
+    record.nValue[28] = -80; // a shorted sensor: a text cell
+    archivefiles::write(path("sheet.db"), archivefiles::file({5, 3, 2024}, {record, sample(3)}));
+    ASSERT_EQ(runInto({"dump", "--spreadsheet", path("sheet.db")}, path("sheet.csv")), 0);
+    ASSERT_EQ(runInto({"dump", path("sheet.db")}, path("plain.csv")), 0);
+    const QByteArray bytes = archivefiles::read(path("sheet.csv"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "date;time;link;alarms;Действующее значение фазного тока Ф1, А;"))
+        << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n2024-03-05;02:14:26;0;1 6 32;12,3;"));
+    EXPECT_TRUE(bytes.contains(";-1,00\r\n"));
+    EXPECT_FALSE(archivefiles::read(path("plain.csv")).startsWith("\xEF\xBB\xBF"));
+
+    const QList<QStringList> sheet = csvRows(path("sheet.csv"), ";");
+    const QList<QStringList> plain = csvRows(path("plain.csv"), ",");
+    ASSERT_EQ(sheet.size(), 3);
+    ASSERT_EQ(plain.size(), 3);
+    const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    for (int r = 0; r < plain.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(sheet[r].size(), 50);
+        ASSERT_EQ(plain[r].size(), 50);
+        for (int c = 0; c < 50; ++c) {
+            SCOPED_TRACE(c);
+            QString cell = plain[r][c];
+            if (decimal.match(cell).hasMatch())
+                cell.replace('.', ',');
+            EXPECT_EQ(sheet[r][c], cell);
+        }
+    }
+    EXPECT_EQ(sheet[1][4 + 28], PanelText::sensorShorted);
+    EXPECT_EQ(sheet[1][4 + 0], "12,3");
+}
+
 } // namespace
+
