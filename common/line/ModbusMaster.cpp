@@ -122,12 +122,13 @@ ModbusMaster::Outcome ModbusMaster::attempt(LinkTransport& line, const ModbusFra
 ModbusMaster::Outcome::Kind ModbusMaster::collect(LinkTransport& line, const ModbusFrame::Request& request,
                                                   const Times& times, std::uint8_t& exceptionCode) {
     // A reply begins no sooner than the request has left the line, so it is whole no sooner than its length
-    // in character times after that, nor sooner than the bytes it still lacks take after those in; an echo is
-    // whole when the request has left.
+    // in character times after that, nor sooner than the bytes it still lacks take after those in (less one,
+    // whose arrival the wait step then meets at once); an echo is whole when the request has left.
     std::size_t length = ModbusFrame::judge(request, {}).length;
     Clock::time_point wholeNoSooner = times.requestLeft + line.wireTime(length);
     const auto lacking = [&](Clock::time_point earliest, std::size_t whole) {
-        return std::max(earliest, Clock::now() + line.wireTime(whole - std::min(whole, received_)));
+        const std::size_t missing = whole - std::min(whole, received_);
+        return std::max(earliest, Clock::now() + line.wireTime(missing - std::min<std::size_t>(missing, 1)));
     };
     bool echoSkipped = false;
     Clock::time_point firstSeen{}; // of the bytes received_ counts
