@@ -16,7 +16,6 @@ const ColorRef kCursor = 0x00FF0000;
 constexpr int kLongValueTick = 15;
 constexpr int kShortTick = 5;
 constexpr int kLongTimeTick = 10;
-constexpr int kLabelledEvery = 10;
 
 bool onlyLeftHeld(const QMouseEvent* event) {
     return event->buttons() == Qt::LeftButton;
@@ -124,7 +123,7 @@ void CGraphMix::rebuildBase() {
     painter.drawLine(left, bottom, geometry_.right(), bottom);
     for (int column = 0; column <= TimeWindow::kColumns; ++column) {
         const int x = left + column * geometry_.columnWidth();
-        const bool labelled = column % kLabelledEvery == 0;
+        const bool labelled = column % TimeWindow::kLabelledEvery == 0;
         painter.drawLine(x, bottom - (labelled ? kLongTimeTick : kShortTick), x, bottom);
         if (labelled) {
             const QString label = window_.columnLabel(column);

@@ -70,6 +70,10 @@ QString GraphGeometry::cursorValue(int cursorY, const GraphScale& scale) const {
     const double range = double(scale.max) + std::abs(scale.min);
     const double value =
         (double(bottom_ - cursorY) / h_ * range / kRows - std::abs(scale.min)) / scale.divisor;
+    return valueText(value);
+}
+
+QString GraphGeometry::valueText(double value) {
     return QString::asprintf((value < 1 ? PanelText::graphSmallValueFormat : PanelText::graphValueFormat)
                                  .toUtf8()
                                  .constData(),

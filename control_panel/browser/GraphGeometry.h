@@ -49,6 +49,8 @@ public:
     int selectionEnd(int x, const TimeWindow& window) const;
     // The graph's value at the cursor's height, in display units: "%.2f" below 1, "%.1f" otherwise.
     QString cursorValue(int cursorY, const GraphScale& scale) const;
+    // A value in display units as the graph prints it: "%.2f" below 1, "%.1f" otherwise (a decimal point).
+    static QString valueText(double value);
 
     // The box of a time label centred on column x: (characters / 2) × 10 px each side, from 2 px below P to
     // the bottom of the control, moved inwards where it would leave the control.

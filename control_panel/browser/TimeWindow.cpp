@@ -85,13 +85,33 @@ void TimeWindow::zoomTo(int first, int last) {
     update();
 }
 
+void TimeWindow::fit(int first, int last) {
+    const int margin = std::max((last - first) / 50, 1);
+    zoomTo(first - margin, last + margin);
+}
+
+float TimeWindow::labelTime(int column) const {
+    return float(int(end_) - int(start_)) * float(column) / float(kColumns) + float(int(start_));
+}
+
+bool TimeWindow::withinOneHour() const {
+    return int(start_) / 3600 == int(end_) / 3600;
+}
+
+bool TimeWindow::labelsOnWholeMinutes() const {
+    for (int column = 0; column <= kColumns; column += kLabelledEvery)
+        if (clockOf(labelTime(column)).seconds != 0)
+            return false;
+    return true;
+}
+
 QString TimeWindow::columnLabel(int column) const {
-    const float time =
-        float(int(end_) - int(start_)) * float(column) / float(kColumns) + float(int(start_));
-    const Clock clock = clockOf(time);
-    return end_ - start_ >= 3600 ? PanelText::format(PanelText::graphHoursLabelFormat, clock.hours, clock.minutes)
-                                 : PanelText::format(PanelText::graphMinutesLabelFormat, clock.minutes,
-                                                     clock.seconds);
+    const Clock clock = clockOf(labelTime(column));
+    if (end_ - start_ >= 3600 || (!withinOneHour() && labelsOnWholeMinutes()))
+        return PanelText::format(PanelText::graphHoursLabelFormat, clock.hours, clock.minutes);
+    if (withinOneHour())
+        return PanelText::format(PanelText::graphMinutesLabelFormat, clock.minutes, clock.seconds);
+    return PanelText::format(PanelText::browserTimeFormat, clock.hours, clock.minutes, clock.seconds);
 }
 
 QString TimeWindow::timeText(double seconds) {

@@ -289,6 +289,17 @@ inline const QString graphHoursLabelFormat = QStringLiteral("%.2d:%.2dчас");
 inline const QString graphMinutesLabelFormat = QStringLiteral("%.2d:%.2dмин");
 inline const QString graphSmallValueFormat = QStringLiteral("%.2f");
 inline const QString graphValueFormat = QStringLiteral("%.1f");
+// The graph's two markers: their times, Δt, and each shown graph's values at them and between them.
+inline const QString markerTimeA = QStringLiteral("A: ");
+inline const QString markerTimeB = QStringLiteral("   B: ");
+inline const QString markerSpan = QStringLiteral("   Δt: ");
+inline const QString markerGraphFormat = QStringLiteral("График %d:");
+inline const QString markerValueA = QStringLiteral("  A ");
+inline const QString markerValueB = QStringLiteral("  B ");
+inline const QString markerMin = QStringLiteral("  мин ");
+inline const QString markerMax = QStringLiteral("  макс ");
+inline const QString markerMean = QStringLiteral("  сред ");
+inline const QString markerNoValue = QStringLiteral("нет");
 
 
 // Settings window

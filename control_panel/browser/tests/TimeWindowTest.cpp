@@ -120,4 +120,47 @@ TEST(TimeWindowTest, TimeTexts) {
     EXPECT_EQ(TimeWindow::timeText(86400), "24:00:00");
 }
 
+// A window shorter than an hour that crosses an hour names the hour in its labels; within one hour of the
+// clock the labels stay minutes and seconds, an hour or more hours and minutes.
+TEST(TimeWindowTest, LabelsNameTheHourWheneverTheWindowCrossesOne) {
+    struct Case {
+        int first, last;
+        QStringList labels;
+    };
+    const int h15 = 15 * 3600, h16 = 16 * 3600;
+    for (const Case& c : {
+             Case{h16 - 40, h16 + 52, // 92 s, a label every 15⅓ s
+                  {"15:59:20", "15:59:35", "15:59:50", "16:00:06", "16:00:21", "16:00:36", "16:00:52"}},
+             Case{h15 + 45 * 60, h16 + 15 * 60,
+                  {"15:45час", "15:50час", "15:55час", "16:00час", "16:05час", "16:10час", "16:15час"}},
+             Case{h15 + 30 * 60, h16, // ends on the hour
+                  {"15:30час", "15:35час", "15:40час", "15:45час", "15:50час", "15:55час", "16:00час"}},
+             Case{h16 + 5 * 60 + 30, h16 + 6 * 60 + 30,
+                  {"05:30мин", "05:40мин", "05:50мин", "06:00мин", "06:10мин", "06:20мин", "06:30мин"}},
+             Case{h15 + 30 * 60, h16 + 30 * 60,
+                  {"15:30час", "15:40час", "15:50час", "16:00час", "16:10час", "16:20час", "16:30час"}},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.first << " to " << c.last);
+        TimeWindow window;
+        window.zoomTo(c.first, c.last);
+        EXPECT_EQ(labels(window), c.labels);
+    }
+}
+
+// Fitting a recorded span leaves a fiftieth of it (at least 1 s) each side, at least 60 s in all, within the day.
+TEST(TimeWindowTest, FitSpansTheRecordsWithASmallMargin) {
+    struct Case {
+        int first, last;
+        double start, end;
+    };
+    for (const Case& c : {Case{57600, 57870, 57595, 57875}, Case{100, 110, 75, 135}, Case{0, 86399, 0, 86400},
+                          Case{5, 5, 0, 35}, Case{3600, 7200, 3528, 7272}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " to " << c.last);
+        TimeWindow window;
+        window.fit(c.first, c.last);
+        EXPECT_EQ(window.start(), c.start);
+        EXPECT_EQ(window.end(), c.end);
+    }
+}
+
 } // namespace
