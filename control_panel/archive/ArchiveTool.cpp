@@ -113,17 +113,14 @@ QString amperes(std::int32_t tenths) {
     return ArchiveCsv::scaled(tenths, 10);
 }
 
-template <typename Number> QString shownOr(const std::optional<Number>& value, QString (*show)(Number),
-                                           const QString& none) {
+template <typename Number> QString number(Number value) {
+    return QString::number(value);
+}
+
+// A value as show writes it, or none where it does not exist.
+template <typename Number, typename Show>
+QString shownOr(const std::optional<Number>& value, Show show, const QString& none) {
     return value ? show(*value) : none;
-}
-
-QString number(std::int64_t value) {
-    return QString::number(value);
-}
-
-QString number32(std::int32_t value) {
-    return QString::number(value);
 }
 
 QString endText(MotorStart::End end) {
@@ -144,9 +141,9 @@ QStringList startCells(const MotorStart& start, const QString& none) {
             number(start.duration),
             amperes(start.peak),
             shownOr(start.relayStartCurrent, amperes, none),
-            shownOr(start.relayStartTime, number32, none),
-            number32(start.heatingBefore),
-            number32(start.heatingAfter),
+            shownOr(start.relayStartTime, number<std::int32_t>, none),
+            number(start.heatingBefore),
+            number(start.heatingAfter),
             endText(start.end)};
 }
 
@@ -155,7 +152,7 @@ QString summaryText(const MotorStartSummary& summary) {
                    summaryPerHour.arg(summary.startsPerHourTenths
                                           ? ArchiveCsv::scaled(std::int32_t(*summary.startsPerHourTenths), 10)
                                           : noValue) +
-                   summaryLongest.arg(shownOr(summary.longestRun, number, noValue)) +
+                   summaryLongest.arg(shownOr(summary.longestRun, number<std::int64_t>, noValue)) +
                    summaryPeak.arg(shownOr(summary.highestPeak, amperes, noValue));
     return summary.runningAtStart ? text + summaryRunningAtStart : text;
 }
