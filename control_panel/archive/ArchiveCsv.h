@@ -3,8 +3,9 @@
 // break in double quotes, quotes doubled), UTF-8, decimal point. Columns: date (YYYY-MM-DD), time
 // (HH:MM:SS), link (0 or 1), alarms (the numbers of the active alarms, separated by blanks), then the 46
 // measurements headed "name, unit", each value divided by its divisor; a temperature that stands for a
-// shorted or broken sensor is written as that state's text. The spreadsheet dialect, for a spreadsheet set up for
-// Russian, differs in the separator ';' and the decimal comma only; its file begins with a byte-order mark.
+// shorted or broken sensor is written as that state's text. The spreadsheet dialect, for a spreadsheet set up
+// for Russian, differs in the separator ';' and the decimal comma only; its file begins with a byte-order
+// mark.
 
 #include "archive/ArchiveFormat.h"
 

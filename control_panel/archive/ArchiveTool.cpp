@@ -11,8 +11,8 @@
 #include <QRegularExpression>
 #include <climits>
 #include <optional>
-#include <variant>
 #include <sys/stat.h>
+#include <variant>
 
 using namespace ArchiveToolText;
 
@@ -206,8 +206,8 @@ int ArchiveTool::list(const QStringList& args) {
     return 0;
 }
 
-// The rows of the records check finds sound and the range holds, as they are read; then the first problem check
-// would report.
+// The rows of the records check finds sound and the range holds, as they are read; then the first problem
+// check would report.
 int ArchiveTool::dump(const QStringList& args) {
     const std::variant<DumpRequest, QString> parsed = dumpRequest(args);
     if (const QString* error = std::get_if<QString>(&parsed))
@@ -215,17 +215,17 @@ int ArchiveTool::dump(const QStringList& args) {
     const DumpRequest& request = std::get<DumpRequest>(parsed);
     const ArchiveCsv::Dialect dialect = request.spreadsheet ? ArchiveCsv::kSpreadsheet : ArchiveCsv::kPlain;
     ArchiveDay day;
-    const QStringList problems = ArchiveCheck::problems(
-        request.path, {[&](const ArchiveDay& header) {
-                           day = header;
-                           if (request.spreadsheet)
-                               out_ << ArchiveCsv::kByteOrderMark;
-                           out_ << ArchiveCsv::headerRow(dialect);
-                       },
-                       [&](const _tagSTRUCT_DATA& record) {
-                           if (request.covers(record))
-                               out_ << ArchiveCsv::row(day, record, dialect);
-                       }});
+    const QStringList problems =
+        ArchiveCheck::problems(request.path, {[&](const ArchiveDay& header) {
+                                                  day = header;
+                                                  if (request.spreadsheet)
+                                                      out_ << ArchiveCsv::kByteOrderMark;
+                                                  out_ << ArchiveCsv::headerRow(dialect);
+                                              },
+                                              [&](const _tagSTRUCT_DATA& record) {
+                                                  if (request.covers(record))
+                                                      out_ << ArchiveCsv::row(day, record, dialect);
+                                              }});
     if (problems.isEmpty())
         return 0;
     out_.flush();
@@ -264,9 +264,9 @@ int ArchiveTool::starts(const QStringList& args) {
 bool ArchiveTool::startsOfFile(const QString& path, bool csv) {
     std::optional<ArchiveDay> day;
     MotorStarts found;
-    const QStringList problems = ArchiveCheck::problems(
-        path, {[&day](const ArchiveDay& header) { day = header; },
-               [&found](const _tagSTRUCT_DATA& record) { found.add(record); }});
+    const QStringList problems =
+        ArchiveCheck::problems(path, {[&day](const ArchiveDay& header) { day = header; },
+                                      [&found](const _tagSTRUCT_DATA& record) { found.add(record); }});
     found.finish();
     const QString name = FileNameBytes::shown(path);
     if (day && csv) {

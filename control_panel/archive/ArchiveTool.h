@@ -1,8 +1,8 @@
 #pragma once
 // vkp-archive: the archive files for spreadsheets and scripts. "list [FOLDER]", "dump FILE.db" (CSV),
-// "check FILE...", "starts [--csv] FILE..." (the motor's starts); "--help" for each. Exit status 0 on success, 1 when a file is missing, damaged or
-// unsound (dump then writes the sound records it read and the first problem check reports), 2 for a wrong
-// command line.
+// "check FILE...", "starts [--csv] FILE..." (the motor's starts); "--help" for each. Exit status 0 on
+// success, 1 when a file is missing, damaged or unsound (dump then writes the sound records it read and the
+// first problem check reports), 2 for a wrong command line.
 
 #include <QStringList>
 #include <QTextStream>

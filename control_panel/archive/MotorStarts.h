@@ -1,10 +1,11 @@
 #pragma once
-// The motor's starts in a recording. A start is the largest of the three phase currents (values 0 to 2, tenths
-// of an ampere) rising from stopped (below kStoppedBelow) to at least kRunningFrom in a record taken while the
-// relay answered. The run lasts until the current falls below kStoppedBelow again; the link breaking or the
-// file ending cuts it short, and says so. A motor found running where a recording begins or the link returns is
-// no start: only a rise from stopped is. Record times are local times of day: a step back of more than 12 hours
-// is midnight passing, a shorter one (the clock set back at the end of summer time) counts as no time.
+// The motor's starts in a recording. A start is the largest of the three phase currents (values 0 to 2,
+// tenths of an ampere) rising from stopped (below kStoppedBelow) to at least kRunningFrom in a record taken
+// while the relay answered. The run lasts until the current falls below kStoppedBelow again; the link
+// breaking or the file ending cuts it short, and says so. A motor found running where a recording begins or
+// the link returns is no start: only a rise from stopped is. Record times are local times of day: a step back
+// of more than 12 hours is midnight passing, a shorter one (the clock set back at the end of summer time)
+// counts as no time.
 
 #include "archive/ArchiveRecord.h"
 

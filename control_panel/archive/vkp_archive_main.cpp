@@ -1,4 +1,5 @@
-// vkp-archive: lists, dumps as CSV, checks and finds the motor starts in the control panel's measurement archive files.
+// vkp-archive: lists, dumps as CSV, checks and finds the motor starts in the control panel's measurement
+// archive files.
 #include "archive/ArchiveTool.h"
 #include "archive/FileNameBytes.h"
 

@@ -87,8 +87,8 @@ TEST(ArchiveCsv, RowHoldsDateTimeLinkAlarmsAndTheFortySixValues) {
 // reason, and numbers take the decimal comma.
 TEST(ArchiveCsv, SpreadsheetCellsQuoteTheSemicolonAndTakeADecimalComma) {
     const std::pair<QString, QString> fields[] = {
-        {"a;b", "\"a;b\""}, {"a, b", "a, b"}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\r\nb", "\"a\r\nb\""},
-        {"12,3", "12,3"},   {"", ""}};
+        {"a;b", "\"a;b\""},       {"a, b", "a, b"}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\r\nb", "\"a\r\nb\""}, {"12,3", "12,3"}, {"", ""}};
     for (const auto& [text, field] : fields) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(ArchiveCsv::field(text, ArchiveCsv::kSpreadsheet), field);
@@ -103,4 +103,3 @@ TEST(ArchiveCsv, SpreadsheetCellsQuoteTheSemicolonAndTakeADecimalComma) {
 }
 
 } // namespace
-

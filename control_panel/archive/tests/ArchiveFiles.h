@@ -42,9 +42,9 @@ struct OddFiles {
 };
 OddFiles makeOddFiles(const QString& folder);
 
-// A stretch of a made-up recording of the motor: records one second apart with the link state, the largest phase
-// current (tenths of an ampere; it moves from phase to phase, the other two carry half of it), the heating (%) and
-// the relay's own start current and start time.
+// A stretch of a made-up recording of the motor: records one second apart with the link state, the largest
+// phase current (tenths of an ampere; it moves from phase to phase, the other two carry half of it), the
+// heating (%) and the relay's own start current and start time.
 struct MotorPhase {
     int records;
     int link;

@@ -1,21 +1,21 @@
 #include "archive/ArchiveTool.h"
-#include "archive/ArchiveCsv.h"
-#include "archive/ArchiveFileName.h"
-#include "archive/ArchiveFolder.h"
-#include "archive/FileNameBytes.h"
 #include "ArchiveFiles.h"
-#include "archive/ArchiveSettingsStore.h"
-#include "archive/ArchiveAlertBoxes.h"
-#include "archive/ArchiveToolStrings.h"
-#include "archive/ArchiveWriterThread.h"
-#include "archive/MotorStarts.h"
-#include "platform/PanelFolders.h"
-#include "resources/PanelStrings.h"
 #include "ScriptedMessageBoxes.h"
 #include "SimulatorProcess.h"
 #include "SimulatorSource.h"
-#include "archive/SystemArchiveClock.h"
 #include "VKP417DLL.h"
+#include "archive/ArchiveAlertBoxes.h"
+#include "archive/ArchiveCsv.h"
+#include "archive/ArchiveFileName.h"
+#include "archive/ArchiveFolder.h"
+#include "archive/ArchiveSettingsStore.h"
+#include "archive/ArchiveToolStrings.h"
+#include "archive/ArchiveWriterThread.h"
+#include "archive/FileNameBytes.h"
+#include "archive/MotorStarts.h"
+#include "archive/SystemArchiveClock.h"
+#include "platform/PanelFolders.h"
+#include "resources/PanelStrings.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,9 +24,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -395,8 +395,8 @@ TEST_F(ArchiveToolTest, DumpOfARecordingShowsTheValuesTheRelayHeld) {
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), run.out);
 }
 
-// The rows of a CSV file as Python's csv module reads them (strict: a stray quote is an error), a byte-order mark
-// taken off; empty when the file does not read.
+// The rows of a CSV file as Python's csv module reads them (strict: a stray quote is an error), a byte-order
+// mark taken off; empty when the file does not read.
 QList<QStringList> csvRows(const QString& file, const QString& separator) {
     static const char* kReader =
         "import csv, json, sys\n"
@@ -429,27 +429,30 @@ int runInto(const QStringList& args, const QString& file) {
 using archivefiles::MotorPhase;
 
 // Two starts, the second without the relay's own figures; a file whose motor runs from its first record on.
-const std::vector<MotorPhase> kTwoStarts{{10, 1, 0, 20},  {2, 1, 300, 25}, {18, 1, 150, 30, 280, 3},
-                                         {30, 1, 2, 40},  {5, 1, 80, 45},  {10, 1, 0, 50}};
-const std::vector<MotorPhase> kRunningAtStart{{10, 1, 200, 60}, {5, 1, 0, 55}, {3, 1, 110, 57}, {2, 1, 0, 58}};
+const std::vector<MotorPhase> kTwoStarts{{10, 1, 0, 20}, {2, 1, 300, 25}, {18, 1, 150, 30, 280, 3},
+                                         {30, 1, 2, 40}, {5, 1, 80, 45},  {10, 1, 0, 50}};
+const std::vector<MotorPhase> kRunningAtStart{
+    {10, 1, 200, 60}, {5, 1, 0, 55}, {3, 1, 110, 57}, {2, 1, 0, 58}};
 
 TEST_F(ArchiveToolTest, StartsWritesATableAndASummaryPerFile) {
     using namespace ArchiveToolText;
-    archivefiles::write(path("two.db"), archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
+    archivefiles::write(path("two.db"),
+                        archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
     archivefiles::write(path("running.db"),
                         archivefiles::file({6, 3, 2024}, archivefiles::motorRecording(0, kRunningAtStart)));
     archivefiles::write(path("stopped.db"),
                         archivefiles::file({7, 3, 2024}, archivefiles::motorRecording(0, {{1, 1, 0, 0}})));
     const QString header = startsColumns.join('\t') + '\n';
     const QString expected =
-        startsFile.arg(path("two.db")) + header + "08:00:10\t20\t30.0\t28.0\t3\t20\t40\t" + endStopped + '\n' +
-        "08:01:00\t5\t8.0\t" + noValue + '\t' + noValue + "\t40\t50\t" + endStopped + '\n' + summaryCount.arg(2) +
-        summarySpan.arg(74) + summaryPerHour.arg("97.3") + summaryLongest.arg(20) + summaryPeak.arg("30.0") + '\n' +
-        startsFile.arg(path("running.db")) + header + "00:00:15\t3\t11.0\t" + noValue + '\t' + noValue +
-        "\t55\t58\t" + endStopped + '\n' + summaryCount.arg(1) + summarySpan.arg(19) + summaryPerHour.arg("189.5") +
-        summaryLongest.arg(3) + summaryPeak.arg("11.0") + summaryRunningAtStart + '\n' +
-        startsFile.arg(path("stopped.db")) + header + summaryCount.arg(0) + summarySpan.arg(0) +
-        summaryPerHour.arg(noValue) + summaryLongest.arg(noValue) + summaryPeak.arg(noValue) + '\n';
+        startsFile.arg(path("two.db")) + header + "08:00:10\t20\t30.0\t28.0\t3\t20\t40\t" + endStopped +
+        '\n' + "08:01:00\t5\t8.0\t" + noValue + '\t' + noValue + "\t40\t50\t" + endStopped + '\n' +
+        summaryCount.arg(2) + summarySpan.arg(74) + summaryPerHour.arg("97.3") + summaryLongest.arg(20) +
+        summaryPeak.arg("30.0") + '\n' + startsFile.arg(path("running.db")) + header + "00:00:15\t3\t11.0\t" +
+        noValue + '\t' + noValue + "\t55\t58\t" + endStopped + '\n' + summaryCount.arg(1) +
+        summarySpan.arg(19) + summaryPerHour.arg("189.5") + summaryLongest.arg(3) + summaryPeak.arg("11.0") +
+        summaryRunningAtStart + '\n' + startsFile.arg(path("stopped.db")) + header + summaryCount.arg(0) +
+        summarySpan.arg(0) + summaryPerHour.arg(noValue) + summaryLongest.arg(noValue) +
+        summaryPeak.arg(noValue) + '\n';
     const ToolRun run = runTool({"starts", path("two.db"), path("running.db"), path("stopped.db")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, expected);
@@ -465,18 +468,21 @@ TEST_F(ArchiveToolTest, StartsWritesATableAndASummaryPerFile) {
 TEST_F(ArchiveToolTest, StartsHelpNamesTheThresholdsTheSearchUses) {
     for (std::int32_t tenths : {MotorStarts::kStoppedBelow, MotorStarts::kRunningFrom}) {
         SCOPED_TRACE(tenths);
-        EXPECT_TRUE(ArchiveToolText::startsUsage.contains(ArchiveCsv::scaled(tenths, 10) + QStringLiteral(" А")));
+        EXPECT_TRUE(
+            ArchiveToolText::startsUsage.contains(ArchiveCsv::scaled(tenths, 10) + QStringLiteral(" А")));
     }
 }
 
-// One row per start with the file's name first; what the relay did not record is an empty cell. A damaged file
-// gives the starts of its sound records, then check's first problem; a missing one only the problem.
+// One row per start with the file's name first; what the relay did not record is an empty cell. A damaged
+// file gives the starts of its sound records, then check's first problem; a missing one only the problem.
 TEST_F(ArchiveToolTest, StartsAsCsvReadBackRowByRow) {
     using namespace ArchiveToolText;
     const QString two = path("two, \"starts\".db");
-    archivefiles::write(two, archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
+    archivefiles::write(two,
+                        archivefiles::file({5, 3, 2024}, archivefiles::motorRecording(8 * 3600, kTwoStarts)));
     archivefiles::write(path("torn.db"),
-                        archivefiles::file({6, 3, 2024}, archivefiles::motorRecording(0, kRunningAtStart)) + "torn");
+                        archivefiles::file({6, 3, 2024}, archivefiles::motorRecording(0, kRunningAtStart)) +
+                            "torn");
     const QString out = path("starts.csv");
     QProcess tool;
     tool.setStandardOutputFile(out);
@@ -484,7 +490,8 @@ TEST_F(ArchiveToolTest, StartsAsCsvReadBackRowByRow) {
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()),
-              problemLine.arg(path("torn.db"), tornRecord.arg(4)) + problemLine.arg(path("gone.db"), noSuchFile));
+              problemLine.arg(path("torn.db"), tornRecord.arg(4)) +
+                  problemLine.arg(path("gone.db"), noSuchFile));
     const QList<QStringList> expected{
         QStringList{startsFileColumn, startsDateColumn} + startsColumns,
         {two, "2024-03-05", "08:00:10", "20", "30.0", "28.0", "3", "20", "40", endStopped},
@@ -519,7 +526,8 @@ TEST_F(ArchiveToolTest, DumpRangeKeepsTheRecordsFromToInclusive) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         const bool spreadsheet = c.options.contains("--spreadsheet");
         const ArchiveCsv::Dialect dialect = spreadsheet ? ArchiveCsv::kSpreadsheet : ArchiveCsv::kPlain;
-        QString expected = (spreadsheet ? QString(ArchiveCsv::kByteOrderMark) : QString()) + ArchiveCsv::headerRow(dialect);
+        QString expected =
+            (spreadsheet ? QString(ArchiveCsv::kByteOrderMark) : QString()) + ArchiveCsv::headerRow(dialect);
         for (int i = c.first; i <= c.last; ++i)
             expected += ArchiveCsv::row(day, records[size_t(i)], dialect);
         const ToolRun run = runTool(QStringList{"dump"} + c.options + QStringList{path("range.db")});
@@ -532,8 +540,8 @@ TEST_F(ArchiveToolTest, DumpRefusesABadTimeWithAUsageError) {
     using namespace ArchiveToolText;
     archivefiles::write(path("range.db"), archivefiles::file({5, 3, 2024}, {sample(1)}));
     for (const char* option : {"--from", "--to"}) {
-        for (const char* time : {"24:00", "10:60", "10:00:60", "10", "10:0", "ab:cd", "", "10:00:00:00", "-1:00",
-                                 "１0:00", "10.00"}) {
+        for (const char* time : {"24:00", "10:60", "10:00:60", "10", "10:0", "ab:cd", "", "10:00:00:00",
+                                 "-1:00", "１0:00", "10.00"}) {
             SCOPED_TRACE(std::string(option) + " " + time);
             const ToolRun run = runTool({"dump", option, time, path("range.db")});
             EXPECT_EQ(run.status, 2);
@@ -554,8 +562,8 @@ TEST_F(ArchiveToolTest, DumpRefusesABadTimeWithAUsageError) {
     }
 }
 
-// For a spreadsheet set up for Russian: the byte-order mark, ';' between cells, a decimal comma in every number,
-// the rest as in the plain dump; both read back by a CSV reader cell for cell.
+// For a spreadsheet set up for Russian: the byte-order mark, ';' between cells, a decimal comma in every
+// number, the rest as in the plain dump; both read back by a CSV reader cell for cell.
 TEST_F(ArchiveToolTest, DumpForASpreadsheetHasAByteOrderMarkSemicolonsAndDecimalCommas) {
     _tagSTRUCT_DATA record = sample(2);
     record.nValue[0] = 123;
@@ -565,7 +573,8 @@ TEST_F(ArchiveToolTest, DumpForASpreadsheetHasAByteOrderMarkSemicolonsAndDecimal
     ASSERT_EQ(runInto({"dump", "--spreadsheet", path("sheet.db")}, path("sheet.csv")), 0);
     ASSERT_EQ(runInto({"dump", path("sheet.db")}, path("plain.csv")), 0);
     const QByteArray bytes = archivefiles::read(path("sheet.csv"));
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "date;time;link;alarms;Действующее значение фазного тока Ф1, А;"))
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "date;time;link;alarms;Действующее значение фазного тока Ф1, А;"))
         << bytes.left(80).toStdString();
     EXPECT_TRUE(bytes.contains("\r\n2024-03-05;02:14:26;0;1 6 32;12,3;"));
     EXPECT_TRUE(bytes.contains(";-1,00\r\n"));
@@ -593,4 +602,3 @@ TEST_F(ArchiveToolTest, DumpForASpreadsheetHasAByteOrderMarkSemicolonsAndDecimal
 }
 
 } // namespace
-

@@ -1,6 +1,6 @@
 #include "archive/MotorStarts.h"
-#include "archive/ArchiveCheck.h"
 #include "ArchiveFiles.h"
+#include "archive/ArchiveCheck.h"
 
 #include <QTime>
 #include <algorithm>
@@ -51,7 +51,12 @@ TEST_F(MotorStartsTest, EveryRiseFromStoppedIsAStartWithItsRunAndHeating) {
     const Recording recordings[] = {
         {"several starts",
          8 * 3600,
-         {{10, 1, 0, 20}, {2, 1, 300, 25}, {18, 1, 150, 30, 280, 3}, {30, 1, 2, 40}, {5, 1, 80, 45}, {10, 1, 0, 50}},
+         {{10, 1, 0, 20},
+          {2, 1, 300, 25},
+          {18, 1, 150, 30, 280, 3},
+          {30, 1, 2, 40},
+          {5, 1, 80, 45},
+          {10, 1, 0, 50}},
          {{"08:00:10", 20, 300, 280, 3, 20, 40, End::stopped},
           {"08:01:00", 5, 80, std::nullopt, std::nullopt, 40, 50, End::stopped}},
          {2, 74, 973, 20, 300, false}},
@@ -64,7 +69,12 @@ TEST_F(MotorStartsTest, EveryRiseFromStoppedIsAStartWithItsRunAndHeating) {
         // found running when the link returns is no start.
         {"a gap in the link",
          3600,
-         {{5, 1, 0, 5}, {10, 1, 150, 10}, {5, 0, 150, 10}, {10, 1, 150, 20}, {5, 1, 0, 25}, {5, 1, 90, 30},
+         {{5, 1, 0, 5},
+          {10, 1, 150, 10},
+          {5, 0, 150, 10},
+          {10, 1, 150, 20},
+          {5, 1, 0, 25},
+          {5, 1, 90, 30},
           {3, 1, 0, 35}},
          {{"01:00:05", 9, 150, std::nullopt, std::nullopt, 5, 10, End::linkLost},
           {"01:00:35", 5, 90, std::nullopt, std::nullopt, 25, 35, End::stopped}},
@@ -86,8 +96,8 @@ TEST_F(MotorStartsTest, EveryRiseFromStoppedIsAStartWithItsRunAndHeating) {
     };
     for (const Recording& recording : recordings) {
         SCOPED_TRACE(recording.name);
-        const MotorStarts found =
-            startsInFile(path("motor.db"), archivefiles::motorRecording(recording.firstSecond, recording.phases));
+        const MotorStarts found = startsInFile(
+            path("motor.db"), archivefiles::motorRecording(recording.firstSecond, recording.phases));
         ASSERT_EQ(found.starts().size(), recording.starts.size());
         for (size_t i = 0; i < recording.starts.size(); ++i) {
             SCOPED_TRACE(i);
@@ -112,8 +122,8 @@ TEST_F(MotorStartsTest, EveryRiseFromStoppedIsAStartWithItsRunAndHeating) {
     }
 }
 
-// The day ends at midnight as the writer's file does: the run in the evening's file ends with it, the morning's
-// file finds the motor running and has no start of its own.
+// The day ends at midnight as the writer's file does: the run in the evening's file ends with it, the
+// morning's file finds the motor running and has no start of its own.
 TEST_F(MotorStartsTest, AStartJustBeforeMidnightEndsWithTheDaysFile) {
     const std::vector<_tagSTRUCT_DATA> day =
         archivefiles::motorRecording(24 * 3600 - 6, {{3, 1, 0, 10}, {6, 1, 140, 11}, {4, 1, 0, 12}});
@@ -137,7 +147,8 @@ TEST_F(MotorStartsTest, AStartJustBeforeMidnightEndsWithTheDaysFile) {
 TEST(MotorStarts, LargestPhaseCurrentIsTheLargestOfTheThree) {
     const std::array<std::int32_t, 3> cases[] = {{5, 0, 0}, {0, 12, 3}, {1, 2, 30}, {-4, -2, -9}};
     for (const auto& phases : cases) {
-        SCOPED_TRACE(std::to_string(phases[0]) + " " + std::to_string(phases[1]) + " " + std::to_string(phases[2]));
+        SCOPED_TRACE(std::to_string(phases[0]) + " " + std::to_string(phases[1]) + " " +
+                     std::to_string(phases[2]));
         _tagSTRUCT_DATA record{};
         std::copy(phases.begin(), phases.end(), record.nValue);
         EXPECT_EQ(MotorStarts::largestPhaseCurrent(record), *std::max_element(phases.begin(), phases.end()));
