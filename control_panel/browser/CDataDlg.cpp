@@ -97,6 +97,11 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     auto* right = new QVBoxLayout;
     right->addWidget(buildGraphTools());
     right->addWidget(graph_, 1);
+    markerReadout_ = numbered(new QLabel, DataDlgControl::markerReadout);
+    markerReadout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    markerReadout_->hide();
+    connect(graph_, &CGraphMix::markersChanged, this, &CDataDlg::showMarkerReadout);
+    right->addWidget(markerReadout_);
     right->addWidget(buildGraphChoice());
     auto* close = textButton(PanelText::browserClose, DataDlgControl::close);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
@@ -419,7 +424,7 @@ void CDataDlg::loadRow(int row) {
         records_ = std::move(loaded.records);
     rebuildHistory();
     computeScales();
-    graph_->recompute();
+    graph_->recomputeFitted();
 }
 
 void CDataDlg::selectionChanged(int graph) {
@@ -451,6 +456,12 @@ void CDataDlg::computeScales() {
         maxima_[k]->setText(scales[k].maxText);
         graph_->setScale(k, GraphScales::applied(graph_->scale(k), selection[k], scales[k]));
     }
+}
+
+void CDataDlg::showMarkerReadout() {
+    const QString text = graph_->markerReadout();
+    markerReadout_->setText(text);
+    markerReadout_->setVisible(!text.isEmpty());
 }
 
 void CDataDlg::rebuildHistory() {

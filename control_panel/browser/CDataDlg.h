@@ -25,6 +25,7 @@ class IMessageBoxes;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -78,6 +79,7 @@ private:
     void shownChanged(int graph, bool shown);
     void pickColour(int graph);
     void computeScales();
+    void showMarkerReadout();
     void rebuildHistory();
 
     ArchiveState& state_;
@@ -97,6 +99,7 @@ private:
     QCheckBox* autoRecord_ = nullptr;
     QPushButton* save_ = nullptr;
     CGraphMix* graph_ = nullptr;
+    QLabel* markerReadout_ = nullptr;
     std::array<QComboBox*, kGraphCount> selections_{};
     std::array<QCheckBox*, kGraphCount> shown_{};
     std::array<QLineEdit*, kGraphCount> maxima_{};

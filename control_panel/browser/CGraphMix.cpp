@@ -3,15 +3,21 @@
 #include "browser/GraphTrace.h"
 #include "widgets/ResourcePicture.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 const ColorRef kBackground = 0x00F0FFFF;
 const ColorRef kAxes = 0x00000000;
 const ColorRef kCursor = 0x00FF0000;
+const ColorRef kMarker = 0x00800000; // dark blue
+
+constexpr int kValueNumberGap = 3;
 
 constexpr int kLongValueTick = 15;
 constexpr int kShortTick = 5;
@@ -19,6 +25,10 @@ constexpr int kLongTimeTick = 10;
 
 bool onlyLeftHeld(const QMouseEvent* event) {
     return event->buttons() == Qt::LeftButton;
+}
+
+bool placesMarker(const QMouseEvent* event) {
+    return event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier;
 }
 
 } // namespace
@@ -31,18 +41,42 @@ CGraphMix::CGraphMix(QWidget* parent) : QLabel(parent) {
 
 void CGraphMix::setShown(int graph, bool shown) {
     scales_[size_t(graph)].shown = shown;
+    if (!geometry_.client().isEmpty())
+        rebuildBase(); // the value numbers follow the first shown graph
     composeLayers();
+    emit markersChanged();
 }
 
-void CGraphMix::recompute() {
+void CGraphMix::takeSeries() {
     static const std::vector<_tagSTRUCT_DATA> kNoRecords;
     std::array<int, kGraphCount> measurements{};
     for (int k = 0; k < kGraphCount; ++k)
         measurements[size_t(k)] = scales_[size_t(k)].measurement;
     series_ = GraphSeries(records_ ? *records_ : kNoRecords, measurements);
+}
+
+void CGraphMix::recompute() {
+    takeSeries();
     // A graph that has no size yet draws once it gets one.
-    if (!geometry_.client().isEmpty())
-        rebuildLayers();
+    windowChanged(true);
+    emit markersChanged();
+}
+
+void CGraphMix::recomputeFitted() {
+    takeSeries();
+    const std::span<const int> seconds = series_.seconds();
+    if (seconds.empty()) {
+        window_.wholeDay();
+    } else {
+        const auto [first, last] = std::minmax_element(seconds.begin(), seconds.end());
+        window_.fit(*first, *last);
+    }
+    clearMarkers();
+    windowChanged(true);
+}
+
+QString CGraphMix::markerReadout() const {
+    return markers_.readout(series_, scales_);
 }
 
 void CGraphMix::setTool(Tool tool) {
@@ -121,6 +155,7 @@ void CGraphMix::rebuildBase() {
         }
     }
     painter.drawLine(left, bottom, geometry_.right(), bottom);
+    drawValueNumbers(painter);
     for (int column = 0; column <= TimeWindow::kColumns; ++column) {
         const int x = left + column * geometry_.columnWidth();
         const bool labelled = column % TimeWindow::kLabelledEvery == 0;
@@ -130,6 +165,22 @@ void CGraphMix::rebuildBase() {
             painter.drawText(geometry_.labelBox(x, int(label.size())), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                              label);
         }
+    }
+}
+
+// The values of the first shown graph at the bottom, middle and top line, just right of the value axis.
+void CGraphMix::drawValueNumbers(QPainter& painter) const {
+    const auto first = std::find_if(scales_.begin(), scales_.end(),
+                                    [](const GraphScale& scale) { return scale.shown && scale.drawn(); });
+    if (first == scales_.end())
+        return;
+    painter.setPen(toQColor(first->colour));
+    const int height = painter.fontMetrics().height();
+    for (int row = 0; row <= GraphGeometry::kRows; row += GraphGeometry::kRows / 2) {
+        const int y = geometry_.bottom() - row * geometry_.rowHeight();
+        const int top = row == GraphGeometry::kRows ? y + 1 : y - height; // the top one below its line
+        painter.drawText(QRect(geometry_.left() + kValueNumberGap, top, geometry_.gridWidth(), height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, geometry_.cursorValue(y, *first));
     }
 }
 
@@ -163,6 +214,7 @@ QImage CGraphMix::frame() const {
         return picture;
     QPainter painter(&picture);
     painter.setFont(font());
+    drawMarkers(painter);
     if (tool_ == informationCursor)
         drawCursor(painter);
     if (tool_ == zoomSelection && !selection_.isNull()) {
@@ -170,6 +222,36 @@ QImage CGraphMix::frame() const {
         painter.drawRect(selection_.adjusted(0, 0, -1, -1));
     }
     return picture;
+}
+
+void CGraphMix::drawMarkers(QPainter& painter) const {
+    painter.setPen(toQColor(kMarker));
+    const int height = painter.fontMetrics().height();
+    const auto draw = [&](std::optional<double> seconds, const QString& name) {
+        if (!seconds || *seconds < window_.startSecond() || *seconds > window_.end())
+            return;
+        const int x = geometry_.x(int(*seconds), window_);
+        painter.drawLine(x, geometry_.top(), x, geometry_.bottom());
+        painter.drawText(QRect(x + kValueNumberGap, geometry_.top(), geometry_.gridWidth(), height),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
+    };
+    draw(markers_.a(), QStringLiteral("A"));
+    draw(markers_.b(), QStringLiteral("B"));
+}
+
+void CGraphMix::placeMarker(int x) {
+    markers_.place(geometry_.timeAt(std::clamp(x, geometry_.left(), geometry_.left() + geometry_.gridWidth()),
+                                    window_));
+    update();
+    emit markersChanged();
+}
+
+void CGraphMix::clearMarkers() {
+    if (!markers_.any())
+        return;
+    markers_.clear();
+    update();
+    emit markersChanged();
 }
 
 void CGraphMix::drawCursor(QPainter& painter) const {
@@ -211,6 +293,11 @@ void CGraphMix::resizeEvent(QResizeEvent* event) {
 }
 
 void CGraphMix::mousePressEvent(QMouseEvent* event) {
+    markerClick_ = placesMarker(event);
+    if (markerClick_) {
+        placeMarker(event->position().toPoint().x());
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     if (tool_ == informationCursor)
@@ -226,7 +313,7 @@ void CGraphMix::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    if (!onlyLeftHeld(event))
+    if (!onlyLeftHeld(event) || markerClick_)
         return;
     if (tool_ == informationCursor) {
         moveCursor(point);
@@ -242,7 +329,7 @@ void CGraphMix::mouseMoveEvent(QMouseEvent* event) {
 
 void CGraphMix::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (!rect().contains(point))
+    if (std::exchange(markerClick_, false) || !rect().contains(point))
         return;
     if (event->button() == Qt::LeftButton) {
         if (tool_ == zoomPoint) {
@@ -268,6 +355,13 @@ void CGraphMix::wheelEvent(QWheelEvent* event) {
     } else if (event->modifiers() == Qt::NoModifier) {
         delta > 0 ? scrollLeft() : scrollRight();
     }
+}
+
+void CGraphMix::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && markers_.any())
+        clearMarkers();
+    else
+        QLabel::keyPressEvent(event);
 }
 
 void CGraphMix::leaveEvent(QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The archive browser's graph (control 1149): up to five measurements of the loaded records against the
 // time of day, with a time window that zooms and scrolls, an information cursor that reads off time and
-// values, and a zoom to a rubber-band selection.
+// values, and a zoom to a rubber-band selection. A left click with Ctrl (any tool) places marker A, then
+// B, a third takes both away, as Escape does; the markers' readout is markerReadout().
 //
 // Drawing goes through layers of the control's size: the base (background, axes, time labels) and one per
 // graph. They are rebuilt only when the records, a scale or colour, the time window or the size change;
@@ -11,6 +12,7 @@
 #include "archive/ArchiveRecord.h"
 #include "archive/ArchiveSettings.h"
 #include "browser/GraphGeometry.h"
+#include "browser/GraphMarkers.h"
 #include "browser/GraphSeries.h"
 
 #include <QImage>
@@ -37,6 +39,8 @@ public:
 
     // Takes the records and scales as they are now, rebuilds the graph layers and redraws.
     void recompute();
+    // As recompute(), with the time window fitted to the records' span (the whole day without records).
+    void recomputeFitted();
 
     void setTool(Tool tool);
     Tool tool() const { return tool_; }
@@ -54,6 +58,10 @@ public:
     // Zooms to the time between two pixel columns.
     void zoomToColumns(int first, int last);
 
+    const GraphMarkers& markers() const { return markers_; }
+    // The markers' times, Δt and the shown graphs' values at and between them; empty without markers.
+    QString markerReadout() const;
+
     // The picture as painted: the layers and, by tool, the cursor or the selection.
     QImage frame() const;
     const QImage& baseLayer() const { return base_; }
@@ -66,10 +74,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+signals:
+    void markersChanged();
+
 private:
+    void takeSeries();
     void windowChanged(bool changed);
+    void drawValueNumbers(QPainter& painter) const;
+    void drawMarkers(QPainter& painter) const;
+    void placeMarker(int x);
+    void clearMarkers();
     void rebuildBase();
     void rebuildLayers();
     void composeLayers();
@@ -92,4 +109,6 @@ private:
     QRect selection_;
     QPoint anchor_;
     bool selecting_ = false;
+    bool markerClick_ = false; // the press placed a marker: its release and drag do nothing else
+    GraphMarkers markers_;
 };

@@ -30,6 +30,8 @@ inline constexpr int zoomPoint = 1003;
 inline constexpr int zoomSelection = 1004;
 inline constexpr int scrollLeft = 1006;
 inline constexpr int scrollRight = 1007;
+// The two markers' readout under the graph (Ctrl+click on the graph places them).
+inline constexpr int markerReadout = 1170;
 
 inline constexpr int alarmHistory = 1128;
 inline constexpr int close = 1116;

@@ -12,11 +12,15 @@
 #include "settings/PanelSettings.h"
 #include "platform/PanelSettingsGroup.h"
 #include "ScaledScreen.h"
+#include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +244,41 @@ TEST_F(CDataDlgTest, OnAScaledScreenNothingLiesOffToTheRightAndTheWheelScrollsTh
     auto* selection = control<QComboBox>(window, DataDlgControl::firstSelection);
     EXPECT_TRUE(scaledscreen::wheelScrollsTheWindow(*area, *selection));
     EXPECT_EQ(selection->currentIndex(), 0);
+}
+
+// A loaded file opens over its recorded span, "График целиком" (1005) gives the whole day back; Ctrl+click on
+// the graph places the markers, whose readout shows under the graph until Escape takes them away (the window
+// stays open).
+TEST_F(CDataDlgTest, ALoadedFileOpensOverItsRecordsAndTheMarkersReadoutShowsUnderTheGraph) {
+    archivefiles::write(path("05032024.db"),
+                        file({5, 3, 2024}, {record(3600, 100, 40, 0), record(3601, 153, 201, 0),
+                                            record(3602, 120, 50, 0), record(7200, 90, 60, 0)}));
+    CDataDlg window(folder, state, settings, boxes);
+    window.show();
+    control<QComboBox>(window, DataDlgControl::firstSelection)->setCurrentIndex(1); // phase current 1
+    window.loadRow(0);
+    auto* graph = control<CGraphMix>(window, DataDlgControl::graph);
+    EXPECT_EQ(graph->window().start(), 3600 - 72);
+    EXPECT_EQ(graph->window().end(), 7200 + 72);
+    RealInput::click(*control<QWidget>(window, DataDlgControl::wholeDay));
+    EXPECT_EQ(graph->window().start(), 0);
+    EXPECT_EQ(graph->window().end(), 86400);
+    window.loadRow(0);
+    EXPECT_EQ(graph->window().start(), 3600 - 72);
+
+    auto* readout = control<QLabel>(window, DataDlgControl::markerReadout);
+    EXPECT_FALSE(readout->isVisible());
+    const QPoint grid(graph->geometry().left() + 1, graph->height() / 2); // 1 px into the grid: after 00:58:48
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::ControlModifier, graph->mapTo(&window, grid));
+    EXPECT_TRUE(readout->isVisible());
+    const QString time = TimeWindow::timeText(graph->geometry().timeAt(grid.x(), graph->window()));
+    EXPECT_TRUE(time.startsWith("00:58:")) << time.toStdString();
+    EXPECT_TRUE(readout->text().startsWith("A: " + time + "\n")) << readout->text().toStdString();
+    EXPECT_TRUE(readout->text().endsWith("График 1:  A нет")) << readout->text().toStdString(); // before the records
+    RealInput::key(window, Qt::Key_Escape);
+    EXPECT_FALSE(readout->isVisible());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(graph->window().start(), 3600 - 72); // the click with Ctrl zoomed nowhere
 }
 
 } // namespace

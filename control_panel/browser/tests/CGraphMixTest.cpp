@@ -3,6 +3,7 @@
 #include "EveryPointJoined.h"
 #include "GraphEvents.h"
 #include "SimulatedDay.h"
+#include "RealInput.h"
 
 #include <QTest>
 #include <QWindow>
@@ -244,6 +245,64 @@ TEST(CGraphMixDrawingTest, LayersOfTheSimulatedRelayHoldThePixelsOfEveryPointJoi
     LoadedDay day(std::move(records));
     // Three hours over the grid's width: 18 s a pixel column.
     expectTheDefinedPixelsThroughZoomAndScroll(day, 20, 95);
+}
+
+// A left click with Ctrl, as the window system delivers it to the graph's window.
+void ctrlClick(CGraphMix& graph, QPoint at) {
+    QTest::mouseClick(graph.QWidget::window()->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                      graph.mapTo(graph.QWidget::window(), at));
+}
+
+int pixelsOf(const QImage& image, QRect area, QColor colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// Ctrl+click places A, then B, whatever the tool, without zooming; a third click or Escape takes them away.
+TEST_F(CGraphMixTest, CtrlClicksPlaceTwoMarkersThatReadTheRecords) {
+    const QColor marker = toQColor(0x00800000);
+    for (const CGraphMix::Tool tool : {CGraphMix::zoomPoint, CGraphMix::zoomSelection, CGraphMix::informationCursor}) {
+        SCOPED_TRACE(int(tool));
+        graph.setTool(tool);
+        int changes = 0;
+        const auto counted = QObject::connect(&graph, &CGraphMix::markersChanged, [&] { ++changes; });
+        ctrlClick(graph, {320, 100}); // column 30: 12:00:00
+        EXPECT_EQ(graph.markerReadout(), "A: 12:00:00\nГрафик 1:  A 30.0");
+        ctrlClick(graph, {420, 100}); // column 40: 16:00:00
+        EXPECT_EQ(graph.markerReadout(), "A: 12:00:00   B: 16:00:00   Δt: 04:00:00\n"
+                                         "График 1:  A 30.0  B 30.0  мин 30.0  макс 30.0  сред 30.0");
+        EXPECT_EQ(graph.window().start(), 0);
+        EXPECT_EQ(graph.window().end(), 86400);
+        EXPECT_EQ(graph.frame().pixelColor(320, 50), marker);
+        EXPECT_EQ(graph.frame().pixelColor(420, 50), marker);
+        EXPECT_EQ(changes, 2);
+        ctrlClick(graph, {500, 100});
+        EXPECT_EQ(graph.markerReadout(), "");
+        EXPECT_NE(graph.frame().pixelColor(320, 50), marker);
+        ctrlClick(graph, {320, 100});
+        RealInput::key(graph, Qt::Key_Escape);
+        EXPECT_EQ(graph.markerReadout(), "");
+        EXPECT_NE(graph.frame().pixelColor(320, 50), marker);
+        QObject::disconnect(counted);
+    }
+}
+
+// The first shown graph's values are printed by the value axis: at the top, the middle and the bottom line.
+TEST_F(CGraphMixTest, TheValueAxisCarriesTheFirstShownGraphsNumbers) {
+    const QColor red = toQColor(kRed);
+    const QRect topNumber(21, 11, 60, 20), middleNumber(21, 85, 60, 24), bottomNumber(21, 185, 60, 24);
+    for (const QRect& area : {topNumber, middleNumber, bottomNumber}) {
+        SCOPED_TRACE(testing::Message() << area.top());
+        EXPECT_GT(pixelsOf(graph.baseLayer(), area, red), 0);
+    }
+    graph.setShown(0, false);
+    for (const QRect& area : {topNumber, middleNumber, bottomNumber}) {
+        SCOPED_TRACE(testing::Message() << area.top());
+        EXPECT_EQ(pixelsOf(graph.baseLayer(), area, red), 0);
+    }
 }
 
 } // namespace
