@@ -64,6 +64,9 @@ public:
     // Modbus TCP needs no quiet time: the transaction id already tells a late reply apart.
     void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
                         const std::atomic<bool>& stop) override;
+    bool repliesNameTheirRequest() const override {
+        return address_.framing == GatewayAddress::Framing::ModbusTcp;
+    }
 
 private:
     GatewayAddress address_;

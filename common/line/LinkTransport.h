@@ -42,6 +42,9 @@ public:
     // cannot meet the next one. Ends within one wait step once `stop` is set from another thread.
     virtual void dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
                                 const std::atomic<bool>& stop);
+    // Each reply names the request it answers (a Modbus TCP transaction id), so a late reply never passes for
+    // the answer to a later request.
+    virtual bool repliesNameTheirRequest() const { return false; }
     // When dropUntilQuiet() last dropped input (the epoch when it never did).
     Clock::time_point lastDropped() const { return lastDropped_; }
 

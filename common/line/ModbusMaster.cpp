@@ -38,8 +38,10 @@ ModbusMaster::Outcome ModbusMaster::transact(LinkTransport& line, const ModbusFr
     startOnForgottenLine();
     settleAfterUnansweredAttempt(line);
     // A write is never sent twice: a command would be carried out twice, and a late reply passes for a write's
-    // only when it is the echo of the same write, which was carried out.
-    bool confirming = lateReplyPending_ && request.function() == ModbusFrame::kReadHolding;
+    // only when it is the echo of the same write, which was carried out. Where replies name their request, a
+    // late one is told apart without asking again.
+    bool confirming =
+        lateReplyPending_ && request.function() == ModbusFrame::kReadHolding && !line.repliesNameTheirRequest();
     Outcome outcome;
     std::int32_t sent = 0;
     const auto send = [&] {

@@ -292,6 +292,25 @@ TEST(GatewayLink, ModbusTcpDropsAReplyToAnEarlierRequest) {
     EXPECT_EQ(gateway.requests(), 3);
 }
 
+// After an unanswered read the next one is asked twice where a late reply could pass for its answer (RTU over
+// TCP), and once where the transaction id tells it apart (Modbus TCP).
+TEST(GatewayLink, ReadAfterAnUnansweredOneIsAskedAgainOnlyWhereALateReplyCouldPassForIt) {
+    SimulatorProcess sim({"--tcp", "0", "--modbus-tcp", "0"});
+    for (const auto& [port, sentAfterSilence] :
+         {std::pair{sim.rtuOverTcp(), std::size_t(2)}, {sim.modbusTcp(), std::size_t(1)}}) {
+        SCOPED_TRACE(port.toStdString());
+        GatewayLine line(port.toStdU16String());
+        ASSERT_EQ(sim.command("silence"), "ok");
+        EXPECT_EQ(line.read(203, 1, 1, kSilent).kind, Kind::NoReply);
+        ASSERT_EQ(sim.command("normal"), "ok");
+        sim.requestLog();
+        ASSERT_EQ(sim.command("log on"), "ok");
+        EXPECT_EQ(line.read(203, 1).kind, Kind::Reply);
+        ASSERT_EQ(sim.command("log off"), "ok");
+        EXPECT_EQ(sim.requestLog().size(), sentAfterSilence);
+    }
+}
+
 TEST(GatewayLink, AConnectionClosedMidReplyIsMadeAgainForTheNextRequest) {
     for (Framing framing : kBothFramings) {
         ScriptedGateway gateway(framing, Behaviour::CloseFirstReplyMidway);
