@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 out=$(mktemp)
-build/bin/vkp417-sim --link demo --scenario cycle </dev/null >"$out" &
+# Paced as a real RS-485 line at the speed the panel opens it with.
+build/bin/vkp417-sim --link demo --scenario cycle --line-speed auto </dev/null >"$out" &
 sim=$!
 
 stop() {
