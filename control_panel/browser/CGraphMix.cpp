@@ -155,7 +155,6 @@ void CGraphMix::rebuildBase() {
         }
     }
     painter.drawLine(left, bottom, geometry_.right(), bottom);
-    drawValueNumbers(painter);
     for (int column = 0; column <= TimeWindow::kColumns; ++column) {
         const int x = left + column * geometry_.columnWidth();
         const bool labelled = column % TimeWindow::kLabelledEvery == 0;
@@ -166,6 +165,7 @@ void CGraphMix::rebuildBase() {
                              label);
         }
     }
+    drawValueNumbers(painter);
 }
 
 // The values of the first shown graph at the bottom, middle and top line, just right of the value axis.

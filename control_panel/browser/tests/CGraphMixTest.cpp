@@ -305,4 +305,17 @@ TEST_F(CGraphMixTest, TheValueAxisCarriesTheFirstShownGraphsNumbers) {
     }
 }
 
+// A graph at 0 lies on the time axis: its line is drawn over the axis, not hidden under it.
+TEST_F(CGraphMixTest, AGraphAtZeroIsDrawnOverTheTimeAxis) {
+    const ColorRef green = makeColorRef(0, 160, 0);
+    GraphScale scale;
+    scale.measurement = 2; // 0 in every record
+    scale.max = 500;
+    scale.colour = green;
+    graph.setScale(3, scale);
+    graph.recompute();
+    EXPECT_EQ(graph.baseLayer().pixelColor(320, 210), Qt::black);
+    EXPECT_EQ(graph.frame().pixelColor(320, 210), toQColor(green));
+}
+
 } // namespace
