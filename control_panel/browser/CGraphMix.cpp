@@ -178,7 +178,8 @@ void CGraphMix::drawValueNumbers(QPainter& painter) const {
     const int height = painter.fontMetrics().height();
     for (int row = 0; row <= GraphGeometry::kRows; row += GraphGeometry::kRows / 2) {
         const int y = geometry_.bottom() - row * geometry_.rowHeight();
-        const int top = row == GraphGeometry::kRows ? y + 1 : y - height; // the top one below its line
+        // The top one below its line, the bottom one clear of the time ticks.
+        const int top = row == GraphGeometry::kRows ? y + 1 : y - height - (row == 0 ? kShortTick : 0);
         painter.drawText(QRect(geometry_.left() + kValueNumberGap, top, geometry_.gridWidth(), height),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, geometry_.cursorValue(y, *first));
     }

@@ -1,5 +1,6 @@
 // browser-shots FOLDER OUT: opens the archive browser on FOLDER, loads its first file with five graphs and
-// saves pictures of the window into OUT: the whole day, zoomed to 30 minutes, and with the information cursor.
+// saves pictures of the window into OUT: the recorded span as loaded, two markers on it, the whole day,
+// zoomed to 30 minutes within an hour and across one, and with the information cursor.
 
 #include "archive/ArchiveState.h"
 #include "browser/CDataDlg.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 
 namespace {
 
@@ -20,6 +22,16 @@ constexpr int kMeasurements[] = {0, 17, 23, 28, 30};
 void save(CDataDlg& window, const QString& path) {
     QApplication::processEvents();
     window.grab().save(path);
+}
+
+// A left click with Ctrl on the graph at x, halfway down.
+void ctrlClick(CGraphMix& graph, int x) {
+    const QPoint at(x, graph.height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, graph.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+        QApplication::sendEvent(&graph, &event);
+    }
 }
 
 } // namespace
@@ -37,13 +49,24 @@ int main(int argc, char** argv) {
         window.findChild<QComboBox*>(controlName(DataDlgControl::firstSelection + k))
             ->setCurrentIndex(kMeasurements[k] + 1);
     window.loadRow(0);
-    save(window, args[2] + "/whole_day.png");
+    save(window, args[2] + "/recorded_span.png");
 
     auto* graph = window.findChild<CGraphMix*>(controlName(DataDlgControl::graph));
     const GraphGeometry& geometry = graph->geometry();
+    ctrlClick(*graph, geometry.left() + geometry.gridWidth() / 4);
+    ctrlClick(*graph, geometry.left() + geometry.gridWidth() * 3 / 4);
+    save(window, args[2] + "/markers.png");
+    ctrlClick(*graph, geometry.left()); // a third click takes them away
+
+    graph->wholeDay();
+    save(window, args[2] + "/whole_day.png");
     const int from = geometry.left() + geometry.gridWidth() * 9 / 24; // 09:00
     graph->zoomToColumns(from, from + geometry.gridWidth() / 48);    // 30 minutes
     save(window, args[2] + "/zoom_30min.png");
+    graph->wholeDay();
+    const int before = geometry.left() + geometry.gridWidth() * 35 / 96; // 08:45
+    graph->zoomToColumns(before, before + geometry.gridWidth() / 48);   // 30 minutes across 09:00
+    save(window, args[2] + "/zoom_across_hour.png");
 
     graph->setTool(CGraphMix::informationCursor);
     graph->moveCursor({geometry.left() + geometry.gridWidth() * 2 / 5, geometry.bottom() - geometry.gridHeight() / 3});
