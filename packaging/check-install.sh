@@ -148,7 +148,7 @@ check_command_line_programs() {
   help=$("$prefix/bin/vkp417-sim" --help) || fail "vkp417-sim --help failed"
   check_help_matches_manual vkp417-sim "$help"
   help=$("$prefix/bin/vkp-archive" --help) || fail "vkp-archive --help failed"
-  for command in list dump check; do
+  for command in list dump check starts; do
     help+=$'\n\n'$("$prefix/bin/vkp-archive" "$command" --help) || fail "vkp-archive $command --help failed"
   done
   check_help_matches_manual vkp-archive "${help//"$XDG_DATA_HOME"/\$XDG_DATA_HOME}"
