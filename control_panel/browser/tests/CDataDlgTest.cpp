@@ -281,5 +281,18 @@ TEST_F(CDataDlgTest, ALoadedFileOpensOverItsRecordsAndTheMarkersReadoutShowsUnde
     EXPECT_EQ(graph->window().start(), 3600 - 72); // the click with Ctrl zoomed nowhere
 }
 
+// A file without records opens over the whole day, whatever the window was before.
+TEST_F(CDataDlgTest, AFileWithoutRecordsOpensOverTheWholeDay) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {}));
+    CDataDlg window(folder, state, settings, boxes);
+    window.show();
+    auto* graph = control<CGraphMix>(window, DataDlgControl::graph);
+    RealInput::click(*graph); // the zoom tool zooms in
+    ASSERT_LT(graph->window().end() - graph->window().start(), 86400);
+    window.loadRow(0);
+    EXPECT_EQ(graph->window().start(), 0);
+    EXPECT_EQ(graph->window().end(), 86400);
+}
+
 } // namespace
 
