@@ -19,15 +19,15 @@ LineOutput::~LineOutput() {
         ::close(fd_);
 }
 
-void LineOutput::write(const std::string& line) {
+void LineOutput::queue(const std::string& line, std::size_t capacity) {
     if (unreported_ > 0 && !gone_) {
         std::string note = SimulatorText::droppedLines + std::to_string(unreported_) + "\n";
-        if (fits(note.size() + line.size() + 1)) {
+        if (fits(note.size() + line.size() + 1, capacity)) {
             buffer_ += note;
             unreported_ = 0;
         }
     }
-    if (gone_ || unreported_ > 0 || !fits(line.size() + 1)) {
+    if (gone_ || unreported_ > 0 || !fits(line.size() + 1, capacity)) {
         ++dropped_;
         ++unreported_;
         return;
@@ -36,6 +36,10 @@ void LineOutput::write(const std::string& line) {
     buffer_ += '\n';
     flush();
 }
+
+void LineOutput::write(const std::string& line) { queue(line, kCapacity); }
+
+void LineOutput::writeAnswer(const std::string& line) { queue(line, kCapacity + kAnswerRoom); }
 
 void LineOutput::flush() {
     while (!buffer_.empty() && !gone_) {

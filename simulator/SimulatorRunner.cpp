@@ -118,7 +118,7 @@ void SimulatorRunner::readInput() {
         input_.erase(0, end + 1);
         std::string answer = simulator_.execute(line);
         if (!answer.empty())
-            answers_.write(answer);
+            answers_.writeAnswer(answer);
     }
     if (input_.size() > 4096)
         input_.clear(); // no command is that long
@@ -145,9 +145,9 @@ int SimulatorRunner::run() {
         std::perror("signalfd");
         return 1;
     }
-    answers_.write(pty_.linkPath());
+    answers_.writeAnswer(pty_.linkPath());
     for (const TcpEndpoint* gateway : gateways_)
-        answers_.write(gateway->portName());
+        answers_.writeAnswer(gateway->portName());
     while (!simulator_.quitRequested()) {
         auto now = Simulator::Clock::now();
         simulator_.advance(now);

@@ -52,6 +52,26 @@ TEST_F(LineOutputTest, DropsWholeLinesWhileNobodyReadsAndSaysHowMany) {
     EXPECT_EQ(lines.size() / (line.size() + 1) + output.dropped(), static_cast<std::size_t>(kLines));
 }
 
+// A command's answer behind a flood of log lines: the log lines are dropped, the answer never.
+TEST_F(LineOutputTest, AnAnswerIsNeverDroppedBehindAFullBuffer) {
+    LineOutput output(pipe_[1], false);
+    const std::string line(1, 'x'); // fills the buffer to its last byte
+    while (output.dropped() == 0)
+        output.write(line);
+    output.writeAnswer("ok");
+    output.write(line); // dropped: the buffer is still full
+    std::string received;
+    while (output.pending()) {
+        received += readAll(pipe_[0]);
+        output.flush();
+    }
+    received += readAll(pipe_[0]);
+    const std::string tail = "dropped 1\nok\n";
+    ASSERT_GE(received.size(), tail.size());
+    EXPECT_EQ(received.substr(received.size() - tail.size()), tail);
+    EXPECT_EQ(output.dropped(), 2u);
+}
+
 TEST_F(LineOutputTest, AReaderThatIsGoneOnlyDropsLines) {
     auto previous = std::signal(SIGPIPE, SIG_IGN);
     ::close(pipe_[0]);
