@@ -48,9 +48,11 @@ QString MonitorService::start() {
     if (QString error = publisher_.start(); !error.isEmpty())
         return error;
     running_ = true;
-    for (const LineConfig& line : config_.lines) {
+    // Every relay first: the sink's table of relays is fixed before any line's thread reads it.
+    for (const LineConfig& line : config_.lines)
         for (const RelayConfig& relay : line.relays)
             mqtt_.announce(relay, line);
+    for (const LineConfig& line : config_.lines) {
         lines_.push_back(std::make_unique<LineThread>(line, mqtt_, catalog_, config_.archiveFolder));
         lines_.back()->start();
     }

@@ -252,7 +252,10 @@ private:
             heldReplySent_ = true;
             changed_.notify_all();
         }
-        heldReplySent_ = true; // nothing more to wait for
+        {
+            const std::lock_guard lock(mutex_);
+            heldReplySent_ = true; // nothing more to wait for
+        }
         changed_.notify_all();
         if (fd >= 0)
             ::close(fd);
