@@ -54,7 +54,7 @@ int HomeAssistantDiscovery::displayPrecision(int measureRow) {
 }
 
 QString HomeAssistantDiscovery::gatewayIdentifier(const TopicLayout& topics, const LineConfig& line) {
-    return topics.node(RelayConfig{QStringLiteral("line_") + line.id, 0, {}, {}});
+    return topics.node(QStringLiteral("line_") + line.id);
 }
 
 std::vector<HomeAssistantDiscovery::Entity> HomeAssistantDiscovery::entities(const RelayReading& reading,

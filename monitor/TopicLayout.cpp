@@ -2,10 +2,10 @@
 
 #include <QRegularExpression>
 
-QString TopicLayout::node(const RelayConfig& relay) const {
+QString TopicLayout::node(const QString& id) const {
     // Home Assistant takes only letters, digits, '_' and '-' in a node id.
     static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_-]"));
-    return QString(clientId_ + '_' + relay.id).replace(other, QStringLiteral("_"));
+    return QString(clientId_ + '_' + id).replace(other, QStringLiteral("_"));
 }
 
 QString TopicLayout::discovery(const RelayConfig& relay, const QString& component, const QString& object) const {

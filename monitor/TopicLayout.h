@@ -20,7 +20,9 @@ public:
     QString state(const RelayConfig& relay) const { return relayTopic(relay, "state"); }
     QString event(const RelayConfig& relay) const { return relayTopic(relay, "event"); }
     // The relay's node in the discovery topics and its device identifier: the client id and the relay id.
-    QString node(const RelayConfig& relay) const;
+    QString node(const RelayConfig& relay) const { return node(relay.id); }
+    // The same for another device of the monitor's own (a gateway line), named by `id`.
+    QString node(const QString& id) const;
     QString discovery(const RelayConfig& relay, const QString& component, const QString& object) const;
     // The key of a value in the state's "values" object.
     static QString valueKey(int measureRow) { return QStringLiteral("m%1").arg(measureRow); }
