@@ -11,7 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev 
           python3-paho-mqtt                    # the subscriber of vkp-monitor's benchmark
           python3-jinja2                       # renders the Home Assistant templates of vkp-monitor's tests
           openbox xdotool x11-utils trayer     # the panel's tests under a window manager (testing/DesktopSession)
-          imagemagick)                         # their screenshots and scripts/panel_screenshots.sh
+          imagemagick                          # their screenshots and scripts/panel_screenshots.sh
+          poppler-utils)                       # pdftotext and pdftoppm: the browser's service report read back
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
