@@ -137,6 +137,10 @@ inline const QString writeWarning = QStringLiteral(
 inline const QString outsideLimitsRefused =
     QStringLiteral("Значения, выходящие за допустимые пределы, выделены в таблице.\r\n"
                    "Запись в устройство невозможна, пока они не исправлены.");
+// The value entry holds a text the editor rejected: the table keeps the value of before the edit.
+inline const QString entryRefused =
+    QStringLiteral("Значение в поле редактирования введено неверно или выходит за допустимые пределы.\r\n"
+                   "Запись в устройство невозможна, пока оно не исправлено.");
 // Closing the window while a write runs.
 inline const QString stopWritingQuestion =
     QStringLiteral("Идёт запись в устройство. Прервать её?\r\n\r\n"
@@ -206,5 +210,20 @@ inline const QString settingsRefused =
     QStringLiteral("Ошибка одного из введенных параметров.\r\nПроверте правильность введенных данных.");
 inline const QString settingsOk = MessageBoxText::buttonOk;
 inline const QString settingsCancel = MessageBoxText::buttonCancel;
+
+// The settings sheet (a printable HTML page) and the comparison of two value sets.
+inline const QString sheetTitle = QStringLiteral("Лист установок");
+inline const QString sheetModel = QStringLiteral("Устройство");
+inline const QString sheetFirmware = QStringLiteral("Версия прошивки");
+inline const QString sheetFile = QStringLiteral("Файл");
+inline const QString sheetPort = QStringLiteral("Порт");
+inline const QString sheetAddress = QStringLiteral("Адрес устройства");
+inline const QString sheetDate = QStringLiteral("Дата");
+inline const QString sheetHeadings[] = {QStringLiteral("№"),     QStringLiteral("Адрес"), QStringLiteral("Название"),
+                                        QStringLiteral("Значение"), QStringLiteral("Ед."),  QStringLiteral("Мин."),
+                                        QStringLiteral("Макс."), QStringLiteral("Умолч."), QString()};
+// Where a value is not known (a row that could not be read).
+inline const QString sheetNoValue = QStringLiteral("—");
+inline const QString sheetLegend = QStringLiteral("%1 — значение отличается от заводского.");
 
 } // namespace ConfiguratorText
