@@ -3,9 +3,10 @@
 #include "archive/ArchiveCheck.h"
 #include "archive/ArchiveCsv.h"
 #include "archive/ArchiveFolder.h"
+#include "archive/ArchiveRangeCsv.h"
 #include "archive/ArchiveToolStrings.h"
 #include "archive/FileNameBytes.h"
-#include "archive/MotorStarts.h"
+#include "archive/MotorStartText.h"
 #include "platform/PanelFolders.h"
 
 #include <QRegularExpression>
@@ -52,8 +53,6 @@ QString listingLine(const ArchiveListing& entry) {
            QString::number(entry.records);
 }
 
-constexpr int kLastSecond = 24 * 3600 - 1;
-
 // HH:MM or HH:MM:SS (the hour may have one digit) as the second of the day.
 std::optional<int> secondOfDay(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
@@ -69,13 +68,8 @@ std::optional<int> secondOfDay(const QString& text) {
 
 struct DumpRequest {
     QString path;
-    int from = 0;
-    int to = kLastSecond;
+    ArchiveRange range;
     bool spreadsheet = false;
-    bool covers(const _tagSTRUCT_DATA& record) const {
-        const int second = record.nHour * 3600 + record.nMinute * 60 + record.nSecond;
-        return from <= second && second <= to;
-    }
 };
 
 // The request dump's arguments make, or the text of the usage error they are.
@@ -92,7 +86,7 @@ std::variant<DumpRequest, QString> dumpRequest(const QStringList& args) {
             const std::optional<int> second = secondOfDay(args[++i]);
             if (!second)
                 return badTimeOption.arg(FileNameBytes::shown(args[i]), arg);
-            (arg == QStringLiteral("--from") ? request.from : request.to) = *second;
+            (arg == QStringLiteral("--from") ? request.range.from : request.range.to) = *second;
         } else if (arg.startsWith(QStringLiteral("--"))) {
             return unknownOption.arg(FileNameBytes::shown(arg));
         } else if (havePath) {
@@ -104,57 +98,9 @@ std::variant<DumpRequest, QString> dumpRequest(const QStringList& args) {
     }
     if (!havePath)
         return missingFile;
-    if (request.from > request.to)
+    if (request.range.from > request.range.to)
         return emptyRange;
     return request;
-}
-
-QString amperes(std::int32_t tenths) {
-    return ArchiveCsv::scaled(tenths, 10);
-}
-
-template <typename Number> QString number(Number value) {
-    return QString::number(value);
-}
-
-// A value as show writes it, or none where it does not exist.
-template <typename Number, typename Show>
-QString shownOr(const std::optional<Number>& value, Show show, const QString& none) {
-    return value ? show(*value) : none;
-}
-
-QString endText(MotorStart::End end) {
-    switch (end) {
-    case MotorStart::End::stopped:
-        return endStopped;
-    case MotorStart::End::linkLost:
-        return endLinkLost;
-    case MotorStart::End::fileEnded:
-        return endFileEnded;
-    }
-    return {};
-}
-
-// The columns of startsColumns for one start; none stands for a value the relay did not record.
-QStringList startCells(const MotorStart& start, const QString& none) {
-    return {ArchiveCsv::timeOfDay(start.hour, start.minute, start.second),
-            number(start.duration),
-            amperes(start.peak),
-            shownOr(start.relayStartCurrent, amperes, none),
-            shownOr(start.relayStartTime, number<std::int32_t>, none),
-            number(start.heatingBefore),
-            number(start.heatingAfter),
-            endText(start.end)};
-}
-
-QString summaryText(const MotorStartSummary& summary) {
-    QString text = summaryCount.arg(summary.count) + summarySpan.arg(summary.span) +
-                   summaryPerHour.arg(summary.startsPerHourTenths
-                                          ? ArchiveCsv::scaled(std::int32_t(*summary.startsPerHourTenths), 10)
-                                          : noValue) +
-                   summaryLongest.arg(shownOr(summary.longestRun, number<std::int64_t>, noValue)) +
-                   summaryPeak.arg(shownOr(summary.highestPeak, amperes, noValue));
-    return summary.runningAtStart ? text + summaryRunningAtStart : text;
 }
 
 } // namespace
@@ -213,19 +159,10 @@ int ArchiveTool::dump(const QStringList& args) {
     if (const QString* error = std::get_if<QString>(&parsed))
         return usageError(*error);
     const DumpRequest& request = std::get<DumpRequest>(parsed);
-    const ArchiveCsv::Dialect dialect = request.spreadsheet ? ArchiveCsv::kSpreadsheet : ArchiveCsv::kPlain;
-    ArchiveDay day;
+    ArchiveRangeCsv csv(request.range, request.spreadsheet);
     const QStringList problems =
-        ArchiveCheck::problems(request.path, {[&](const ArchiveDay& header) {
-                                                  day = header;
-                                                  if (request.spreadsheet)
-                                                      out_ << ArchiveCsv::kByteOrderMark;
-                                                  out_ << ArchiveCsv::headerRow(dialect);
-                                              },
-                                              [&](const _tagSTRUCT_DATA& record) {
-                                                  if (request.covers(record))
-                                                      out_ << ArchiveCsv::row(day, record, dialect);
-                                              }});
+        ArchiveCheck::problems(request.path, {[&](const ArchiveDay& header) { out_ << csv.begin(header); },
+                                              [&](const _tagSTRUCT_DATA& record) { out_ << csv.add(record); }});
     if (problems.isEmpty())
         return 0;
     out_.flush();
@@ -272,12 +209,12 @@ bool ArchiveTool::startsOfFile(const QString& path, bool csv) {
     if (day && csv) {
         const QString date = ArchiveCsv::date(*day);
         for (const MotorStart& start : found.starts())
-            out_ << ArchiveCsv::line(QStringList{name, date} + startCells(start, QString()));
+            out_ << ArchiveCsv::line(QStringList{name, date} + MotorStartText::cells(start, QString()));
     } else if (day) {
         out_ << startsFile.arg(name) << startsColumns.join('\t') << '\n';
         for (const MotorStart& start : found.starts())
-            out_ << startCells(start, noValue).join('\t') << '\n';
-        out_ << summaryText(found.summary()) << '\n';
+            out_ << MotorStartText::cells(start, noValue).join('\t') << '\n';
+        out_ << MotorStartText::summary(found.summary()) << '\n';
     }
     if (problems.isEmpty())
         return true;
