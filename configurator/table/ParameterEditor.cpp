@@ -1,5 +1,6 @@
 #include "table/ParameterEditor.h"
 
+#include "SettingStep.h"
 #include "table/ValueEntry.h"
 
 #include <cstdint>
@@ -55,28 +56,55 @@ void ParameterEditor::showValueInEntry() {
     view_.stepMaximum = range;
     view_.stepPosition = static_cast<std::int16_t>(range - std::abs(value));
     view_.entryText = model_.text(selected_, value);
+    editing_ = false;
     entryChanged(view_.entryText);
+}
+
+ParameterEditor::RowState ParameterEditor::rowState() const {
+    const _tagSTRUCT_VALUE& value = model_.value(selected_);
+    return {value.nValue, value.nMark, model_.rowIcon(selected_), model_.unsaved()};
+}
+
+void ParameterEditor::restore(const RowState& state) {
+    if (rowState() == state)
+        return;
+    model_.setValue(selected_, state.value, state.mark);
+    model_.setRowIcon(selected_, state.icon);
+    model_.setUnsaved(state.unsaved);
+}
+
+const ParameterEditor::RowState& ParameterEditor::editBeginning() {
+    // A transfer, a file or "Новый" may have changed the row since the editor last touched it.
+    if (!editing_ || rowState() != left_)
+        beginning_ = rowState();
+    editing_ = true;
+    return beginning_;
 }
 
 void ParameterEditor::entryChanged(const QString& text) {
     view_.entryText = text;
     if (selected_ < 0)
         return;
+    const RowState beginning = editBeginning();
     const EntryVerdict verdict = ValueEntry::check(text, model_.parameter(selected_), model_.shortName());
     switch (verdict.kind) {
     case EntryVerdict::Kind::empty:
-        return;
+        restore(beginning);
+        break;
     case EntryVerdict::Kind::rejected:
         view_.accepted = false;
-        return;
+        restore(beginning);
+        break;
     case EntryVerdict::Kind::accepted:
         view_.accepted = true;
-        if (verdict.raw != model_.value(selected_).nValue)
-            markChanged(verdict.raw);
+        if (verdict.raw == beginning.value)
+            restore(beginning);
         else
-            model_.setValue(selected_, verdict.raw, model_.value(selected_).nMark);
-        return;
+            markChanged(verdict.raw);
+        break;
     }
+    left_ = rowState();
+    view_.entryRefused = editable() && !view_.accepted;
 }
 
 void ParameterEditor::markChanged(std::int32_t value) {
@@ -89,11 +117,13 @@ void ParameterEditor::step(bool up) {
     if (!editable())
         return;
     const ParameterRow& row = model_.parameter(selected_);
+    const std::int32_t unit = settingStep(model_.shortName(), row.address);
     std::int32_t value = model_.value(selected_).nValue;
-    if (up && value < row.max)
-        ++value;
-    else if (!up && value > row.min)
-        --value;
+    // To the next multiple of the step above or below (the value itself may lie between two).
+    const std::int32_t offStep = (value % unit + unit) % unit;
+    const std::int32_t target = up ? value - offStep + unit : value - (offStep == 0 ? unit : offStep);
+    if (up ? target <= row.max : target >= row.min)
+        value = target;
     markChanged(value);
     showValueInEntry();
 }

@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -191,10 +193,10 @@ TEST_F(WindowTest, TheEditorThroughItsControls) {
     EXPECT_EQ(entry->palette().color(QPalette::Base), ParameterEditor::kAcceptedColor);
     type(*window, QStringLiteral("x"));
     EXPECT_EQ(entry->palette().color(QPalette::Base), ParameterEditor::kRejectedColor);
-    EXPECT_EQ(window->model().value(row).nValue, 35);
+    EXPECT_EQ(window->model().value(row).nValue, 50) << "a rejected text leaves the value of before the edit";
     control<QScrollBar>(*window, Control::valueStep)->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(window->model().value(row).nValue, 36);
-    EXPECT_EQ(entry->text(), QStringLiteral("3.6"));
+    EXPECT_EQ(window->model().value(row).nValue, 51);
+    EXPECT_EQ(entry->text(), QStringLiteral("5.1"));
 
     // Keys that move the list's highlight do not change the edited row; "Следующий" does.
     auto* table = control<QTableView>(*window, Control::parameterTable);
@@ -204,6 +206,121 @@ TEST_F(WindowTest, TheEditorThroughItsControls) {
     click(*window, Control::next);
     EXPECT_EQ(window->editor().selectedRow(), row + 1);
     EXPECT_EQ(table->currentIndex().row(), row + 1);
+}
+
+// Typed key by key, a value outside its row's limits leaves the table at the value of before the edit (700
+// into 1 to 600 never leaves 70), and while the entry is marked nothing is written: no port is opened.
+TEST_F(WindowTest, TypingOutsideTheLimitsLeavesTheValueOfBeforeAndWritesNothing) {
+    SimulatorProcess sim({"--link", "w"});
+    auto window = open(sim.link());
+    auto* entry = control<QLineEdit>(*window, Control::valueEditor);
+    const struct {
+        int reg;
+        const char* text;
+    } cases[] = {{153, "700"}, {185, "75"}}; // 1 to 600 s; 0 to 10 attempts
+    ASSERT_EQ(sim.command("log on"), "ok");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int row = rowOf(*window, c.reg);
+        clickRow(*window, row);
+        const std::int32_t before = window->model().value(row).nValue;
+        RealInput::typeOver(*entry, QString::fromLatin1(c.text));
+        EXPECT_EQ(entry->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(window->model().value(row).nValue, before);
+        EXPECT_EQ(window->model().index(row, ParameterModel::valueColumn).data().toString(),
+                  window->model().text(row, before));
+        EXPECT_EQ(window->model().rowIcon(row), RowIcon::none);
+        EXPECT_FALSE(window->model().unsaved());
+        EXPECT_EQ(entry->palette().color(QPalette::Base), ParameterEditor::kRejectedColor);
+        for (int command : {Control::writeAll, Control::writeValue}) {
+            SCOPED_TRACE(command);
+            const std::size_t shown = boxes.boxes.size();
+            RealInput::click(*control<QWidget>(*window, command));
+            ASSERT_EQ(boxes.boxes.size(), shown + 1);
+            EXPECT_EQ(boxes.boxes.back().text, Text::entryRefused);
+            EXPECT_FALSE(window->transferRunning());
+        }
+    }
+    sim.command("log off");
+    EXPECT_TRUE(sim.requestLog().empty()) << "no port was opened";
+}
+
+// The changed mark follows the table's value: typing the old value back clears it, and the write goes ahead.
+TEST_F(WindowTest, TypingTheOldValueBackClearsTheChangedMark) {
+    auto window = open();
+    const int row = rowOf(*window, 185); // 0 to 10, 3
+    clickRow(*window, row);
+    auto* entry = control<QLineEdit>(*window, Control::valueEditor);
+    RealInput::typeOver(*entry, QStringLiteral("9"));
+    EXPECT_EQ(window->model().value(row).nValue, 9);
+    EXPECT_EQ(window->model().rowIcon(row), RowIcon::changed);
+    EXPECT_TRUE(window->model().unsaved());
+    RealInput::key(*entry, Qt::Key_Backspace);
+    RealInput::type(*entry, QStringLiteral("3"));
+    EXPECT_EQ(window->model().value(row).nValue, 3);
+    EXPECT_EQ(window->model().value(row).nMark, 0);
+    EXPECT_EQ(window->model().rowIcon(row), RowIcon::none);
+    EXPECT_FALSE(window->model().unsaved());
+    boxes.answerNext(QMessageBox::No);
+    RealInput::click(*control<QWidget>(*window, Control::writeAll));
+    EXPECT_EQ(boxes.boxes.back().text, Text::writeWarning);
+}
+
+// Up and Down in the entry, the wheel over the entry that has the focus and the wheel over the up-down control
+// step the value as the control's arrows do, within the limits.
+TEST_F(WindowTest, KeysAndTheWheelStepTheValue) {
+    auto window = open();
+    window->resize(CconfiguratorDlg::kDesignedSize + QSize(10, 10));
+    QApplication::processEvents();
+    ASSERT_EQ(window->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0) << "the window does not scroll";
+    const int row = rowOf(*window, 185); // 0 to 10, 3
+    clickRow(*window, row);
+    auto* entry = control<QLineEdit>(*window, Control::valueEditor);
+    auto* step = control<QScrollBar>(*window, Control::valueStep);
+    RealInput::click(*entry);
+    const struct {
+        const char* input;
+        std::function<void()> give;
+        std::int32_t after;
+    } inputs[] = {
+        {"Up", [&] { RealInput::key(*entry, Qt::Key_Up); }, 4},
+        {"Down twice", [&] {
+             RealInput::key(*entry, Qt::Key_Down);
+             RealInput::key(*entry, Qt::Key_Down);
+         }, 2},
+        {"two notches up over the entry", [&] { RealInput::wheel(*entry, 2); }, 4},
+        {"a notch down over the up-down control", [&] { RealInput::wheel(*step, -1); }, 3},
+        {"twelve notches up over the entry", [&] { RealInput::wheel(*entry, 12); }, 10},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.input);
+        input.give();
+        EXPECT_EQ(window->model().value(row).nValue, input.after);
+        EXPECT_EQ(entry->text(), QString::number(input.after));
+        EXPECT_EQ(step->value(), window->editor().view().stepPosition);
+        EXPECT_EQ(window->model().rowIcon(row), RowIcon::changed);
+    }
+}
+
+// In a window that scrolls, the wheel over the entry without the focus scrolls the window and leaves the
+// value; once the entry has the focus it steps the value and the window stays.
+TEST_F(WindowTest, TheWheelOverTheEntryStepsOnlyWithTheFocus) {
+    auto window = open();
+    window->resize(scaledscreen::client(*window, CconfiguratorDlg::kDesignedSize + QSize(10, 10)).width(), 360);
+    QApplication::processEvents();
+    auto* area = window->findChild<QScrollArea*>();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "the window scrolls";
+    const int row = rowOf(*window, 185);
+    clickRow(*window, row);
+    auto* entry = control<QLineEdit>(*window, Control::valueEditor);
+    control<QTableView>(*window, Control::parameterTable)->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(scaledscreen::wheelScrollsTheWindow(*area, *entry));
+    EXPECT_EQ(window->model().value(row).nValue, 3);
+    RealInput::click(*entry);
+    const int scrolled = area->verticalScrollBar()->value();
+    RealInput::wheel(*entry, 1);
+    EXPECT_EQ(window->model().value(row).nValue, 4);
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(WindowTest, SaveAndLoadRoundTrip) {

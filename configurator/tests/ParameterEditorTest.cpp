@@ -168,6 +168,7 @@ TEST_F(EditorTest, SelectingShowsTheRow) {
     EXPECT_EQ(editor.selectedRow(), -1) << "a click outside any row";
 }
 
+// A rejected text never leaves a value of its own behind: the row is as it was when the edit began.
 TEST_F(EditorTest, AcceptedEntriesChangeTheValueRejectedOnesNothing) {
     editor.select(0);
     editor.entryChanged(QStringLiteral("12.5"));
@@ -182,7 +183,7 @@ TEST_F(EditorTest, AcceptedEntriesChangeTheValueRejectedOnesNothing) {
 
     editor.entryChanged(QStringLiteral("12.5.1"));
     EXPECT_FALSE(editor.view().accepted);
-    EXPECT_EQ(model.value(0).nValue, 125);
+    EXPECT_EQ(model.value(0).nValue, 50) << "the value of before the edit, not that of its prefix 12.5";
     editor.entryChanged(QString());
     EXPECT_FALSE(editor.view().accepted) << "an empty text has no effect at all";
 
@@ -190,7 +191,7 @@ TEST_F(EditorTest, AcceptedEntriesChangeTheValueRejectedOnesNothing) {
     editor.entryChanged(QStringLiteral("-"));
     EXPECT_EQ(model.value(1).nValue, 0) << "a minus alone is 0";
     editor.entryChanged(QStringLiteral("300"));
-    EXPECT_EQ(model.value(1).nValue, 0);
+    EXPECT_EQ(model.value(1).nValue, 100) << "the value of before the edit";
     EXPECT_FALSE(editor.view().accepted);
 }
 
@@ -258,6 +259,113 @@ TEST_F(EditorTest, PreviousAndNextStopAtTheEndsAndScrollAfterTheTenthRow) {
     EXPECT_EQ(ParameterEditor::topRowAfterMove(10), std::nullopt);
     EXPECT_EQ(ParameterEditor::topRowAfterMove(11), 0);
     EXPECT_EQ(ParameterEditor::topRowAfterMove(20), 9);
+}
+
+// The user's keystrokes one by one: each text the entry holds on the way is checked at once.
+void typeKeys(ParameterEditor& editor, const QString& text) {
+    for (qsizetype length = 1; length <= text.size(); ++length)
+        editor.entryChanged(text.left(length));
+}
+
+// Typed over the shown value, a text outside the limits (or off the row's step) leaves the row exactly as it
+// was before the edit, never at the value of what was typed so far, and the entry refuses every write;
+// an accepted one changes the row.
+TEST(EditorTyping, OnlyAnAcceptedTextReachesTheTable) {
+    const struct {
+        const char* text;
+        const char16_t* model;
+        ParameterRow row;
+        std::int32_t after; // the row's value once the text is typed; the default 0 means unchanged
+        bool accepted;
+    } cases[] = {
+        {"700", u"VKP417L", row(0, 1, 600, 10, 153), 0, false},
+        {"75", u"VKP417L", row(0, 0, 10, 3, 185), 0, false},
+        {"12.55", u"VKP417L", row(10, 0, 200, 50), 125, true},
+        {"-11", u"VKP417L", row(0, -10, 250, 5), 0, false},
+        {"27", u"VKP417L", row(0, 0, 300, 10, 188), 0, false},
+        {"7x", u"VKP417L", row(0, 0, 10, 3, 185), 0, false},
+        {"600", u"VKP417L", row(0, 1, 600, 10, 153), 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParameterModel model({c.row}, c.model);
+        ParameterEditor editor(model);
+        editor.select(0);
+        typeKeys(editor, QString::fromLatin1(c.text));
+        EXPECT_EQ(editor.view().accepted, c.accepted);
+        EXPECT_EQ(editor.view().entryRefused, !c.accepted);
+        EXPECT_EQ(editor.view().entryText, QString::fromLatin1(c.text)) << "the entry keeps the text as typed";
+        const std::int32_t expected = c.after != 0 ? c.after : c.row.defaultValue;
+        EXPECT_EQ(model.value(0).nValue, expected);
+        EXPECT_EQ(model.data(model.index(0, ParameterModel::valueColumn), Qt::DisplayRole).toString(),
+                  model.text(0, expected));
+        EXPECT_EQ(model.value(0).nMark, c.accepted ? 1 : 0);
+        EXPECT_EQ(model.rowIcon(0), c.accepted ? RowIcon::changed : RowIcon::none);
+        EXPECT_EQ(model.unsaved(), c.accepted);
+    }
+}
+
+// Typing back the value the row had when the edit began gives it back its mark, icon and the unsaved-changes
+// mark of then, also through an empty entry; what a transfer or a file put into the row meanwhile is the new
+// beginning.
+TEST_F(EditorTest, TheChangedMarkFollowsTheTablesValue) {
+    model.setRowIcon(1, RowIcon::mismatch);
+    editor.select(1); // 100, -10 to 250
+    for (const char* text : {"9", "", "10", "100"}) {
+        SCOPED_TRACE(text);
+        editor.entryChanged(QString::fromLatin1(text));
+    }
+    EXPECT_EQ(model.value(1).nValue, 100);
+    EXPECT_EQ(model.value(1).nMark, 0);
+    EXPECT_EQ(model.rowIcon(1), RowIcon::mismatch);
+    EXPECT_FALSE(model.unsaved());
+
+    editor.entryChanged(QStringLiteral("7"));
+    EXPECT_EQ(model.rowIcon(1), RowIcon::changed);
+    EXPECT_TRUE(model.unsaved());
+    editor.entryChanged(QString());
+    EXPECT_EQ(model.value(1).nValue, 100) << "an empty entry leaves no value of its own in the table";
+    EXPECT_FALSE(model.unsaved());
+
+    model.setValue(1, 42, 0); // as "Прочитать все" would while the entry still holds its text
+    model.restRowIcon(1);
+    editor.entryChanged(QStringLiteral("4"));
+    EXPECT_EQ(model.value(1).nValue, 4);
+    editor.entryChanged(QStringLiteral("400"));
+    EXPECT_EQ(model.value(1).nValue, 42) << "the value the transfer left";
+    EXPECT_EQ(model.rowIcon(1), RowIcon::none);
+    EXPECT_TRUE(editor.view().entryRefused);
+
+    editor.select(2);
+    EXPECT_FALSE(editor.view().entryRefused) << "a read-only row is never written from the entry";
+    editor.select(-1);
+    EXPECT_FALSE(editor.view().entryRefused);
+}
+
+// A step goes to the next multiple of the row's step within the limits: one raw unit, five for the setting
+// that moves in fives.
+TEST(EditorStep, ByTheRowsStep) {
+    const struct {
+        int address;
+        std::int32_t value;
+        bool up;
+        std::int32_t after;
+    } cases[] = {
+        {188, 25, true, 30}, {188, 25, false, 20}, {188, 27, true, 30}, {188, 27, false, 25},
+        {188, 600, true, 600}, {188, 0, false, -5}, {188, -5, false, -5}, {188, -3, false, -5}, {150, 25, true, 26},
+        {150, 25, false, 24}, {150, 600, true, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.address) + ": " + std::to_string(c.value) + (c.up ? " up" : " down"));
+        ParameterModel model({row(0, c.address == 188 ? -5 : 0, 600, 10, c.address)}, u"VKP417L");
+        ParameterEditor editor(model);
+        model.setValue(0, c.value, 0);
+        editor.select(0);
+        editor.step(c.up);
+        EXPECT_EQ(model.value(0).nValue, c.after);
+        EXPECT_EQ(editor.view().entryText, model.text(0, c.after));
+        EXPECT_TRUE(editor.view().accepted) << "a step never lands off the row's step";
+    }
 }
 
 TEST(ParameterModel, ColumnsHeadingsAndFactoryDefaults) {

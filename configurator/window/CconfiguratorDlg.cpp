@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -154,6 +155,9 @@ QWidget* CconfiguratorDlg::buildEditor() {
     entry_->setAutoFillBackground(true);
     step_ = numbered(new QScrollBar(Qt::Vertical), Control::valueStep);
     step_->setFixedHeight(entry_->sizeHint().height());
+    // Before the window's wheel guard, which therefore sees a wheel turn first (filters run newest first).
+    entry_->installEventFilter(this);
+    step_->installEventFilter(this);
     entryState_ = numbered(new QLabel, Control::editorState);
     auto* writeCheck = numbered(new QCheckBox(Text::writeCheck), Control::writeCheck);
     writeCheck->setChecked(writeCheck_);
@@ -269,11 +273,8 @@ void CconfiguratorDlg::connectCommands() {
         showEditor();
     });
     connect(step_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderSingleStepSub && action != QAbstractSlider::SliderSingleStepAdd)
-            return;
-        editor_->step(action == QAbstractSlider::SliderSingleStepSub);
-        showEditor();
-        step_->setSliderPosition(editor_->view().stepPosition);
+        if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderSingleStepAdd)
+            stepValue(action == QAbstractSlider::SliderSingleStepSub);
     });
     connect(runner_.get(), &TransferRunner::logCleared, this, &CconfiguratorDlg::clearLog);
     connect(runner_.get(), &TransferRunner::logAppended, this, &CconfiguratorDlg::appendLog);
@@ -394,6 +395,36 @@ void CconfiguratorDlg::showEditor() {
     entry_->setPalette(colours);
 }
 
+void CconfiguratorDlg::stepValue(bool up) {
+    editor_->step(up);
+    showEditor();
+    step_->setSliderPosition(editor_->view().stepPosition);
+}
+
+void CconfiguratorDlg::stepOnWheel(const QWheelEvent& wheel) {
+    wheelTurn_ += wheel.angleDelta().y();
+    for (; wheelTurn_ >= QWheelEvent::DefaultDeltasPerStep; wheelTurn_ -= QWheelEvent::DefaultDeltasPerStep)
+        stepValue(true);
+    for (; wheelTurn_ <= -QWheelEvent::DefaultDeltasPerStep; wheelTurn_ += QWheelEvent::DefaultDeltasPerStep)
+        stepValue(false);
+}
+
+// Up and Down in the entry, and the wheel over the up-down control or over the entry that has the focus,
+// step the value as the control's arrows do. A wheel over the entry without the focus goes on to the window.
+bool CconfiguratorDlg::stepsOnInput(QObject* watched, QEvent* event) {
+    if (watched == entry_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        stepValue(key == Qt::Key_Up);
+        return true;
+    }
+    if (event->type() != QEvent::Wheel || (watched != step_ && !(watched == entry_ && entry_->hasFocus())))
+        return false;
+    stepOnWheel(*static_cast<QWheelEvent*>(event));
+    return true;
+}
+
 void CconfiguratorDlg::selectRow(int row) {
     editor_->select(row);
     showEditor();
@@ -414,6 +445,8 @@ void CconfiguratorDlg::moveSelection(bool down) {
 }
 
 bool CconfiguratorDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == entry_ || watched == step_)
+        return stepsOnInput(watched, event) || QDialog::eventFilter(watched, event);
     if (watched == table_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const int row = table_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
@@ -450,14 +483,16 @@ void CconfiguratorDlg::transferFinished() {
     emit transferEnded();
 }
 
-bool CconfiguratorDlg::refuseOutsideLimits(bool outside) {
-    if (outside)
-        boxes_.tell(Text::programCaption, Text::outsideLimitsRefused, QMessageBox::Warning);
-    return outside;
+bool CconfiguratorDlg::refuseWrite(bool outside) {
+    const bool entryRefused = editor_->view().entryRefused;
+    if (outside || entryRefused)
+        boxes_.tell(Text::programCaption, outside ? Text::outsideLimitsRefused : Text::entryRefused,
+                    QMessageBox::Warning);
+    return outside || entryRefused;
 }
 
 void CconfiguratorDlg::writeAll() {
-    if (runner_->busy() || refuseOutsideLimits(model_->writableOutsideLimits()))
+    if (runner_->busy() || refuseWrite(model_->writableOutsideLimits()))
         return;
     const auto answer = boxes_.show(Text::writeWarningCaption, Text::writeWarning, QMessageBox::Warning,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -468,7 +503,7 @@ void CconfiguratorDlg::writeAll() {
 void CconfiguratorDlg::writeValue() {
     const int row = editor_->selectedRow();
     if (row >= 0 && !runner_->busy() && model_->parameter(row).readOnly == 0 &&
-        refuseOutsideLimits(model_->outsideLimits(row)))
+        refuseWrite(model_->outsideLimits(row)))
         return;
     transfer(Command::writeValue);
 }

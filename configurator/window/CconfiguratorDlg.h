@@ -28,6 +28,7 @@ class QProgressBar;
 class QScrollArea;
 class QScrollBar;
 class QTableView;
+class QWheelEvent;
 class TransferRunner;
 
 class CconfiguratorDlg : public QDialog {
@@ -101,10 +102,14 @@ private:
     bool settleUnsaved();
     // Runs the event loop until the device command in progress has ended.
     void waitForTransfer();
-    // A write that would send values outside their limits is refused with a box: true when `outside`.
-    bool refuseOutsideLimits(bool outside);
+    // A write is refused with a box when it would send values outside their limits (`outside`) or while the
+    // value entry holds a rejected text: true when refused.
+    bool refuseWrite(bool outside);
     // "Не удалось загрузить файл ..." and the failure in the log.
     void refuseLoad(const QString& path);
+    void stepValue(bool up);
+    bool stepsOnInput(QObject* watched, QEvent* event);
+    void stepOnWheel(const QWheelEvent& wheel);
     void selectRow(int row);
     void moveSelection(bool down);
     void showEditor();
@@ -133,5 +138,6 @@ private:
     QLineEdit* entry_ = nullptr;
     QScrollBar* step_ = nullptr;
     QLabel* entryState_ = nullptr;
+    int wheelTurn_ = 0; // the wheel's turn not yet taken as steps (a touchpad's small deltas add up)
     QTimer clock_;
 };
