@@ -57,7 +57,21 @@ RelayReadingPtr RelayPollCycle::run(std::uint32_t address) {
     reading_.firmware = relay_.deviceVersion;
     reading_.answered = false;
     lastAnswered_ = false;
+    lastUnanswered_ = false;
     readMeasurements(Register::measurements1, 0);
+    if (!silenceEndsCycle_ || !lastUnanswered_)
+        readAfterFirstRequest();
+    if (ending_())
+        return nullptr;
+    // A lost link stays lost until a cycle ends with an answer.
+    if (lastAnswered_)
+        reading_.link = RelayReading::Link::Working;
+    else if (reading_.link != RelayReading::Link::Lost)
+        reading_.link = RelayReading::Link::Failing;
+    return publish();
+}
+
+void RelayPollCycle::readAfterFirstRequest() {
     readMeasurements(Register::measurements2, 10);
     readMeasurements(Register::measurements3, 20, {Register::measurementsSkipped1, Register::measurementsSkipped2});
     if (reading_.firmware >= RelayReading::kPowerFirmware)
@@ -71,14 +85,6 @@ RelayReadingPtr RelayPollCycle::run(std::uint32_t address) {
             readAutoRecloseDelay();
         }
     }
-    if (ending_())
-        return nullptr;
-    // A lost link stays lost until a cycle ends with an answer.
-    if (lastAnswered_)
-        reading_.link = RelayReading::Link::Working;
-    else if (reading_.link != RelayReading::Link::Lost)
-        reading_.link = RelayReading::Link::Failing;
-    return publish();
 }
 
 bool RelayPollCycle::groupDue(int& cyclesToGroup, int period) {
@@ -171,6 +177,7 @@ bool RelayPollCycle::counted(const LockedLink::Result& result, std::chrono::stea
     if (tellsLink) {
         relay_.linkOk = result.ok ? 1 : 0;
         lastAnswered_ = result.ok;
+        lastUnanswered_ = result.failure == PanelLinkResult::noReply;
         reading_.answered = reading_.answered || result.ok;
     }
     return result.ok;

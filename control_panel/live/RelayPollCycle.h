@@ -24,6 +24,10 @@ public:
     // Both must outlive the cycle; the state is written from the thread that runs it.
     RelayPollCycle(LockedLink& link, RelayState& relay, Ending ending);
 
+    // Whether a cycle whose first request goes unanswered ends there (off: the cycle goes on with its next
+    // request, as the panel's does). A silent relay then costs its line one request's attempts a cycle.
+    void setSilenceEndsCycle(bool on) { silenceEndsCycle_ = on; }
+
     // One cycle at `address`, after the requests that wait. linkOk follows every request; the reading is
     // published into the relay's state and returned when the cycle was not ended early (else null).
     RelayReadingPtr run(std::uint32_t address);
@@ -57,11 +61,14 @@ private:
     int cyclesToGroupB_ = 0;
     int cyclesToGroupC_ = 0;
     bool lastAnswered_ = false;
+    bool lastUnanswered_ = false; // the last request got no reply at all
+    bool silenceEndsCycle_ = false;
 
     void raise(Request request);
     void startEpoch(RelayReading::Link link);
     RelayReadingPtr publish();
     bool groupDue(int& cyclesToGroup, int period);
+    void readAfterFirstRequest();
 
     // One request of the cycle; false when it failed (linkOk follows either way).
     bool readBlock(std::uint32_t reg, std::int32_t count, std::span<std::int32_t> values);

@@ -1,6 +1,7 @@
 // One poll cycle of one relay against the simulator on a line of its own.
 #include "PolledLine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -135,4 +136,32 @@ TEST_F(RelayPollCycleTest, TheReadingHoldsTheCycleWholeWithItsLineStatistics) {
     EXPECT_EQ(silent->statistics.timeOuts, 3u);
     EXPECT_EQ(silent->statistics.lastAnswer, first->statistics.lastAnswer);
     EXPECT_EQ(first->statistics.requests, 8u) << "a reading handed out never changes";
+}
+
+// Where the line asks for it, a relay that does not answer the cycle's first request costs the line that one
+// request; a relay that answers, even wrongly, has its whole cycle read.
+TEST_F(RelayPollCycleTest, ACycleWhoseFirstRequestGoesUnansweredEndsThereWhereTheLineAsks) {
+    cycle.setSilenceEndsCycle(true);
+    link.setTimeOuts(50, 50);
+    ASSERT_TRUE(cycle.run(kAddress));
+    struct Case {
+        const char* fault;
+        bool wholeCycle;
+    };
+    for (const Case& c : {Case{"silence", false}, Case{"crc", true}, Case{"exception 4", true}, Case{"normal", true}}) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_EQ(relay.command(c.fault), "ok");
+        const std::uint64_t requestsBefore = state.reading()->statistics.requests;
+        const std::vector<int> seen = nextCycle();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), 100);
+        const bool readOn = std::find(seen.begin(), seen.end(), 110) != seen.end() &&
+                            std::find(seen.begin(), seen.end(), 120) != seen.end();
+        EXPECT_EQ(readOn, c.wholeCycle);
+        if (!c.wholeCycle) {
+            EXPECT_EQ(seen, std::vector<int>(3, 100)) << "the first request's attempts alone";
+            EXPECT_EQ(state.reading()->statistics.requests, requestsBefore + 1);
+            EXPECT_EQ(state.reading()->link, RelayReading::Link::Failing) << "the ended cycle is published whole";
+        }
+    }
 }
