@@ -191,6 +191,11 @@ inline const QString portLabel = QStringLiteral("COM-порт:");
 inline const QString networkPort = QStringLiteral("Сетевой порт…");
 // Off by default: for on-board UARTs whose RS-485 transceiver follows RTS.
 inline const QString rs485Mode = QStringLiteral("Режим RS-485 (RTS при передаче)");
+// Fills in the port, line settings, address and RS-485 mode the panel has stored; stores nothing itself.
+inline const QString asPanel = QStringLiteral("Как в панели");
+inline const QString panelStoredNothing = QStringLiteral("Панель ещё не сохранила настроек связи.");
+inline const QString panelPortMissing =
+    QStringLiteral("Порт панели %1 сейчас не найден.\r\nВыберите порт в списке.");
 inline const QString gatewayHint = QStringLiteral("rtu+tcp://адрес:порт или tcp://адрес:порт");
 inline const QString networkNote =
     QStringLiteral("Для сетевого порта скорость, биты данных, четность и стоповые биты не используются.");

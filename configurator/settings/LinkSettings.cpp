@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 LinkSettings LinkSettings::load() {
     ConfiguratorStore store;
     const LinkSettings defaults;
@@ -44,6 +46,13 @@ std::uint32_t LinkSettings::speedCode() const {
 
 bool LinkSettings::timeoutAllowed(int milliseconds) {
     return milliseconds >= kShortestTimeout && milliseconds <= kLongestTimeout;
+}
+
+std::optional<int> LinkSettings::speedPosition(std::uint32_t baud) {
+    for (int position = 0; position < static_cast<int>(std::size(kListSpeeds)); ++position)
+        if (kListSpeeds[position] == baud)
+            return position;
+    return std::nullopt;
 }
 
 namespace {

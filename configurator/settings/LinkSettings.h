@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct LinkSettings {
     // The time-outs a user can set, in milliseconds: a relay answers within a few dozen, and a longer wait
@@ -11,6 +12,13 @@ struct LinkSettings {
     static constexpr int kShortestTimeout = 1;
     static constexpr int kLongestTimeout = 10000;
     static constexpr int kDefaultTimeout = 100;
+
+    // The speed list's entries in bit/s, by position; the parity list's positions; the stop-bit list's
+    // positions of one and two stop bits.
+    static constexpr std::uint32_t kListSpeeds[] = {2400, 4800, 9600, 19200};
+    enum ParityPosition { noParity = 0, oddParity = 1, evenParity = 2 };
+    static constexpr int kOneStopBit = 0;
+    static constexpr int kTwoStopBits = 2;
 
     QString port = QStringLiteral("COM1");
     int speed = 2;    // position in the speed list: 2400, 4800, 9600, 19200
@@ -32,6 +40,8 @@ struct LinkSettings {
     std::uint32_t speedCode() const;
 
     static bool timeoutAllowed(int milliseconds);
+    // The position of `baud` in the speed list; none for a speed the list lacks.
+    static std::optional<int> speedPosition(std::uint32_t baud);
 
     // SetupTimeoutRW with the write and read time-outs (a stored one outside the allowed range as the
     // default), SetRs485Mode, then OpenPort with the line settings: OpenPort's

@@ -4,6 +4,7 @@
 #include "SimulatorProcess.h"
 #include "app/VersionRegister.h"
 #include "resources/ConfiguratorStrings.h"
+#include "settings/PanelSettingsStore.h"
 #include "table/ParameterModel.h"
 #include "window/CSettingsDld.h"
 #include "window/SettingsDldControls.h"
@@ -242,6 +243,81 @@ TEST_F(CSettingsDldTest, Rs485ModeIsOffByDefaultAndStoredWithTheOthers) {
     EXPECT_TRUE(stored.rs485);
     // A pseudo-terminal has no RS-485 mode: the port still opens and the relay answers.
     EXPECT_EQ(VersionRegister::read(stored, 203), 25);
+}
+
+// "Как в панели" fills in the link the panel has stored (its own store writer made the file): port, speed,
+// parity, stop bits, address and RS-485 mode. Only "OK" stores them, and then the configurator reaches the
+// relay the panel talks to.
+TEST_F(CSettingsDldTest, AsInThePanelFillsInThePanelsStoredLink) {
+    SimulatorProcess relay({"--link", "p", "--firmware", "25", "--address", "17", "--speed", "19200"});
+    const struct {
+        std::int32_t speed, parity, stopBits; // the panel's own positions
+        const char* shownSpeed;
+        const char* shownParity;
+        const char* shownStopBits;
+    } cases[] = {{0, 0, 1, "9600", "Чет", "2"}, {0, 2, 0, "9600", "Нет", "1"}, {1, 1, 0, "19200", "Нечет", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownSpeed + std::string(" ") + c.shownParity + " " + c.shownStopBits);
+        clearStore();
+        PanelSettings panel = PanelSettings::defaults();
+        PanelSettings::setText(panel.wComPort, relay.link());
+        panel.nSpeed = c.speed;
+        panel.nParity = c.parity;
+        panel.nStopBits = c.stopBits;
+        panel.nDevAddress = 17;
+        ASSERT_TRUE(PanelSettingsStore::save(panel));
+        ASSERT_TRUE(PanelSettingsStore::setRs485Mode(true));
+
+        CSettingsDld dialog(boxes, nullptr);
+        dialog.show();
+        auto* asPanel = control<QPushButton>(dialog, Control::asPanel);
+        ASSERT_TRUE(asPanel->isEnabled());
+        EXPECT_EQ(asPanel->text(), QStringLiteral("Как в панели"));
+        RealInput::click(*asPanel);
+        EXPECT_EQ(control<QComboBox>(dialog, Control::port)->currentData().toString(), relay.link());
+        EXPECT_EQ(control<QComboBox>(dialog, Control::speed)->currentText(), QString::fromUtf8(c.shownSpeed));
+        EXPECT_EQ(control<QComboBox>(dialog, Control::parity)->currentText(), QString::fromUtf8(c.shownParity));
+        EXPECT_EQ(control<QComboBox>(dialog, Control::stopBits)->currentText(), QString::fromUtf8(c.shownStopBits));
+        EXPECT_EQ(control<QLineEdit>(dialog, Control::address)->text(), QStringLiteral("17"));
+        EXPECT_TRUE(control<QCheckBox>(dialog, Control::rs485Mode)->isChecked());
+        EXPECT_TRUE(storedNames().isEmpty()) << "the button only fills in the controls";
+
+        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const LinkSettings stored = LinkSettings::load();
+        EXPECT_EQ(stored.port, relay.link());
+        EXPECT_EQ(ConfiguratorText::speeds[stored.speed], QString::fromUtf8(c.shownSpeed));
+        EXPECT_EQ(ConfiguratorText::parities[stored.parity], QString::fromUtf8(c.shownParity));
+        EXPECT_EQ(ConfiguratorText::stopBits[stored.stopBits], QString::fromUtf8(c.shownStopBits));
+        EXPECT_EQ(stored.address, 17);
+        EXPECT_TRUE(stored.rs485);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(VersionRegister::read(LinkSettings::load(), 203), 25) << "the panel's link reaches its relay";
+}
+
+// Without a port stored by the panel (its record's defaults are what it reads when it has stored nothing) the
+// button is disabled and says why; a stored port that is not present now is named, and none is chosen.
+TEST_F(CSettingsDldTest, AsInThePanelWithoutTheStoredPort) {
+    ASSERT_TRUE(PanelSettingsStore::save(PanelSettings::defaults()));
+    {
+        CSettingsDld dialog(boxes, nullptr);
+        auto* asPanel = control<QPushButton>(dialog, Control::asPanel);
+        EXPECT_FALSE(asPanel->isEnabled());
+        EXPECT_EQ(asPanel->toolTip(), ConfiguratorText::panelStoredNothing);
+    }
+    PanelSettings panel = PanelSettings::defaults();
+    PanelSettings::setText(panel.wComPort, QStringLiteral("/dev/ttyUSB-nowhere"));
+    ASSERT_TRUE(PanelSettingsStore::save(panel));
+    CSettingsDld dialog(boxes, nullptr);
+    dialog.show();
+    RealInput::click(*control<QPushButton>(dialog, Control::asPanel));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, ConfiguratorText::panelPortMissing.arg(QStringLiteral("/dev/ttyUSB-nowhere")));
+    EXPECT_EQ(control<QComboBox>(dialog, Control::port)->currentIndex(), -1);
+    RealInput::click(*control<QPushButton>(dialog, Control::ok));
+    EXPECT_EQ(boxes.shown.back().text, ConfiguratorText::settingsRefused);
+    EXPECT_TRUE(storedNames().isEmpty());
 }
 
 TEST_F(CSettingsDldTest, CancelStoresNothing) {

@@ -11,6 +11,7 @@
 #include "TarveskScanLink.h"
 #include "resources/ConfiguratorStrings.h"
 #include "settings/DeviceLibraryFolder.h"
+#include "settings/PanelLinkSettings.h"
 #include "table/ParameterModel.h"
 #include "window/CSplashDlg.h"
 #include "window/SettingsDldControls.h"
@@ -26,7 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <iterator>
 #include <climits>
 
 namespace {
@@ -38,9 +39,6 @@ std::optional<int> parsed(const QString& text) {
 }
 
 constexpr int kAddressBox = 2;
-
-// The speed list's entries in bit/s, by position.
-constexpr std::uint32_t kListSpeeds[] = {2400, 4800, 9600, 19200};
 
 // Boxes 1031 and 1032 take time-outs in their range, box 1033 a slave address.
 bool numberAllowed(int box, const std::optional<int>& number) {
@@ -100,7 +98,16 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
     auto* find = new QPushButton(ScanText::searchButton);
     find->setObjectName(controlName(SettingsDldControl::search));
     connect(find, &QPushButton::clicked, this, &CSettingsDld::search);
-    grid_->addWidget(find, grid_->rowCount(), 1);
+    auto* asPanel = new QPushButton(ConfiguratorText::asPanel);
+    asPanel->setObjectName(controlName(SettingsDldControl::asPanel));
+    const bool panelStored = PanelLinkSettings::applied(working_).has_value();
+    asPanel->setEnabled(panelStored);
+    if (!panelStored)
+        asPanel->setToolTip(ConfiguratorText::panelStoredNothing);
+    connect(asPanel, &QPushButton::clicked, this, &CSettingsDld::takePanelLink);
+    const int commandRow = grid_->rowCount();
+    grid_->addWidget(asPanel, commandRow, 0);
+    grid_->addWidget(find, commandRow, 1);
 
     takePort();
     connect(ports_, &QComboBox::currentIndexChanged, this, &CSettingsDld::takePort);
@@ -133,18 +140,18 @@ void CSettingsDld::fillPorts() {
     ports_->addItem(ConfiguratorText::networkPort);
     // The default "COM1" names no port here: a stored port that is not present selects the first one found.
     // A device stored by its old bare name selects its stable name; a gateway address "Сетевой порт…".
-    int position = ports_->count() > 1 ? 0 : -1;
-    if (GatewayAddress::looksLikeGateway(working_.port.toStdU16String())) {
-        position = ports_->count() - 1;
-        gateway_->setText(working_.port);
-    } else if (const int stored = ports_->findData(
-                   QString::fromStdString(PortScan::stableName(working_.port.toStdString(), portEntries_)),
-                   Qt::UserRole, Qt::MatchFixedString);
-               stored >= 0) {
-        position = stored;
-    }
-    ports_->setCurrentIndex(position);
+    const int stored = portPosition(working_.port);
+    ports_->setCurrentIndex(stored >= 0 ? stored : ports_->count() > 1 ? 0 : -1);
     qCDebug(lcConfigurator) << "ports found:" << portEntries_.size() << "chosen:" << ports_->currentData();
+}
+
+int CSettingsDld::portPosition(const QString& port) {
+    if (GatewayAddress::looksLikeGateway(port.toStdU16String())) {
+        gateway_->setText(port);
+        return ports_->count() - 1;
+    }
+    return ports_->findData(QString::fromStdString(PortScan::stableName(port.toStdString(), portEntries_)),
+                            Qt::UserRole, Qt::MatchFixedString);
 }
 
 void CSettingsDld::addGatewayRows() {
@@ -236,8 +243,9 @@ void CSettingsDld::search() {
     }
     const std::vector<std::uint32_t> order = ScanPlan::relaySpeeds(); // the list's speeds, the common first
     std::optional<ScanPlan::Step> stored;
-    if (working_.speed >= 0 && working_.speed < static_cast<int>(std::size(kListSpeeds)) && numbers_[kAddressBox])
-        stored = ScanPlan::Step{kListSpeeds[working_.speed], *numbers_[kAddressBox]};
+    if (working_.speed >= 0 && working_.speed < static_cast<int>(std::size(LinkSettings::kListSpeeds)) &&
+        numbers_[kAddressBox])
+        stored = ScanPlan::Step{LinkSettings::kListSpeeds[working_.speed], *numbers_[kAddressBox]};
     const int budget = LinkSettings::timeoutAllowed(working_.readTimeout) ? working_.readTimeout
                                                                            : LinkSettings::kDefaultTimeout;
     static const RelayCatalog catalog = RelayCatalog::load(deviceLibraryFolder());
@@ -251,10 +259,28 @@ void CSettingsDld::search() {
 }
 
 void CSettingsDld::take(std::uint32_t baud, int address) {
-    const auto position = std::find(std::begin(kListSpeeds), std::end(kListSpeeds), baud);
-    if (position != std::end(kListSpeeds))
-        speeds_->setCurrentIndex(static_cast<int>(position - std::begin(kListSpeeds)));
+    if (const std::optional<int> position = LinkSettings::speedPosition(baud))
+        speeds_->setCurrentIndex(*position);
     numberBoxes_[kAddressBox]->setText(QString::number(address));
+}
+
+// Only the controls change: the configurator's own store is written by "OK" alone.
+void CSettingsDld::takePanelLink() {
+    const std::optional<LinkSettings> panel = PanelLinkSettings::applied(working_);
+    if (!panel)
+        return;
+    const int position = portPosition(panel->port);
+    ports_->setCurrentIndex(position);
+    const std::pair<int, int> positions[] = {{SettingsDldControl::speed, panel->speed},
+                                             {SettingsDldControl::parity, panel->parity},
+                                             {SettingsDldControl::stopBits, panel->stopBits}};
+    for (const auto& [id, at] : positions)
+        findChild<QComboBox*>(controlName(id))->setCurrentIndex(at);
+    numberBoxes_[kAddressBox]->setText(QString::number(panel->address));
+    rs485_->setChecked(panel->rs485);
+    if (position < 0)
+        boxes_.tell(ConfiguratorText::programCaption, ConfiguratorText::panelPortMissing.arg(panel->port),
+                    QMessageBox::Warning);
 }
 
 void CSettingsDld::accept() {

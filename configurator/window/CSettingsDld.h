@@ -2,7 +2,7 @@
 // The communication settings dialog (dialog 136, "Настройки связи"): port, line settings, time-outs and
 // device address, stored as the "com_" values on OK. The port list is the shared port scan (USB adapters by
 // their stable name with their description) and last "Сетевой порт…", whose gateway address is typed below
-// the list and marked while it is not one.
+// the list and marked while it is not one. "Как в панели" fills in the link the panel has stored.
 
 #include "PortScan.h"
 #include "settings/LinkSettings.h"
@@ -53,6 +53,10 @@ private:
     // relay chosen in the search fills in speed and address.
     void search();
     void take(std::uint32_t baud, int address);
+    // "Как в панели": the panel's stored port, line settings, address and RS-485 mode into the controls.
+    void takePanelLink();
+    // The port list's entry of `port` (a gateway address: "Сетевой порт…", its box filled); -1 when absent.
+    int portPosition(const QString& port);
 
     IMessageBoxes& boxes_;
     LinkSettings working_;

@@ -17,4 +17,5 @@ inline constexpr int gatewayAddress = 1034;
 inline constexpr int networkNote = 1035;
 inline constexpr int rs485Mode = 1036;
 inline constexpr int search = 1037; // "Поиск…": finds the relays on the chosen port
+inline constexpr int asPanel = 1038; // "Как в панели": the link the panel has stored
 } // namespace SettingsDldControl
