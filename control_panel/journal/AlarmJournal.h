@@ -16,6 +16,8 @@ struct AlarmJournal {
     std::int32_t firmwareVersion = 0;  // the version register
     std::int32_t operatingMinutes = 0; // registers 98 and 99
     std::int32_t deviceAddress = 0;    // the slave address in use when the read-out started
+    bool positionRead = false;         // the relay answered each of these; a fact it did not answer stays 0
+    bool operatingTimeRead = false;
 
     // The entries the report lists, in reading order.
     std::vector<JournalEntry> validEntries() const;

@@ -47,7 +47,8 @@ JournalEntry entry(const EntryRegisters& registers, std::int32_t operatingMinute
     const _tagSTRUCT_ERR_INFO& row = dll_nErrInfo[code];
     const std::int32_t age = registers[2] * 256 + registers[3];
     return {QString::fromUtf16(row.wName).left(kTextLimit), durationText(operatingMinutes - age),
-            valueText(row.nDivisor, registers[1], QString::fromUtf16(row.wUnit)), code};
+            valueText(row.nDivisor, registers[1], QString::fromUtf16(row.wUnit)), code, registers[1],
+            operatingMinutes - age};
 }
 
 } // namespace JournalDecoding

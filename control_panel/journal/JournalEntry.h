@@ -10,6 +10,11 @@ struct JournalEntry {
     QString timeText;  // the moment of the alarm on the operating-time clock, "%d ч : %.2d м"
     QString valueText; // the value recorded with the alarm, with its unit
     std::int32_t code = -1;
+    // What the relay keeps of it, for a program that tells one alarm from another across read-outs.
+    std::int32_t rawValue = 0;     // E1, before its divisor
+    std::int32_t stampMinutes = 0; // the moment on the operating-time clock: the operating time less E2 × 256 + E3
+    std::int32_t ringPosition = -1; // 0-4, where the relay keeps it
+    bool read = false;             // the relay answered its request (a valid code or not)
 
     bool isValid() const { return code != -1; }
 };

@@ -101,6 +101,41 @@ TEST_F(JournalReaderOnRelay, EntriesTakeCodesValuesAndTimesAndFailedReadsStayEmp
     EXPECT_EQ(partly.entries[4].timeText, QStringLiteral("-1 ч : 00 м"));
 }
 
+// What a program that tells alarms apart across read-outs needs: each entry's place, raw value and moment,
+// and which reads the relay answered.
+TEST_F(JournalReaderOnRelay, TellsEachEntrysPlaceValueAndMomentAndWhatWasAnswered) {
+    setJournal(sim, 2, 1, 44, {{{0, 123, 0, 60}, {32, 9, 0, 0}, {1, 5, 1, 2}, {2, 7, 0, 0}, {3, 8, 0, 0}}});
+    PanelLinkState state;
+    LockedLink link(state);
+    const AlarmJournal journal = JournalReader(link).read(1);
+    EXPECT_TRUE(journal.positionRead);
+    EXPECT_TRUE(journal.operatingTimeRead);
+    const struct {
+        int ring, code, raw, stamp;
+    } expected[] = {{3, 2, 7, 300}, {4, 3, 8, 300}, {0, 0, 123, 240}, {1, -1, 0, 0}, {2, 1, 5, 300 - 258}};
+    for (int i = 0; i < AlarmJournal::kEntries; ++i) {
+        SCOPED_TRACE(i);
+        const JournalEntry& entry = journal.entries[i];
+        EXPECT_TRUE(entry.read);
+        EXPECT_EQ(entry.ringPosition, expected[i].ring);
+        EXPECT_EQ(entry.code, expected[i].code);
+        EXPECT_EQ(entry.rawValue, expected[i].raw);
+        EXPECT_EQ(entry.stampMinutes, expected[i].stamp);
+    }
+
+    FailingRegisters failing({JournalDecoding::kPositionRegister, JournalDecoding::kOperatingTimeRegister,
+                              JournalDecoding::entryRegister(3)});
+    const AlarmJournal partly = JournalReader(failing).read(1);
+    EXPECT_FALSE(partly.positionRead);
+    EXPECT_FALSE(partly.operatingTimeRead);
+    const std::array<bool, AlarmJournal::kEntries> answered{true, true, false, true, true}; // rings 1, 2, 3, 4, 0
+    for (int i = 0; i < AlarmJournal::kEntries; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(partly.entries[i].read, answered[i]);
+        EXPECT_EQ(partly.entries[i].ringPosition, (i + 1) % AlarmJournal::kEntries);
+    }
+}
+
 TEST_F(JournalReaderOnRelay, TimeIsTheOperatingTimeLessTheEntryAge) {
     setJournal(sim, 4, 0, 125, {{{0, 1, 0, 0}, {0, 1, 0, 5}, {0, 1, 0, 125}, {0, 1, 0, 65}, {0, 1, 1, 0}}});
     PanelLinkState state;
