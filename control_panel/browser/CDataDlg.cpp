@@ -8,6 +8,7 @@
 #include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveState.h"
 #include "browser/AlarmHistory.h"
+#include "browser/BrowserExport.h"
 #include "browser/CGraphMix.h"
 #include "browser/DataDlgControls.h"
 #include "browser/RecordInterval.h"
@@ -94,6 +95,7 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     graph_ = numbered(new CGraphMix, DataDlgControl::graph);
     graph_->setMinimumSize(kGraphSize);
     graph_->setRecords(&records_);
+    export_ = new BrowserExport(*this, *graph_, boxes_);
     auto* right = new QVBoxLayout;
     right->addWidget(buildGraphTools());
     right->addWidget(graph_, 1);
@@ -248,6 +250,10 @@ QWidget* CDataDlg::buildGraphTools() {
     for (const Tool& tool : tools)
         layout->addWidget(iconButton(tool.id, tool.icon, tool.tip));
     layout->addStretch(1);
+    exportButton_ = textButton(PanelText::exportButton, DataDlgControl::exportButton);
+    exportButton_->setEnabled(false); // until a file is loaded
+    connect(exportButton_, &QPushButton::clicked, this, [this] { export_->open(loaded_); });
+    layout->addWidget(exportButton_);
     const auto button = [box](int id) { return box->findChild<CIconButton*>(controlName(id)); };
     connect(button(DataDlgControl::informationCursor), &QPushButton::clicked, this,
             [this] { graph_->setTool(CGraphMix::informationCursor); });
@@ -422,6 +428,8 @@ void CDataDlg::loadRow(int row) {
     ArchiveLoad loaded = files_.load(row);
     if (loaded.verdict == ArchiveLoad::Verdict::sound)
         records_ = std::move(loaded.records);
+    loaded_ = {fileModel_.fileRow(row).name, loaded.day, &records_};
+    exportButton_->setEnabled(loaded.verdict == ArchiveLoad::Verdict::sound);
     rebuildHistory();
     computeScales();
     graph_->recomputeFitted();

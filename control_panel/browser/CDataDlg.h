@@ -11,12 +11,14 @@
 #include "archive/ArchiveSettings.h"
 #include "widgets/ColorRef.h"
 #include "browser/GraphScales.h"
+#include "browser/RangeExport.h"
 
 #include <QDialog>
 #include <array>
 #include <vector>
 
 class ArchiveState;
+class BrowserExport;
 class CColorRect;
 class CGraphMix;
 class CIconButton;
@@ -46,6 +48,8 @@ public:
 
     // The records of the file loaded last.
     const std::vector<_tagSTRUCT_DATA>& records() const { return records_; }
+    // "Экспорт…": its window and how it chooses a file.
+    BrowserExport& exporter() { return *export_; }
     // Loads the file of a row of the list, as a double-click does.
     void loadRow(int row);
     // Sets "Запись", "Пауза" and "Стоп" from recordState.
@@ -100,6 +104,9 @@ private:
     QPushButton* save_ = nullptr;
     CGraphMix* graph_ = nullptr;
     QLabel* markerReadout_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    BrowserExport* export_ = nullptr;
+    LoadedArchive loaded_;
     std::array<QComboBox*, kGraphCount> selections_{};
     std::array<QCheckBox*, kGraphCount> shown_{};
     std::array<QLineEdit*, kGraphCount> maxima_{};

@@ -35,4 +35,12 @@ inline constexpr int markerReadout = 1170;
 
 inline constexpr int alarmHistory = 1128;
 inline constexpr int close = 1116;
+
+// "Экспорт…" and the export window: the shown range, five kinds of file (first + kind), the note, "Сохранить…".
+inline constexpr int exportButton = 1200;
+inline constexpr int exportDialog = 1201;
+inline constexpr int exportRange = 1202;
+inline constexpr int firstExportKind = 1203; // to 1207
+inline constexpr int exportNote = 1210;
+inline constexpr int exportSave = 1211;
 } // namespace DataDlgControl

@@ -1,0 +1,14 @@
+#include "browser/QtExportFileDialog.h"
+
+#include "journal/QtReportDesktop.h"
+
+std::optional<QString> QtExportFileDialog::chooseExportFile(QWidget* owner, const QString& filter,
+                                                            const QString& suffix, const QString& suggested) {
+    const auto dialog = QtReportDesktop::makeDialog(suggested, owner);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
