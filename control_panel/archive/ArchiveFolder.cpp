@@ -28,6 +28,19 @@ bool passesQuickChecks(const ArchiveFileReader& file, const QByteArray& start) {
            ArchiveCheck::recordProblem(last.constData()).isEmpty();
 }
 
+// The day, the whole records and the first record's time of a file whose start is sound.
+void describe(ArchiveListing& entry, const ArchiveFileReader& file, const QByteArray& start) {
+    entry.day = ArchiveFormat::day(start);
+    entry.records = file.wholeRecords();
+    if (start.size() == ArchiveFormat::kHeaderSize + ArchiveFormat::kRecordSize) {
+        const _tagSTRUCT_DATA first =
+            ArchiveFormat::parseRecord(start.constData() + ArchiveFormat::kHeaderSize);
+        entry.hour = first.nHour;
+        entry.minute = first.nMinute;
+        entry.second = first.nSecond;
+    }
+}
+
 ArchiveListing inspect(const ArchiveFileReader& file, const QString& name) {
     ArchiveListing entry;
     entry.fileName = name;
@@ -41,15 +54,7 @@ ArchiveListing inspect(const ArchiveFileReader& file, const QString& name) {
         entry.verdict = ArchiveFormat::HeaderVerdict::damaged;
         return entry;
     }
-    entry.day = ArchiveFormat::day(start);
-    entry.records = file.wholeRecords();
-    if (entry.records > 0) {
-        const _tagSTRUCT_DATA first =
-            ArchiveFormat::parseRecord(start.constData() + ArchiveFormat::kHeaderSize);
-        entry.hour = first.nHour;
-        entry.minute = first.nMinute;
-        entry.second = first.nSecond;
-    }
+    describe(entry, file, start);
     return entry;
 }
 
@@ -86,6 +91,20 @@ std::vector<ArchiveListing> ArchiveFolder::list(const QString& folder) {
             entries.push_back(inspect(file, name));
     }
     return entries;
+}
+
+std::optional<ArchiveListing> ArchiveFolder::recording(const QString& folder) {
+    const ArchiveFileReader file(folder + '/' + ArchiveFileName::temporary());
+    if (file.opening() != ArchiveFileReader::Opening::opened)
+        return std::nullopt;
+    const QByteArray start = file.read(0, ArchiveFormat::kHeaderSize + ArchiveFormat::kRecordSize);
+    if (!ArchiveCheck::headerProblems(start.left(ArchiveFormat::kHeaderSize)).isEmpty())
+        return std::nullopt;
+    ArchiveListing entry;
+    entry.fileName = ArchiveFileName::temporary();
+    entry.verdict = ArchiveFormat::HeaderVerdict::sound;
+    describe(entry, file, start);
+    return entry;
 }
 
 ArchiveLoad ArchiveFolder::load(const QString& path) {

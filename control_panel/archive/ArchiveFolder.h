@@ -1,10 +1,12 @@
 #pragma once
 // Reading the archive folder: the list of finished files with their checks, loading one file into records,
-// deleting a file. The temporary file of a recording in progress is never listed.
+// deleting a file. The temporary file of a recording in progress is not among the finished files; recording()
+// tells it apart.
 
 #include "archive/ArchiveFormat.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 struct ArchiveListing {
@@ -29,6 +31,11 @@ public:
     // bytes, so a name that is no UTF-8 is listed too (decoded, FileNameBytes). A file check would refuse for its header, its size (whole records, at most
     // ArchiveFormat::kMaxFileSize) or its first or last record is damaged; no more of a file is read.
     static std::vector<ArchiveListing> list(const QString& folder);
+
+    // The temporary file of a recording in progress in folder, when it is a regular file with a sound header
+    // of this version: its day, the time of its first record and its whole records so far. Its end may hold
+    // a record the writer is still writing, so no more than the header and the first record is judged.
+    static std::optional<ArchiveListing> recording(const QString& folder);
 
     // A sound file of this version loads its whole records; a trailing partial record is ignored. Anything
     // but a regular file cannot be opened; a file larger than ArchiveFormat::kMaxFileSize is damaged.

@@ -4,12 +4,14 @@
 #include "archive/FileNameBytes.h"
 #include "resources/PanelStrings.h"
 
+#include <QFileInfo>
+
 namespace {
 
-ArchiveFileRow rowOf(const ArchiveListing& entry) {
+ArchiveFileRow rowOf(const ArchiveListing& entry, bool recording = false) {
     return {entry.fileName,
             PanelText::format(PanelText::browserDateFormat, entry.day.day, entry.day.month, entry.day.year),
-            PanelText::format(PanelText::browserTimeFormat, entry.hour, entry.minute, entry.second)};
+            PanelText::format(PanelText::browserTimeFormat, entry.hour, entry.minute, entry.second), recording};
 }
 
 QString withText(const QString& pattern, const QString& first, const QString& second) {
@@ -35,7 +37,20 @@ void ArchiveFileList::refresh() {
             break;
         }
     }
+    if (const std::optional<ArchiveListing> recording = ArchiveFolder::recording(folder_))
+        rows.push_back(rowOf(*recording, true));
     model_.setRows(std::move(rows));
+}
+
+bool ArchiveFileList::setFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        boxes_.tell(PanelText::errorCaption, PanelText::browserNoFolder.arg(FileNameBytes::shown(folder)),
+                    QMessageBox::Warning);
+        return false;
+    }
+    folder_ = folder;
+    refresh();
+    return true;
 }
 
 bool ArchiveFileList::askToDelete(const QString& question, const QString& name) {
@@ -46,8 +61,15 @@ bool ArchiveFileList::askToDelete(const QString& question, const QString& name) 
 }
 
 ArchiveLoad ArchiveFileList::load(int row) {
-    const QString name = model_.fileRow(row).name;
+    const ArchiveFileRow file = model_.fileRow(row);
+    const QString& name = file.name;
     ArchiveLoad loaded = ArchiveFolder::load(folder_ + '/' + name);
+    if (file.recording && loaded.verdict == ArchiveLoad::Verdict::cannotOpen) { // finished meanwhile
+        refresh();
+        boxes_.tell(PanelText::browserLoadedCaption,
+                    PanelText::browserRecordingFinished.arg(FileNameBytes::shown(name)), QMessageBox::Information);
+        return loaded;
+    }
     if (loaded.verdict == ArchiveLoad::Verdict::damaged)
         boxes_.tell(PanelText::errorCaption, PanelText::archiveFileDamaged.arg(FileNameBytes::shown(name)),
                     QMessageBox::Warning);
@@ -55,6 +77,8 @@ ArchiveLoad ArchiveFileList::load(int row) {
 }
 
 bool ArchiveFileList::deleteRow(int row) {
+    if (refuseRecording(row))
+        return false;
     const ArchiveFileRow& file = model_.fileRow(row);
     const auto answer =
         boxes_.show(PanelText::deleteFileCaption,
@@ -70,7 +94,17 @@ void ArchiveFileList::deleteAll() {
     if (answer != QMessageBox::Yes)
         return;
     for (int row = model_.rowCount() - 1; row >= 0; --row)
-        removeRow(row);
+        if (!refuseRecording(row))
+            removeRow(row);
+}
+
+bool ArchiveFileList::refuseRecording(int row) {
+    const ArchiveFileRow& file = model_.fileRow(row);
+    if (file.recording)
+        boxes_.tell(PanelText::deleteFailedCaption,
+                    PanelText::browserRecordingNotDeleted.arg(FileNameBytes::shown(file.name)),
+                    QMessageBox::Warning);
+    return file.recording;
 }
 
 bool ArchiveFileList::removeRow(int row) {

@@ -32,8 +32,9 @@ QVariant ArchiveFileModel::data(const QModelIndex& index, int role) const {
         return {};
     const ArchiveFileRow& row = rows_[size_t(index.row())];
     switch (index.column()) {
-    case name:
-        return FileNameBytes::shown(row.name); // the name keeps its bytes for loading and deleting
+    case name: // the name keeps its bytes for loading and deleting
+        return row.recording ? FileNameBytes::shown(row.name) + ' ' + PanelText::browserRecordingMark
+                             : FileNameBytes::shown(row.name);
     case date:
         return row.date;
     default:

@@ -1,5 +1,6 @@
 #pragma once
-// The browser's list of archive files as a table: name, date of the recording, time of its first record.
+// The browser's list of archive files as a table: name, date of the recording, time of its first record. The
+// recording in progress is shown with its mark after the name.
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -8,6 +9,7 @@ struct ArchiveFileRow {
     QString name;
     QString date;
     QString time;
+    bool recording = false; // the temporary file of the recording in progress
 };
 
 class ArchiveFileModel : public QAbstractTableModel {

@@ -7,10 +7,12 @@
 #include "WheelGuard.h"
 #include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveState.h"
+#include "archive/FileNameBytes.h"
 #include "browser/AlarmHistory.h"
 #include "browser/BrowserExport.h"
 #include "browser/CGraphMix.h"
 #include "browser/DataDlgControls.h"
+#include "browser/QtFolderDialog.h"
 #include "browser/RecordInterval.h"
 #include "browser/RecordingButtons.h"
 #include "resources/PanelResources.h"
@@ -35,6 +37,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -53,11 +56,23 @@ constexpr int kListAllowance = 50;
 constexpr int kHistoryColumnWidths[] = {30, 290, 40, 60};
 constexpr int kSwatchWidth = 40;
 constexpr int kMaximumWidth = 70;
+constexpr int kSummaryLines = 2;
 
 QPushButton* textButton(const QString& text, int id) {
     auto* button = numbered(new QPushButton(text), id);
     button->setAutoDefault(false);
     return button;
+}
+
+// A list of whole rows, one selected at a time, read only.
+QTableView* tableList(QAbstractItemModel& model, int id) {
+    auto* view = numbered(new QTableView, id);
+    view->setModel(&model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    return view;
 }
 
 QString measurementText(const _tagSTRUCT_MEASURE_INFO& row) {
@@ -72,7 +87,8 @@ QString measurementText(const _tagSTRUCT_MEASURE_INFO& row) {
 CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& settings, IMessageBoxes& boxes,
                    QWidget* parent)
     : QDialog(parent), state_(state), boxes_(boxes), stored_(ArchiveSettingsStore::load()),
-      files_(std::move(folder), boxes, fileModel_) {
+      files_(std::move(folder), boxes, fileModel_), ownFolder_(files_.folder()),
+      qtFolderDialog_(std::make_unique<QtFolderDialog>()), folderDialog_(qtFolderDialog_.get()) {
     setObjectName(controlName(DataDlgControl::dialog));
     setWindowTitle(PanelText::browserCaption);
     setWindowIcon(PanelResources::icon(kWindowIcon));
@@ -91,6 +107,7 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     left->addWidget(buildFiles(), 1);
     left->addWidget(buildRecording());
     left->addWidget(buildHistory(), 1);
+    left->addWidget(buildStarts(), 1);
 
     graph_ = numbered(new CGraphMix, DataDlgControl::graph);
     graph_->setMinimumSize(kGraphSize);
@@ -131,6 +148,7 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     graph_->setTool(CGraphMix::zoomPoint);
     setRecordingButtons();
     files_.refresh();
+    nameFolder();
 }
 
 void CDataDlg::applyLook(const PanelSettings& settings) {
@@ -145,13 +163,8 @@ void CDataDlg::applyLook(const PanelSettings& settings) {
 }
 
 QWidget* CDataDlg::buildFiles() {
-    fileView_ = numbered(new QTableView, DataDlgControl::fileList);
-    fileView_->setModel(&fileModel_);
-    fileView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fileView_->setSelectionMode(QAbstractItemView::SingleSelection);
-    fileView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileView_ = tableList(fileModel_, DataDlgControl::fileList);
     fileView_->setShowGrid(true);
-    fileView_->verticalHeader()->hide();
     fileView_->horizontalHeader()->setStretchLastSection(true);
     // The designed widths, or wider where the window's font needs it.
     connect(&fileModel_, &QAbstractItemModel::modelReset, this, &CDataDlg::fitFileColumns);
@@ -174,7 +187,75 @@ QWidget* CDataDlg::buildFiles() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fileView_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(buildFolder());
     return box;
+}
+
+QWidget* CDataDlg::buildFolder() {
+    folderShown_ = numbered(new QLineEdit, DataDlgControl::folderShown);
+    folderShown_->setReadOnly(true);
+    auto* other = textButton(PanelText::browserOtherFolder, DataDlgControl::otherFolder);
+    ownFolderButton_ = textButton(PanelText::browserOwnFolder, DataDlgControl::ownFolder);
+    connect(other, &QPushButton::clicked, this, &CDataDlg::chooseOtherFolder);
+    connect(ownFolderButton_, &QPushButton::clicked, this, [this] { showFolder(ownFolder_); });
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(PanelText::browserFolderLabel));
+    layout->addWidget(folderShown_, 1);
+    layout->addWidget(other);
+    layout->addWidget(ownFolderButton_);
+    return box;
+}
+
+void CDataDlg::chooseOtherFolder() {
+    if (const std::optional<QString> folder = folderDialog_->chooseFolder(this, files_.folder()))
+        showFolder(*folder);
+}
+
+void CDataDlg::showFolder(const QString& folder) {
+    if (files_.setFolder(folder))
+        nameFolder();
+}
+
+// The folder's name in full, its end (a relay's own folder) in sight.
+void CDataDlg::nameFolder() {
+    folderShown_->setText(FileNameBytes::shown(files_.folder()));
+    folderShown_->setCursorPosition(int(folderShown_->text().size()));
+    ownFolderButton_->setEnabled(files_.folder() != ownFolder_);
+}
+
+QWidget* CDataDlg::buildStarts() {
+    startsView_ = tableList(startModel_, DataDlgControl::startsList);
+    connect(&startModel_, &QAbstractItemModel::modelReset, startsView_, &QTableView::resizeColumnsToContents);
+    connect(startsView_, &QTableView::activated, this,
+            [this](const QModelIndex& index) { zoomToStart(index.row()); });
+    startsSummary_ = numbered(new QLabel, DataDlgControl::startsSummary);
+    startsSummary_->setWordWrap(true);
+    // Room for the summary of a loaded file from the start, so that a load does not make the window scroll.
+    startsSummary_->setMinimumHeight(kSummaryLines * startsSummary_->fontMetrics().lineSpacing());
+    startsSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* group = new QGroupBox(PanelText::browserStartsGroup);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(startsView_, 1);
+    layout->addWidget(startsSummary_);
+    return group;
+}
+
+// The graph fits its time window to the records it is given: the records of the start's span give the
+// window of the start, then the graph draws the whole file again in it.
+void CDataDlg::zoomToStart(int row) {
+    const auto [first, last] = startModel_.span(row);
+    std::vector<_tagSTRUCT_DATA> span;
+    std::copy_if(records_.begin(), records_.end(), std::back_inserter(span),
+                 [first, last](const _tagSTRUCT_DATA& record) {
+                     const int second = record.nHour * 3600 + record.nMinute * 60 + record.nSecond;
+                     return first <= second && second <= last;
+                 });
+    graph_->setRecords(&span);
+    graph_->recomputeFitted();
+    graph_->setRecords(&records_);
+    graph_->recompute();
 }
 
 void CDataDlg::fitFileColumns() {
@@ -431,6 +512,8 @@ void CDataDlg::loadRow(int row) {
     loaded_ = {fileModel_.fileRow(row).name, loaded.day, &records_};
     exportButton_->setEnabled(loaded.verdict == ArchiveLoad::Verdict::sound);
     rebuildHistory();
+    startModel_.setRecords(records_);
+    startsSummary_->setText(startModel_.summary());
     computeScales();
     graph_->recomputeFitted();
 }

@@ -12,9 +12,12 @@
 #include "widgets/ColorRef.h"
 #include "browser/GraphScales.h"
 #include "browser/RangeExport.h"
+#include "browser/IFolderDialog.h"
+#include "browser/MotorStartModel.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <vector>
 
 class ArchiveState;
@@ -54,6 +57,10 @@ public:
     void loadRow(int row);
     // Sets "Запись", "Пауза" and "Стоп" from recordState.
     void setRecordingButtons();
+    // How "Другая папка…" asks for a folder; Qt's folder dialog until set. Kept by the caller.
+    void setFolderDialog(IFolderDialog& dialog) { folderDialog_ = &dialog; }
+    // The folder listed: the panel's own or the one chosen last.
+    const QString& folder() const { return files_.folder(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +73,8 @@ private:
     QWidget* buildGraphTools();
     QWidget* buildGraphChoice();
     QWidget* buildHistory();
+    QWidget* buildFolder();
+    QWidget* buildStarts();
     CIconButton* iconButton(int id, int icon, const QString& tip);
     void applyLook(const PanelSettings& settings);
     void fitFileColumns();
@@ -85,6 +94,10 @@ private:
     void computeScales();
     void showMarkerReadout();
     void rebuildHistory();
+    void chooseOtherFolder();
+    void showFolder(const QString& folder);
+    void nameFolder();
+    void zoomToStart(int row);
 
     ArchiveState& state_;
     IMessageBoxes& boxes_;
@@ -92,6 +105,10 @@ private:
     ColorRef background_ = 0;
     ArchiveFileModel fileModel_;
     ArchiveFileList files_;
+    const QString ownFolder_;
+    std::unique_ptr<IFolderDialog> qtFolderDialog_;
+    IFolderDialog* folderDialog_;
+    MotorStartModel startModel_;
     std::vector<_tagSTRUCT_DATA> records_;
 
     QWidget* content_ = nullptr;
@@ -112,4 +129,8 @@ private:
     std::array<QLineEdit*, kGraphCount> maxima_{};
     std::array<CColorRect*, kGraphCount> swatches_{};
     CXListCtrl* history_ = nullptr;
+    QLineEdit* folderShown_ = nullptr;
+    QPushButton* ownFolderButton_ = nullptr;
+    QTableView* startsView_ = nullptr;
+    QLabel* startsSummary_ = nullptr;
 };

@@ -43,4 +43,11 @@ inline constexpr int exportRange = 1202;
 inline constexpr int firstExportKind = 1203; // to 1207
 inline constexpr int exportNote = 1210;
 inline constexpr int exportSave = 1211;
+
+// The folder listed (the panel's own or another one) and the motor's starts in the loaded file.
+inline constexpr int folderShown = 1250;
+inline constexpr int otherFolder = 1251;
+inline constexpr int ownFolder = 1252;
+inline constexpr int startsList = 1253;
+inline constexpr int startsSummary = 1254;
 } // namespace DataDlgControl

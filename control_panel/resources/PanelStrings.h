@@ -283,6 +283,18 @@ inline const QString deleteAllQuestion =
 inline const QString deleteFailedCaption = QStringLiteral("Ошибка удаления");
 inline const QString deleteFailed = QStringLiteral("Немогу удалить файл ");
 inline const QString browserSettingsNotSaved = QStringLiteral("Неудалося сохранить изменения.");
+// Another archive folder beside the panel's own, the recording in progress, the motor's starts.
+inline const QString browserFolderLabel = QStringLiteral("Папка:");
+inline const QString browserOtherFolder = QStringLiteral("Другая папка…");
+inline const QString browserOwnFolder = QStringLiteral("Папка панели");
+inline const QString browserFolderDialogCaption = QStringLiteral("Папка архива");
+inline const QString browserNoFolder = QStringLiteral("Папка \"%1\" не найдена.");
+inline const QString browserRecordingMark = QStringLiteral("(идёт запись)");
+inline const QString browserRecordingNotDeleted =
+    QStringLiteral("Файл \"%1\" еще записывается, его нельзя удалить.");
+inline const QString browserRecordingFinished =
+    QStringLiteral("Запись \"%1\" уже закончена, ее файл сохранен под датой записи. Список обновлен.");
+inline const QString browserStartsGroup = QStringLiteral("Пуски");
 
 // The graph's time labels and its information cursor.
 inline const QString graphHoursLabelFormat = QStringLiteral("%.2d:%.2dчас");

@@ -1,6 +1,7 @@
 // browser-shots FOLDER OUT: opens the archive browser on FOLDER, loads its first file with five graphs and
 // saves pictures of the window into OUT: the recorded span as loaded, two markers on it, the whole day,
-// zoomed to 30 minutes within an hour and across one, and with the information cursor.
+// zoomed to 30 minutes within an hour and across one, with the information cursor, and zoomed to the
+// motor's third start by Enter on its row of "Пуски".
 
 #include "archive/ArchiveState.h"
 #include "browser/CDataDlg.h"
@@ -12,7 +13,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableView>
 
 namespace {
 
@@ -71,5 +74,14 @@ int main(int argc, char** argv) {
     graph->setTool(CGraphMix::informationCursor);
     graph->moveCursor({geometry.left() + geometry.gridWidth() * 2 / 5, geometry.bottom() - geometry.gridHeight() / 3});
     save(window, args[2] + "/cursor.png");
+
+    auto* starts = window.findChild<QTableView*>(controlName(DataDlgControl::startsList));
+    if (starts->model()->rowCount() > 2) {
+        starts->setFocus();
+        starts->selectRow(2);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(starts, &enter);
+    }
+    save(window, args[2] + "/start.png");
     return 0;
 }
