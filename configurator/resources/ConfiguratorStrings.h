@@ -231,4 +231,18 @@ inline const QString sheetHeadings[] = {QStringLiteral("№"),     QStringLitera
 inline const QString sheetNoValue = QStringLiteral("—");
 inline const QString sheetLegend = QStringLiteral("%1 — значение отличается от заводского.");
 
+// The history of device commands: what each stamped copy says it was and how it ended.
+inline const QString snapshotReadAll = QStringLiteral("чтение таблицы");
+inline const QString snapshotWriteAll = QStringLiteral("запись таблицы");
+inline const QString snapshotCompare = QStringLiteral("сравнение");
+inline const QString snapshotReadValue = QStringLiteral("чтение параметра");
+inline const QString snapshotWriteValue = QStringLiteral("запись параметра");
+inline const QString snapshotDone = QStringLiteral("выполнено");
+inline const QString snapshotVerified = QStringLiteral("выполнено, проверено контрольным чтением");
+inline const QString snapshotErrors = QStringLiteral("выполнено с ошибками");
+inline const QString snapshotDiffers = QStringLiteral("обнаружены несоответствия");
+inline const QString snapshotStopped = QStringLiteral("прервано");
+inline const QString snapshotNotReached = QStringLiteral("нет связи с устройством");
+inline const QString snapshotFailed = QStringLiteral("Не удалось сохранить копию установок в папке %1\r\n");
+
 } // namespace ConfiguratorText

@@ -64,15 +64,68 @@ void DeviceTransfer::logOpened() const {
 void DeviceTransfer::run(Command command, const ValueArray& values, int selected) {
     values_ = values;
     selected_ = selected;
+    known_.assign(device_.rows.size(), std::nullopt);
+    identified_ = differs_ = false;
+    snapshotPath_.clear();
     if (command == Command::checkLink)
         return checkLink();
+    outcome_ = runCommand(command);
+    if (identified_)
+        keepSnapshot(command);
+}
+
+DeviceTransfer::Outcome DeviceTransfer::runCommand(Command command) {
     bool errors = false;
     do {
         if (!runOnce(command, errors))
-            return;
+            return endedEarly();
     } while (errors && sink_.ask(textsOf(command).repeat));
-    if (!errors && writes(command) && writeCheck_ && !gate_.stopRequested())
-        checkRead(command);
+    if (errors)
+        return Outcome::errors;
+    if (writes(command) && writeCheck_ && !gate_.stopRequested())
+        return checkRead(command);
+    if (gate_.stopRequested())
+        return Outcome::stopped;
+    return differs_ ? Outcome::differs : Outcome::done;
+}
+
+DeviceTransfer::Outcome DeviceTransfer::endedEarly() const {
+    return gate_.stopRequested() ? Outcome::stopped : Outcome::notReached;
+}
+
+namespace {
+
+const QString& commandText(DeviceTransfer::Command command) {
+    switch (command) {
+    case DeviceTransfer::Command::writeAll: return Text::snapshotWriteAll;
+    case DeviceTransfer::Command::compare: return Text::snapshotCompare;
+    case DeviceTransfer::Command::readValue: return Text::snapshotReadValue;
+    case DeviceTransfer::Command::writeValue: return Text::snapshotWriteValue;
+    default: return Text::snapshotReadAll;
+    }
+}
+
+} // namespace
+
+const QString& DeviceTransfer::outcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::done: return Text::snapshotDone;
+    case Outcome::verified: return Text::snapshotVerified;
+    case Outcome::errors: return Text::snapshotErrors;
+    case Outcome::differs: return Text::snapshotDiffers;
+    case Outcome::stopped: return Text::snapshotStopped;
+    default: return Text::snapshotNotReached;
+    }
+}
+
+void DeviceTransfer::keepSnapshot(Command command) {
+    SettingsHistory::Snapshot snapshot{QDateTime::currentDateTime(), commandText(command), link_.port, link_.address,
+                                       device_.nameLong, device_.version, {}, known_, outcomeText(outcome_)};
+    for (const ParameterRow& row : device_.rows)
+        snapshot.registers.push_back(row.address);
+    snapshotPath_ = history_.record(snapshot);
+    if (snapshotPath_.isEmpty())
+        sink_.appendLog(Text::snapshotFailed.arg(history_.folderOf(link_.port, link_.address)));
 }
 
 bool DeviceTransfer::isTableWide(Command command) const {
@@ -94,6 +147,7 @@ void DeviceTransfer::showProgress(Command command, int row) {
 
 bool DeviceTransfer::runOnce(Command command, bool& errors) {
     errors = false;
+    differs_ = false;
     sink_.clearLog();
     sink_.appendLog(textsOf(command).opening);
     if (!openAndIdentify())
@@ -136,6 +190,7 @@ bool DeviceTransfer::openAndIdentify() {
     }
     sink_.appendLog(Text::deviceIdentity.arg(device_.nameLong).arg(version));
     sink_.appendLog(Text::deviceDone);
+    identified_ = true;
     return true;
 }
 
@@ -147,6 +202,7 @@ void DeviceTransfer::visitRow(Command command, int row, bool& errors) {
         const std::int32_t value = values_.at(static_cast<std::size_t>(row)).nValue;
         const std::int32_t code = write(parameter.address, value);
         if (code == DeviceIoResult::success) {
+            known_.at(static_cast<std::size_t>(row)) = value;
             sink_.setValue(row, value, 0);
             sink_.setDeviceValue(row, value);
             sink_.restRowIcon(row);
@@ -174,22 +230,23 @@ void DeviceTransfer::visitRow(Command command, int row, bool& errors) {
         sink_.refreshEditor();
 }
 
-void DeviceTransfer::checkRead(Command command) {
+DeviceTransfer::Outcome DeviceTransfer::checkRead(Command command) {
     const bool table = command == Command::writeAll;
     bool errors = false;
     do {
         errors = false;
+        differs_ = false;
         sink_.appendLog(table ? Text::checkTableOpening : Text::checkValueOpening);
         if (!openPort()) {
             sink_.appendLog(Text::openFailed);
             ClosePort();
-            return;
+            return endedEarly();
         }
         logOpened();
         for (int row : rowsOf(command)) {
             if (gate_.stopRequested()) {
                 ClosePort();
-                return;
+                return Outcome::stopped;
             }
             if (device_.rows.at(static_cast<std::size_t>(row)).readOnly == 0) {
                 if (const auto value = readRow(row, errors))
@@ -203,6 +260,9 @@ void DeviceTransfer::checkRead(Command command) {
         sink_.appendLog(table ? Text::checkTableClosing : Text::checkValueClosing);
         ClosePort();
     } while (errors && sink_.ask(table ? Text::repeatCheckTable : Text::repeatCheckValue));
+    if (errors)
+        return Outcome::errors;
+    return differs_ ? Outcome::differs : Outcome::verified;
 }
 
 std::optional<std::int32_t> DeviceTransfer::readRow(int row, bool& errors) {
@@ -214,6 +274,7 @@ std::optional<std::int32_t> DeviceTransfer::readRow(int row, bool& errors) {
         errors = true;
         return std::nullopt;
     }
+    known_.at(static_cast<std::size_t>(row)) = value;
     sink_.setDeviceValue(row, value);
     return value;
 }
@@ -223,6 +284,7 @@ bool DeviceTransfer::matches(int row, std::int32_t value) {
         return true;
     sink_.appendLog(Text::valueMismatch.arg(device_.rows.at(static_cast<std::size_t>(row)).address));
     sink_.setRowIcon(row, RowIcon::mismatch);
+    differs_ = true;
     return false;
 }
 

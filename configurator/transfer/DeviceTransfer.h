@@ -4,10 +4,13 @@
 // "Проверить связь". Each opens the port, proves the device is the chosen version, moves the values
 // register by register, logs every step, closes the port before its last message and offers to repeat
 // itself after errors. Plain logic: it runs on the calling thread (the window's transfer worker) and
-// reports through an ITransferSink; a stop through the TransferGate ends it between two registers.
+// reports through an ITransferSink; a stop through the TransferGate ends it between two registers. Every
+// command but the link check that reached the device leaves a stamped copy in the relay's history.
 
 #include "DeviceLibraryContents.h"
+#include "files/SettingsHistory.h"
 #include "settings/LinkSettings.h"
+#include "table/SettingsComparison.h"
 #include "table/ValueArray.h"
 #include "transfer/ITransferSink.h"
 #include "transfer/TransferGate.h"
@@ -20,6 +23,9 @@
 class DeviceTransfer {
 public:
     enum class Command { readAll, writeAll, compare, readValue, writeValue, checkLink };
+    // How a command ended: the device was not reached (port, device); every row done; done, but rows failed
+    // (after the last repeat declined); a comparison or a check read found rows that differ; stopped.
+    enum class Outcome { notReached, done, verified, errors, differs, stopped };
     // The pause after every written row of "Записать все" and its check read.
     static constexpr std::chrono::milliseconds kWritePause{50};
 
@@ -40,6 +46,16 @@ public:
 
     static bool writes(Command command) { return command == Command::writeAll || command == Command::writeValue; }
 
+    Outcome outcome() const { return outcome_; }
+    // "выполнено", "прервано", ...: how the history names an outcome.
+    static const QString& outcomeText(Outcome outcome);
+    // The device's values as far as the command learnt them (read, or written and accepted), row by row.
+    const SettingsComparison::Values& deviceValues() const { return known_; }
+    // Where the history copy of the command went; empty when none was kept.
+    const QString& snapshotPath() const { return snapshotPath_; }
+    // The history the copies go to (the user's data folder unless changed).
+    void setHistory(SettingsHistory history) { history_ = std::move(history); }
+
     // "  -Ошибка чтения (адрес - Hex: 0x%.2xh, Dec: %d)(код: %d)\r\n" and its write twin.
     static QString readErrorLine(int reg, std::int32_t code);
     static QString writeErrorLine(int reg, std::int32_t code);
@@ -52,13 +68,17 @@ private:
     };
     static Texts textsOf(Command command);
 
+    Outcome runCommand(Command command);
     // One pass of a table command; false when it ended early (port, device, stop).
     bool runOnce(Command command, bool& errors);
+    // The outcome of a pass that ended early.
+    Outcome endedEarly() const;
+    void keepSnapshot(Command command);
     bool openPort() const;
     void logOpened() const;
     bool openAndIdentify();
     void visitRow(Command command, int row, bool& errors);
-    void checkRead(Command command);
+    Outcome checkRead(Command command);
     // Reads the row's register and shows it in the device column; a failure logs its line and sets `errors`.
     std::optional<std::int32_t> readRow(int row, bool& errors);
     // A value read that differs from the table's gets its line and the mismatch icon; true when equal.
@@ -80,4 +100,10 @@ private:
     TransferGate& gate_;
     ValueArray values_;
     int selected_ = -1;
+    SettingsHistory history_;
+    SettingsComparison::Values known_;
+    bool identified_ = false;
+    bool differs_ = false;
+    Outcome outcome_ = Outcome::notReached;
+    QString snapshotPath_;
 };
