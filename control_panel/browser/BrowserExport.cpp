@@ -71,11 +71,11 @@ QByteArray BrowserExport::bytes(ExportKind kind, const QString& note) const {
     case ExportKind::png:
         return ServiceReport::png(graphPicture());
     case ExportKind::reportHtml:
-        return ServiceReport(RangeExport::report(loaded_, scales, range, note)).htmlFile(graphPicture());
     case ExportKind::reportPdf:
         break;
     }
-    return ServiceReport(RangeExport::report(loaded_, scales, range, note)).pdfFile(graphPicture());
+    const ServiceReport report(RangeExport::report(loaded_, scales, range, note));
+    return kind == ExportKind::reportHtml ? report.htmlFile(graphPicture()) : report.pdfFile(graphPicture());
 }
 
 void BrowserExport::save(ExportKind kind) {
