@@ -4,8 +4,15 @@
 
 #include "browser/IExportFileDialog.h"
 
+#include <QFileDialog>
+#include <memory>
+
 class QtExportFileDialog : public IExportFileDialog {
 public:
     std::optional<QString> chooseExportFile(QWidget* owner, const QString& filter, const QString& suffix,
                                             const QString& suggested) override;
+
+    // The dialog as chooseExportFile() runs it.
+    static std::unique_ptr<QFileDialog> makeDialog(QWidget* owner, const QString& filter, const QString& suffix,
+                                                   const QString& suggested);
 };

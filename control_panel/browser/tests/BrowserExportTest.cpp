@@ -11,6 +11,8 @@
 #include "browser/CGraphMix.h"
 #include "browser/DataDlgControls.h"
 #include "browser/IExportFileDialog.h"
+#include "browser/QtExportFileDialog.h"
+#include "journal/QtReportDesktop.h"
 #include "platform/PanelSettingsGroup.h"
 #include "resources/PanelStrings.h"
 #include "settings/PanelSettings.h"
@@ -284,4 +286,26 @@ TEST_F(BrowserExportTest, ACancelledDialogWritesNothingAndAFailedWriteIsTold) {
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(PanelText::exportFailed.arg(nowhere, QString()))) << boxes.boxes[0].text.toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// The real save dialog: the one kind of file, its suffix, the suggested name in the user's documents, and
+// Qt's question before an existing file is replaced.
+TEST(QtExportFileDialog, OffersTheOneKindOfFileAndAsksBeforeReplacingOne) {
+    struct Case {
+        const QString& filter;
+        const char* suffix;
+    };
+    const Case cases[] = {{PanelText::exportCsvFilter, "csv"}, {PanelText::exportPngFilter, "png"},
+                          {PanelText::exportHtmlFilter, "html"}, {PanelText::exportPdfFilter, "pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const QString name = QString("05032024_080000-090000.") + c.suffix;
+        const auto dialog = QtExportFileDialog::makeDialog(nullptr, c.filter, c.suffix, name);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
+        EXPECT_EQ(dialog->defaultSuffix(), c.suffix);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(QtReportDesktop::startFolder()).absolutePath());
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), PanelText::journalSaveButton);
+    }
 }
