@@ -74,6 +74,21 @@ inline const QString messagesGroup = QStringLiteral("Сообщения");
 inline const QString clockDesigned = QStringLiteral("ЧЧ:ММ:СС / дд.мм.гггг");
 inline const QString clockFormat = QStringLiteral("HH:mm:ss / dd.MM.yyyy");
 inline const QString linkSettingsChanged = QStringLiteral("Изменение настроек связи... ОК\r\n");
+// After "Сравнить установки": the rows the device holds other values of, by name, with both values and units.
+inline const QString deviceDifferences = QStringLiteral("Параметры, отличающиеся от устройства:\r\n");
+inline const QString deviceDifference = QStringLiteral("  -%1: в устройстве %2, в таблице %3\r\n");
+// "Сравнить с файлом…": the table against a .tcf file or a copy from the relay's history.
+inline const QString commandCompareFile = QStringLiteral("Сравнить с файлом…");
+inline const QString compareFileCaption = QStringLiteral("Сравнить с файлом");
+inline const QString compareFileOpening = QStringLiteral("\r\nСравнение таблицы с файлом %1:\r\n");
+inline const QString fileDifference = QStringLiteral("  -%1: в файле %2, в таблице %3\r\n");
+inline const QString compareFileSame = QStringLiteral("     Отличий нет.\r\n");
+inline const QString compareFileClosing = QStringLiteral("Сравнение с файлом завершено.\r\n");
+// "Лист установок…": the table's settings sheet saved as PDF or HTML.
+inline const QString commandSheet = QStringLiteral("Лист установок…");
+inline const QString sheetFilter = QStringLiteral("Документ PDF (*.pdf);;Страница HTML (*.html)");
+inline const QString sheetSaved = QStringLiteral("Лист установок сохранен '%1'");
+inline const QString sheetFailed = QStringLiteral("Не удалось сохранить лист установок '%1'");
 
 // Parameter table: column headings (column 8 is headed by the device's short name).
 inline const QString columnName = QStringLiteral("Название");

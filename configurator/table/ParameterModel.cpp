@@ -6,7 +6,8 @@
 
 ParameterModel::ParameterModel(std::vector<ParameterRow> rows, std::u16string shortName, QObject* owner)
     : QAbstractTableModel(owner), rows_(std::move(rows)), shortName_(std::move(shortName)),
-      values_(rows_.size()), icons_(rows_.size(), RowIcon::none), deviceTexts_(rows_.size()) {
+      values_(rows_.size()), icons_(rows_.size(), RowIcon::none), deviceTexts_(rows_.size()),
+      deviceValues_(rows_.size()) {
     for (int row = 0; row < rowCount(); ++row) {
         values_[static_cast<std::size_t>(row)] = {0, parameter(row).defaultValue};
         restRowIcon(row);
@@ -85,11 +86,13 @@ void ParameterModel::setValue(int row, std::int32_t value, std::int32_t mark) {
 
 void ParameterModel::setDeviceValue(int row, std::int32_t raw) {
     deviceTexts_.at(static_cast<std::size_t>(row)) = text(row, raw);
+    deviceValues_.at(static_cast<std::size_t>(row)) = raw;
     changed(row, deviceColumn, deviceColumn);
 }
 
 void ParameterModel::clearDeviceText(int row) {
     deviceTexts_.at(static_cast<std::size_t>(row)).clear();
+    deviceValues_.at(static_cast<std::size_t>(row)).reset();
     changed(row, deviceColumn, deviceColumn);
 }
 

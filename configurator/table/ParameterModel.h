@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     const _tagSTRUCT_VALUE& value(int row) const { return values_.at(static_cast<std::size_t>(row)); }
     RowIcon rowIcon(int row) const { return icons_.at(static_cast<std::size_t>(row)); }
     QString deviceText(int row) const { return deviceTexts_.at(static_cast<std::size_t>(row)); }
+    // The raw value the device column shows; none while it is empty.
+    std::optional<std::int32_t> deviceValue(int row) const { return deviceValues_.at(static_cast<std::size_t>(row)); }
     // Whether the row's value lies outside its limits (a file or the device can bring such values in).
     bool outsideLimits(int row) const;
     // Whether a row that writes would send a value outside its limits.
@@ -66,5 +69,6 @@ private:
     ValueArray values_;
     std::vector<RowIcon> icons_;
     std::vector<QString> deviceTexts_;
+    std::vector<std::optional<std::int32_t>> deviceValues_;
     bool unsaved_ = false;
 };

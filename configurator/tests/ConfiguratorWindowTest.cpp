@@ -12,9 +12,11 @@
 #include "ScaledScreen.h"
 #include "app/CconfiguratorApp.h"
 #include "files/ConfigurationFile.h"
+#include "files/SettingsHistory.h"
 #include "resources/ConfiguratorStrings.h"
 #include "table/ParameterEditor.h"
 #include "table/ParameterModel.h"
+#include "table/ParameterUnit.h"
 #include "tarvesk_io.h"
 #include "window/CconfiguratorDlg.h"
 #include "window/ConfiguratorDlgControls.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -321,6 +324,133 @@ TEST_F(WindowTest, TheWheelOverTheEntryStepsOnlyWithTheFocus) {
     RealInput::wheel(*entry, 1);
     EXPECT_EQ(window->model().value(row).nValue, 4);
     EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+}
+
+// A row's value with its unit, as the differences name them.
+QString valueWithUnit(CconfiguratorDlg& window, int row, std::int32_t raw) {
+    const QString unit = parameterUnit(window.model().parameter(row));
+    return unit.isEmpty() ? window.model().text(row, raw) : window.model().text(row, raw) + u' ' + unit;
+}
+
+// "Сравнить установки" keeps its documented line of each differing register and names those rows after it,
+// with the device's and the table's values and units; equal rows are not named.
+TEST_F(WindowTest, CompareNamesTheDifferingRows) {
+    SimulatorProcess sim({"--link", "c"});
+    auto window = open(sim.link());
+    const int averaging = rowOf(*window, 153); // "Время усреднения тока", 1 to 600 s
+    const int attempts = rowOf(*window, 185);  // "Число попыток АПВ", 0 to 10
+    ASSERT_EQ(sim.command("set 153 20"), "ok");
+    ASSERT_EQ(sim.command("set 185 " + std::to_string(window->model().value(attempts).nValue)), "ok");
+    click(*window, Control::compare);
+    ASSERT_TRUE(waitForEvents([&] { return !window->transferRunning(); }));
+    const QString& log = window->logText();
+    EXPECT_TRUE(log.contains(Text::valueMismatch.arg(153))) << "the documented line stays";
+    EXPECT_FALSE(parameterUnit(window->model().parameter(averaging)).isEmpty());
+    const QString named = Text::deviceDifference.arg(
+        window->model().parameter(averaging).name, valueWithUnit(*window, averaging, 20),
+        valueWithUnit(*window, averaging, window->model().value(averaging).nValue));
+    ASSERT_TRUE(log.contains(named)) << log.toStdString();
+    EXPECT_GT(log.indexOf(Text::deviceDifferences), log.indexOf(Text::compareClosing));
+    EXPECT_GT(log.indexOf(named), log.indexOf(Text::deviceDifferences));
+    EXPECT_FALSE(log.contains(QString::fromStdU16String(window->model().parameter(attempts).name)))
+        << "an equal row is not named";
+}
+
+// "Сравнить с файлом…" names every row a file holds another value of, with both values and units; its dialog
+// starts in the relay's history folder when there is one. A file of another device is refused as "Открыть"
+// refuses it.
+TEST_F(WindowTest, CompareWithAFileNamesTheDifferingRows) {
+    auto window = open();
+    const int averaging = rowOf(*window, 153);
+    files.savePath = dir.filePath("saved.tcf");
+    ASSERT_TRUE(window->saveFile());
+    window->model().setValue(averaging, 42, 1);
+    QStringList starts;
+    QString chosen = files.savePath;
+    window->setComparedFileQuestion([&](QWidget*, const QString& start) {
+        starts << start;
+        return chosen;
+    });
+    click(*window, Control::compareFile);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_TRUE(starts[0].isEmpty()) << "no history of this relay yet";
+    const QString named = Text::fileDifference.arg(window->model().parameter(averaging).name,
+                                                  valueWithUnit(*window, averaging, 10),
+                                                  valueWithUnit(*window, averaging, 42));
+    EXPECT_EQ(window->logText(), Text::compareFileOpening.arg(QStringLiteral("saved.tcf")) + named +
+                                     Text::compareFileClosing);
+    EXPECT_EQ(window->model().value(averaging).nValue, 42) << "comparing changes nothing";
+
+    const QString history = SettingsHistory().folderOf(window->linkSettings().port, window->linkSettings().address);
+    ASSERT_TRUE(QDir().mkpath(history));
+    window->model().setValue(averaging, 10, 0);
+    click(*window, Control::compareFile);
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], history);
+    EXPECT_TRUE(window->logText().endsWith(Text::compareFileSame + Text::compareFileClosing));
+
+    QFile other(dir.filePath("other.tcf"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[info]\r\nname=Other\r\nversion=7\r\n");
+    other.close();
+    chosen = other.fileName();
+    const std::size_t shown = boxes.boxes.size();
+    click(*window, Control::compareFile);
+    ASSERT_EQ(boxes.boxes.size(), shown + 1);
+    EXPECT_EQ(boxes.boxes.back().text, Text::otherDeviceFile.arg(QStringLiteral("Other"), QStringLiteral("7")));
+    EXPECT_TRUE(window->logText().endsWith(Text::fileFailed));
+}
+
+// A copy the history keeps of a read is compared as a file: the dialog starts in the relay's folder.
+TEST_F(WindowTest, CompareWithACopyFromTheRelaysHistory) {
+    SimulatorProcess sim({"--link", "h"});
+    ASSERT_EQ(sim.command("set 153 25"), "ok");
+    auto window = open(sim.link());
+    click(*window, Control::readAll);
+    ASSERT_TRUE(waitForEvents([&] { return !window->transferRunning(); }));
+    const LinkSettings& link = window->linkSettings();
+    const QStringList copies = SettingsHistory().copies(link.port, link.address);
+    ASSERT_FALSE(copies.isEmpty());
+    const int averaging = rowOf(*window, 153);
+    window->model().setValue(averaging, 42, 1);
+    QString start;
+    window->setComparedFileQuestion([&](QWidget*, const QString& folder) {
+        start = folder;
+        return copies.last();
+    });
+    click(*window, Control::compareFile);
+    EXPECT_EQ(start, SettingsHistory().folderOf(link.port, link.address));
+    EXPECT_EQ(window->logText(), Text::compareFileOpening.arg(QFileInfo(copies.last()).fileName()) +
+                                     Text::fileDifference.arg(window->model().parameter(averaging).name,
+                                                              valueWithUnit(*window, averaging, 25),
+                                                              valueWithUnit(*window, averaging, 42)) +
+                                     Text::compareFileClosing);
+}
+
+// "Лист установок…" writes the table's sheet as a PDF document or as the HTML page, by the chosen name.
+TEST_F(WindowTest, TheSettingsSheetIsWrittenAsPdfOrHtml) {
+    auto window = open();
+    const struct {
+        const char* name;
+        QByteArray starts;
+    } cases[] = {{"sheet.pdf", "%PDF"}, {"sheet.html", "<"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString proposed;
+        window->setSheetFileQuestion([&](QWidget*, const QString& name) {
+            proposed = name;
+            return dir.filePath(QString::fromLatin1(c.name));
+        });
+        click(*window, Control::settingsSheet);
+        EXPECT_EQ(proposed, QStringLiteral("VKP417L_(050327)"));
+        const QByteArray written = contents(dir.filePath(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(written.startsWith(c.starts));
+        EXPECT_EQ(boxes.boxes.back().text, Text::sheetSaved.arg(dir.filePath(QString::fromLatin1(c.name))));
+    }
+    EXPECT_TRUE(QString::fromUtf8(contents(dir.filePath("sheet.html"))).contains(window->model().parameter(0).name));
+    window->setSheetFileQuestion([](QWidget*, const QString&) { return QStringLiteral("/nonexistent/sheet.html"); });
+    click(*window, Control::settingsSheet);
+    EXPECT_EQ(boxes.boxes.back().text, Text::sheetFailed.arg(QStringLiteral("/nonexistent/sheet.html")));
 }
 
 TEST_F(WindowTest, SaveAndLoadRoundTrip) {

@@ -7,23 +7,29 @@
 #include "WheelGuard.h"
 #include "files/ConfigurationFile.h"
 #include "files/IFileDialogs.h"
+#include "files/SettingsHistory.h"
 #include "resources/ConfiguratorResources.h"
 #include "resources/ConfiguratorStrings.h"
 #include "settings/ConfiguratorStore.h"
 #include "table/ParameterEditor.h"
 #include "table/ParameterModel.h"
+#include "table/SettingsSheet.h"
 #include "transfer/TransferRunner.h"
 #include "window/CAboutDlg.h"
 #include "window/CButtonST.h"
 #include "window/CSettingsDld.h"
 #include "window/CSplashDlg.h"
 #include "window/ConfiguratorDlgControls.h"
+#include "window/SheetFile.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,9 +70,13 @@ QPlainTextEdit* readOnlyText(int id) {
 }
 
 // The commands that wait while a device transfer runs.
-constexpr int kTransferBlocked[] = {Control::newTable,     Control::open,     Control::save,
-                                    Control::checkLink,    Control::linkSettings, Control::readAll,
-                                    Control::writeAll,     Control::compare};
+constexpr int kTransferBlocked[] = {Control::newTable,  Control::open,         Control::save,
+                                    Control::checkLink, Control::linkSettings, Control::readAll,
+                                    Control::writeAll,  Control::compare,      Control::compareFile};
+
+QString withUnit(const QString& value, const QString& unit) {
+    return unit.isEmpty() ? value : value + u' ' + unit;
+}
 
 DeviceTransfer::Device deviceOf(const DeviceLibraryContents& contents, int versionIndex) {
     const DeviceVersion& version = contents.versions.at(static_cast<std::size_t>(versionIndex));
@@ -107,6 +117,12 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, De
     ScreenFit::apply(*this, kDesignedSize + QSize(10, 10));
     connectCommands();
     showEditor();
+    comparedFile_ = [](QWidget* owner, const QString& folder) {
+        return QFileDialog::getOpenFileName(owner, Text::compareFileCaption, folder, Text::fileFilter);
+    };
+    sheetFile_ = [](QWidget* owner, const QString& name) {
+        return QFileDialog::getSaveFileName(owner, Text::commandSheet, name, Text::sheetFilter);
+    };
 
     showClock();
     clock_.setInterval(1000);
@@ -198,6 +214,10 @@ QWidget* CconfiguratorDlg::buildContent() {
     transferColumn->addWidget(command(Control::writeAll, R::kWriteAllIcon, Text::commandWriteAll, Place::beside));
     top->addLayout(transferColumn);
     top->addWidget(command(Control::compare, R::kCompareIcon, Text::commandCompare, Place::above));
+    auto* fileColumn = new QVBoxLayout;
+    fileColumn->addWidget(command(Control::compareFile, R::kCompareIcon, Text::commandCompareFile, Place::beside));
+    fileColumn->addWidget(command(Control::settingsSheet, R::kSaveIcon, Text::commandSheet, Place::beside));
+    top->addLayout(fileColumn);
     top->addStretch(1);
     top->addWidget(command(Control::selectDevice, R::kSelectDeviceIcon, Text::commandSelectDevice, Place::above));
 
@@ -250,6 +270,8 @@ void CconfiguratorDlg::connectCommands() {
         {Control::writeAll, &CconfiguratorDlg::writeAll},
         {Control::compare, &CconfiguratorDlg::compare},
         {Control::checkLink, &CconfiguratorDlg::checkLink},
+        {Control::compareFile, &CconfiguratorDlg::compareWithFile},
+        {Control::settingsSheet, &CconfiguratorDlg::saveSheet},
         {Control::readValue, &CconfiguratorDlg::readValue},
         {Control::writeValue, &CconfiguratorDlg::writeValue},
     };
@@ -284,6 +306,11 @@ void CconfiguratorDlg::connectCommands() {
         showEditor();
     });
     connect(runner_.get(), &TransferRunner::finished, this, &CconfiguratorDlg::transferFinished);
+    connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (comparing_ && from.column() <= ParameterModel::deviceColumn && to.column() >= ParameterModel::deviceColumn)
+            for (int row = from.row(); row <= to.row(); ++row)
+                comparedRows_.at(static_cast<std::size_t>(row)) = true;
+    });
 }
 
 void CconfiguratorDlg::reloadLinkSettings() {
@@ -474,13 +501,38 @@ void CconfiguratorDlg::transfer(Command command) {
     const bool single = command == Command::readValue || command == Command::writeValue;
     if (single && (row < 0 || (command == Command::writeValue && model_->parameter(row).readOnly != 0)))
         return;
+    comparing_ = command == Command::compare;
+    comparedRows_.assign(static_cast<std::size_t>(model_->rowCount()), false);
     runner_->start(device_, link_, writeCheck_, command, row);
     setCommandsEnabled(false);
 }
 
 void CconfiguratorDlg::transferFinished() {
+    if (std::exchange(comparing_, false))
+        logDeviceDifferences();
     setCommandsEnabled(true);
     emit transferEnded();
+}
+
+QString CconfiguratorDlg::differenceLines(const QString& format, const SettingsComparison::Values& other) const {
+    QString lines;
+    for (const auto& difference :
+         SettingsComparison::differences(model_->parameters(), other, SettingsComparison::of(model_->values()))) {
+        if (difference.first.isEmpty())
+            continue; // not read: its error line says so
+        lines += format.arg(difference.name, withUnit(difference.first, difference.unit),
+                            withUnit(difference.second, difference.unit));
+    }
+    return lines;
+}
+
+void CconfiguratorDlg::logDeviceDifferences() {
+    SettingsComparison::Values device(comparedRows_.size());
+    for (std::size_t row = 0; row < device.size(); ++row)
+        if (comparedRows_[row])
+            device[row] = model_->deviceValue(static_cast<int>(row));
+    if (const QString lines = differenceLines(Text::deviceDifference, device); !lines.isEmpty())
+        appendLog(Text::deviceDifferences + lines);
 }
 
 bool CconfiguratorDlg::refuseWrite(bool outside) {
@@ -562,18 +614,9 @@ void CconfiguratorDlg::openFile() {
         return;
     clearLog();
     appendLog(Text::opening);
-    if (!ConfigurationFile::isRegularFile(path))
-        return refuseLoad(path);
-    const ConfigurationFile::Identity identity = ConfigurationFile::readIdentity(path);
-    if (identity.name != device_.nameLong || identity.version != device_.version) {
-        appendLog(Text::fileFailed);
-        boxes_.tell(Text::programCaption, Text::otherDeviceFile.arg(identity.name, QString::number(identity.version)),
-                    QMessageBox::Warning);
-        return;
-    }
-    const auto values = ConfigurationFile::readValues(path, device_.rows.size());
+    const std::optional<ValueArray> values = readTableFile(path);
     if (!values)
-        return refuseLoad(path);
+        return;
     const int rows = model_->rowCount();
     for (int row = 0; row < rows; ++row) {
         model_->setValue(row, (*values)[static_cast<std::size_t>(row)].nValue, 0);
@@ -581,6 +624,54 @@ void CconfiguratorDlg::openFile() {
     }
     progress_->setValue(0);
     appendLog(Text::fileDone);
+}
+
+std::optional<ValueArray> CconfiguratorDlg::readTableFile(const QString& path) {
+    if (!ConfigurationFile::isRegularFile(path)) {
+        refuseLoad(path);
+        return std::nullopt;
+    }
+    const ConfigurationFile::Identity identity = ConfigurationFile::readIdentity(path);
+    if (identity.name != device_.nameLong || identity.version != device_.version) {
+        appendLog(Text::fileFailed);
+        boxes_.tell(Text::programCaption, Text::otherDeviceFile.arg(identity.name, QString::number(identity.version)),
+                    QMessageBox::Warning);
+        return std::nullopt;
+    }
+    std::optional<ValueArray> values = ConfigurationFile::readValues(path, device_.rows.size());
+    if (!values)
+        refuseLoad(path);
+    return values;
+}
+
+void CconfiguratorDlg::compareWithFile() {
+    if (runner_->busy())
+        return;
+    const QString history = SettingsHistory().folderOf(link_.port, link_.address);
+    const QString path = comparedFile_(this, QFileInfo(history).isDir() ? history : QString());
+    if (path.isEmpty())
+        return;
+    clearLog();
+    appendLog(Text::compareFileOpening.arg(QFileInfo(path).fileName()));
+    const std::optional<ValueArray> values = readTableFile(path);
+    if (!values)
+        return;
+    const QString lines = differenceLines(Text::fileDifference, SettingsComparison::of(*values));
+    appendLog(lines.isEmpty() ? Text::compareFileSame : lines);
+    appendLog(Text::compareFileClosing);
+}
+
+void CconfiguratorDlg::saveSheet() {
+    const QString shortName = QString::fromStdU16String(model_->shortName());
+    const QString path = sheetFile_(this, ConfigurationFile::proposedName(shortName, calendar_()));
+    if (path.isEmpty())
+        return;
+    const SettingsSheet::Head head{device_.nameLong, device_.version, link_.port, link_.address,
+                                   QDateTime(calendar_(), QTime::currentTime())};
+    if (SheetFile::write(path, SettingsSheet::html(head, model_->parameters(), SettingsComparison::of(model_->values()))))
+        boxes_.tell(Text::programCaption, Text::sheetSaved.arg(path), QMessageBox::Information);
+    else
+        boxes_.tell(Text::programCaption, Text::sheetFailed.arg(path), QMessageBox::Warning);
 }
 
 void CconfiguratorDlg::refuseLoad(const QString& path) {

@@ -7,6 +7,8 @@
 // progress), and a transfer still running is then cut short at once.
 
 #include "settings/LinkSettings.h"
+#include "table/SettingsComparison.h"
+#include "table/ValueArray.h"
 #include "transfer/DeviceTransfer.h"
 
 #include <QDate>
@@ -15,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DeviceLibraryReader;
 class IFileDialogs;
@@ -37,6 +41,8 @@ public:
     // The window's designed size; a smaller one narrows the table, then scrolls the content.
     static constexpr QSize kDesignedSize{1260, 640};
     using Calendar = std::function<QDate()>;
+    // A file dialog: the owner, the folder to start in (or a proposed name), the chosen path or empty.
+    using FileQuestion = std::function<QString(QWidget* owner, const QString& start)>;
 
     CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, DeviceLibraryReader& library, int versionIndex,
                      bool online, QWidget* owner = nullptr);
@@ -56,6 +62,10 @@ public:
     bool transferRunning() const;
     // The date of saving and of the proposed file name (today, unless a test sets another calendar).
     void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }
+    // The dialogs of "Сравнить с файлом…" (starting in the relay's history folder when it exists) and of
+    // "Лист установок…" (proposing a name); Qt's file dialogs unless a test sets others.
+    void setComparedFileQuestion(FileQuestion question) { comparedFile_ = std::move(question); }
+    void setSheetFileQuestion(FileQuestion question) { sheetFile_ = std::move(question); }
 
     // Online start: "Прочитать все" under the splash window, to its end (questions included).
     void readDeviceAtStart();
@@ -77,6 +87,8 @@ public slots:
     void readValue() { transfer(DeviceTransfer::Command::readValue); }
     void writeValue();
     void checkLink() { transfer(DeviceTransfer::Command::checkLink); }
+    void compareWithFile();
+    void saveSheet();
 
 signals:
     // A device command has ended (its questions answered).
@@ -107,6 +119,14 @@ private:
     bool refuseWrite(bool outside);
     // "Не удалось загрузить файл ..." and the failure in the log.
     void refuseLoad(const QString& path);
+    // The values of a configuration file of this device and version; none (its box shown, the failure
+    // logged) for any other.
+    std::optional<ValueArray> readTableFile(const QString& path);
+    // A line `format` (name, other value, table value, each value with its unit) for every row whose value
+    // `other` knows and the table holds another of.
+    QString differenceLines(const QString& format, const SettingsComparison::Values& other) const;
+    // After "Сравнить установки": the rows it read that differ, named below its documented lines.
+    void logDeviceDifferences();
     void stepValue(bool up);
     bool stepsOnInput(QObject* watched, QEvent* event);
     void stepOnWheel(const QWheelEvent& wheel);
@@ -140,4 +160,8 @@ private:
     QLabel* entryState_ = nullptr;
     int wheelTurn_ = 0; // the wheel's turn not yet taken as steps (a touchpad's small deltas add up)
     QTimer clock_;
+    FileQuestion comparedFile_;
+    FileQuestion sheetFile_;
+    bool comparing_ = false;          // "Сравнить установки" runs
+    std::vector<bool> comparedRows_; // the rows whose device value it has shown
 };

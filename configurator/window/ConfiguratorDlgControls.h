@@ -27,5 +27,7 @@ inline constexpr int clock = 1035;
 inline constexpr int compare = 1037;
 inline constexpr int writeCheck = 1036;
 inline constexpr int editorState = 1038;
+inline constexpr int compareFile = 1039; // "Сравнить с файлом…"
+inline constexpr int settingsSheet = 1040; // "Лист установок…"
 inline constexpr int help = 57670;
 } // namespace ConfiguratorDlgControl
