@@ -12,7 +12,7 @@ set(VKP_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vkp417)
 set(vkp_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(vkp_staged_dir ${PROJECT_BINARY_DIR}/packaging)
 
-set(vkp_programs CPL_VKP417_Lift configurator vkp417-sim vkp-archive vkp-scan vkp-monitor)
+set(vkp_programs CPL_VKP417_Lift configurator vkp417-sim vkp-archive vkp-scan vkp-monitor vkp-config)
 set_target_properties(${vkp_programs} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${vkp_programs} RUNTIME DESTINATION ${VKP_INSTALL_DIR})
 # The link libraries are private to these programs: their run-time names only, no development links.
@@ -21,7 +21,7 @@ install(TARGETS VKP417L VKP417 LIBRARY DESTINATION ${VKP_INSTALL_DIR}/plugins)
 
 # Commands: the program's name, or a less generic one where the program's own would crowd bin/.
 set(vkp_commands CPL_VKP417_Lift:CPL_VKP417_Lift vkp417-configurator:configurator vkp417-sim:vkp417-sim
-                 vkp-archive:vkp-archive vkp-scan:vkp-scan vkp-monitor:vkp-monitor)
+                 vkp-archive:vkp-archive vkp-scan:vkp-scan vkp-monitor:vkp-monitor vkp-config:vkp-config)
 file(MAKE_DIRECTORY ${vkp_staged_dir}/bin)
 foreach(entry IN LISTS vkp_commands)
   string(REPLACE ":" ";" entry "${entry}")
@@ -45,7 +45,7 @@ function(vkp_compressed source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 set(vkp_compressed_files)
-foreach(page vkp417-sim.1 vkp-archive.1 vkp-scan.1 vkp-monitor.1)
+foreach(page vkp417-sim.1 vkp-archive.1 vkp-scan.1 vkp-monitor.1 vkp-config.1)
   vkp_compressed(${vkp_packaging_dir}/man/${page} ${vkp_staged_dir}/${page}.gz)
   list(APPEND vkp_compressed_files ${vkp_staged_dir}/${page}.gz)
   install(FILES ${vkp_staged_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -43,12 +43,12 @@ else
 fi
 lib=$prefix/lib/vkp417
 
-commands=(CPL_VKP417_Lift vkp417-configurator vkp417-sim vkp-archive vkp-scan vkp-monitor)
+commands=(CPL_VKP417_Lift vkp417-configurator vkp417-sim vkp-archive vkp-scan vkp-monitor vkp-config)
 
 check_layout() {
   local path command
   for path in lib/vkp417/CPL_VKP417_Lift lib/vkp417/configurator lib/vkp417/vkp417-sim lib/vkp417/vkp-archive \
-              lib/vkp417/vkp-scan \
+              lib/vkp417/vkp-scan lib/vkp417/vkp-config share/man/man1/vkp-config.1.gz \
               lib/vkp417/vkp-monitor lib/systemd/system/vkp-monitor.service \
               share/doc/vkp417/examples/vkp-monitor.ini share/man/man1/vkp-monitor.1.gz \
               lib/vkp417/libVKP417DLL.so.1 lib/vkp417/libtarvesk_io.so.1 \
@@ -156,6 +156,8 @@ check_command_line_programs() {
   check_help_matches_manual vkp-scan "$help"
   help=$("$prefix/bin/vkp-monitor" --help) || fail "vkp-monitor --help failed"
   check_help_matches_manual vkp-monitor "$help"
+  help=$("$prefix/bin/vkp-config" --help) || fail "vkp-config --help failed"
+  check_help_matches_manual vkp-config "$help"
 }
 
 check_desktop_entries() {
