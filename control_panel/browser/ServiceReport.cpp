@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr int kPdfResolution = 96;
 // The picture's width in the PDF page's pixels, so that it fills the text width of an A4 page.
 constexpr int kPdfGraphWidth = 600;
-// Small enough that the starts' eight columns keep their headings' words whole on A4.
+// Small enough that the starts' eight columns fit the width of A4.
 constexpr int kPdfFontPoints = 8;
 
 QString escaped(const QString& text) {
@@ -176,6 +177,9 @@ QByteArray ServiceReport::pdfFile(const QImage& graph) const {
     QFont font = document.defaultFont();
     font.setPointSize(kPdfFontPoints);
     document.setDefaultFont(font);
+    QTextOption wrap = document.defaultTextOption(); // headings wrap between words, never inside one
+    wrap.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrap);
     document.addResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(kGraphResource)), graph);
     document.setHtml(html(QString::fromLatin1(kGraphResource), kPdfGraphWidth));
     document.print(&writer);
