@@ -232,8 +232,16 @@ TEST_F(BrowserExportTest, ThePngIsTheGraphAsDrawnWithTheTraceInItsColour) {
     const int y = geometry.y(150, graph().scale(0));
     ASSERT_TRUE(geometry.insidePlot(x));
     const QColor trace = toQColor(ArchiveSettings::defaults().crGraph[0]);
-    EXPECT_EQ(picture.pixelColor(int(x * ratio), int(y * ratio)).rgb(), trace.rgb());
-    EXPECT_NE(picture.pixelColor(int(x * ratio), int((y - 20) * ratio)).rgb(), trace.rgb());
+    // The device pixels of one pixel of the graph (one of them at a ratio of 1).
+    const auto holdsTrace = [&](int atX, int atY) {
+        for (int px = int(atX * ratio); px < int((atX + 1) * ratio); ++px)
+            for (int py = int(atY * ratio); py < int((atY + 1) * ratio); ++py)
+                if (picture.pixelColor(px, py).rgb() == trace.rgb())
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(holdsTrace(x, y));
+    EXPECT_FALSE(holdsTrace(x, y - 20));
 }
 
 // The report through the window with a typed note: the PDF read back by pdftotext, the HTML with the
