@@ -506,10 +506,11 @@ void CDataDlg::loadRow(int row) {
         return;
     records_.clear();
     setWindowTitle(PanelText::browserLoadedCaption);
+    const QString name = fileModel_.fileRow(row).name; // the load may list the folder again
     ArchiveLoad loaded = files_.load(row);
     if (loaded.verdict == ArchiveLoad::Verdict::sound)
         records_ = std::move(loaded.records);
-    loaded_ = {fileModel_.fileRow(row).name, loaded.day, &records_};
+    loaded_ = {name, loaded.day, &records_};
     exportButton_->setEnabled(loaded.verdict == ArchiveLoad::Verdict::sound);
     rebuildHistory();
     startModel_.setRecords(records_);

@@ -6,6 +6,7 @@
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
 #include "archive/ArchiveSettingsStore.h"
+#include "archive/ArchiveFileName.h"
 #include "archive/ArchiveState.h"
 #include "archive/ArchiveToolStrings.h"
 #include "browser/CDataDlg.h"
@@ -173,6 +174,23 @@ TEST_F(BrowserStartsAndFoldersTest, AnotherFolderListsARelaysFilesAndItsRecordin
     EXPECT_EQ(shownRows(DataDlgControl::fileList), QStringList({"05032024.db"}));
     recording.stop();
     EXPECT_TRUE(recording.alerts().boxes.empty());
+}
+
+// The writer finished the recording (and another file went) since the list was read: the double-click on its
+// row tells so, loads nothing and lists the folder as it is now.
+TEST_F(BrowserStartsAndFoldersTest, ARecordingFinishedSinceTheListingLoadsNothingAndIsListedAgain) {
+    archivefiles::write(path("05032024.db"), file({5, 3, 2024}, {}));
+    archivefiles::write(path(ArchiveFileName::temporary()), file({6, 3, 2024}, {archivefiles::sample(1)}));
+    open();
+    ASSERT_EQ(shownRows(DataDlgControl::fileList).size(), 2);
+    ASSERT_TRUE(QFile::remove(path("05032024.db")));
+    ASSERT_TRUE(QFile::rename(path(ArchiveFileName::temporary()), path("06032024.db")));
+
+    doubleClickRow(DataDlgControl::fileList, 1);
+    EXPECT_TRUE(window_->records().empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, PanelText::browserRecordingFinished.arg(ArchiveFileName::temporary()));
+    EXPECT_EQ(shownRows(DataDlgControl::fileList), QStringList({"06032024.db"}));
 }
 
 } // namespace
