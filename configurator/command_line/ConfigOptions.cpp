@@ -5,6 +5,8 @@
 #include "command_line/ConfigToolStrings.h"
 #include "resources/ConfiguratorStrings.h"
 
+#include <QCommandLineParser>
+
 #include <functional>
 #include <map>
 
@@ -60,6 +62,11 @@ Shape shapeOf(ConfigOptions::Command command) {
     }
 }
 
+// An option's name as it is typed.
+QString typed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 } // namespace
 
 QString ConfigOptions::name(Command command) {
@@ -73,48 +80,35 @@ bool ConfigOptions::parse(const QStringList& args, QString& error) {
     link = LinkSettings{};
     const QStringList speeds = {"2400", "4800", "9600", "19200"};
     const std::map<QString, std::function<bool(const QString&)>> withValue = {
-        {"--address", [this](const QString& v) { return addressList(v, addresses); }},
-        {"--output", [this](const QString& v) { return !(output = v).isEmpty(); }},
-        {"--speed", [&](const QString& v) { return choice(v, speeds, link.speed); }},
-        {"--parity", [this](const QString& v) { return choice(v, {"none", "odd", "even"}, link.parity); }},
-        {"--stop-bits", [this](const QString& v) { return choice(v, {"1", "1.5", "2"}, link.stopBits); }},
-        {"--budget", [this](const QString& v) { return budget(v, link); }},
-        {"--plugins", [this](const QString& v) { return !(pluginDir = v).isEmpty(); }},
+        {"address", [this](const QString& v) { return addressList(v, addresses); }},
+        {"output", [this](const QString& v) { return !(output = v).isEmpty(); }},
+        {"speed", [&](const QString& v) { return choice(v, speeds, link.speed); }},
+        {"parity", [this](const QString& v) { return choice(v, {"none", "odd", "even"}, link.parity); }},
+        {"stop-bits", [this](const QString& v) { return choice(v, {"1", "1.5", "2"}, link.stopBits); }},
+        {"budget", [this](const QString& v) { return budget(v, link); }},
+        {"plugins", [this](const QString& v) { return !(pluginDir = v).isEmpty(); }},
     };
-    bool noVerify = false;
-    const std::map<QString, bool*> flags = {{"--no-verify", &noVerify}, {"--help", &help}, {"-h", &help}};
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i], value;
-        const qsizetype eq = name.indexOf('=');
-        const bool inlineValue = name.startsWith("--") && eq > 0;
-        if (inlineValue) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-        }
-        if (auto flag = flags.find(name); flag != flags.end() && !inlineValue) {
-            *flag->second = true;
-            continue;
-        }
-        if (auto option = withValue.find(name); option != withValue.end()) {
-            if (!inlineValue && i + 1 >= args.size()) {
-                error = Text::needsValue.arg(name);
-                return false;
-            }
-            if (!inlineValue)
-                value = args[++i];
-            if (!option->second(value)) {
-                error = Text::badValue.arg(name, value);
-                return false;
-            }
-            continue;
-        }
-        if (name.startsWith('-') && name != "-") {
-            error = Text::unknownOption.arg(args[i]);
-            return false;
-        }
-        positional << args[i];
+    QCommandLineParser parser;
+    for (const auto& [optionName, check] : withValue)
+        parser.addOption(QCommandLineOption(optionName, {}, QStringLiteral("value")));
+    parser.addOption(QCommandLineOption(QStringLiteral("no-verify")));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    // Qt's own texts are English: the one failure that is no unknown option is an option without its value,
+    // which can only be the last argument.
+    if (!parser.parse(QStringList{QStringLiteral("vkp-config")} + args)) {
+        error = parser.unknownOptionNames().isEmpty() ? Text::needsValue.arg(args.value(args.size() - 1))
+                                                      : Text::unknownOption.arg(typed(parser.unknownOptionNames()[0]));
+        return false;
     }
+    for (const auto& [optionName, check] : withValue)
+        for (const QString& value : parser.values(optionName))
+            if (!check(value)) {
+                error = Text::badValue.arg(typed(optionName), value);
+                return false;
+            }
+    const bool noVerify = parser.isSet(QStringLiteral("no-verify"));
+    help = parser.isSet(QStringLiteral("help"));
+    QStringList positional = parser.positionalArguments();
     verify = !noVerify;
     if (help)
         return true;

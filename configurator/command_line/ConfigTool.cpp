@@ -210,15 +210,10 @@ int ConfigTool::compare(const ConfigOptions& options) {
             SettingsComparison::differences(relay.device.rows, known, SettingsComparison::of(file->values));
         if (options.addresses.size() > 1)
             out_ << Text::relayHeading.arg(link.address) << '\n';
-        if (differences.empty())
-            out_ << Text::noDifferences << '\n';
-        else
-            out_ << DifferenceTable::text(differences, Text::deviceColumn, QFileInfo(file->path).fileName())
-                 << Text::differenceCount.arg(differences.size()) << '\n';
-        out_.flush();
+        const int result = show(differences, Text::deviceColumn, QFileInfo(file->path).fileName());
         if (outcome == DeviceTransfer::Outcome::errors)
             return fail(Text::commandFailed.arg(link.address).arg(DeviceTransfer::outcomeText(outcome)));
-        return differences.empty() ? kDone : kDiffers;
+        return result;
     });
 }
 
@@ -235,15 +230,18 @@ int ConfigTool::diff(const ConfigOptions& options) {
                         .arg(second->table.device.version));
     const auto differences = SettingsComparison::differences(
         first->table.device.rows, SettingsComparison::of(first->values), SettingsComparison::of(second->values));
-    if (differences.empty()) {
+    return show(differences, QFileInfo(first->path).fileName(), QFileInfo(second->path).fileName());
+}
+
+int ConfigTool::show(const std::vector<SettingsComparison::Difference>& differences, const QString& firstHeading,
+                     const QString& secondHeading) {
+    if (differences.empty())
         out_ << Text::noDifferences << '\n';
-        out_.flush();
-        return kDone;
-    }
-    out_ << DifferenceTable::text(differences, QFileInfo(first->path).fileName(), QFileInfo(second->path).fileName())
-         << Text::differenceCount.arg(differences.size()) << '\n';
+    else
+        out_ << DifferenceTable::text(differences, firstHeading, secondHeading)
+             << Text::differenceCount.arg(differences.size()) << '\n';
     out_.flush();
-    return kDiffers;
+    return differences.empty() ? kDone : kDiffers;
 }
 
 int ConfigTool::sheet(const ConfigOptions& options) {

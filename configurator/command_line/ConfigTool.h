@@ -56,6 +56,9 @@ private:
     int diff(const ConfigOptions& options);
     int sheet(const ConfigOptions& options);
     bool save(const QString& path, const QByteArray& bytes);
+    // The table of differing rows (or "различий нет") on standard output; kDone or kDiffers.
+    int show(const std::vector<SettingsComparison::Difference>& differences, const QString& firstHeading,
+             const QString& secondHeading);
 
     QTextStream& out_;
     QTextStream& err_;

@@ -15,11 +15,12 @@ QString cell(const QString& text, const char* tag = "td") {
 }
 
 QString headLine(const QString& label, const QString& value) {
-    return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+    return QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>\n")
+        .arg(label.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
 QString headOf(const SettingsSheet::Head& head) {
-    QString text = QStringLiteral("<table class=\"head\">\n");
+    QString text = QStringLiteral("<table class=\"head\" cellspacing=\"0\" cellpadding=\"3\">\n");
     text += headLine(Text::sheetModel, head.model);
     text += headLine(Text::sheetFirmware, QString::number(head.firmware));
     text += headLine(head.address ? Text::sheetPort : Text::sheetFile, head.source);
@@ -61,7 +62,8 @@ QString SettingsSheet::html(const Head& head, const std::vector<ParameterRow>& r
                            "</style>\n</head>\n<body>\n<h1>");
     page += Text::sheetTitle.toHtmlEscaped() + QStringLiteral("</h1>\n");
     page += headOf(head);
-    page += QStringLiteral("<table class=\"rows\">\n<thead><tr>");
+    // The attributes as well as the style: Qt's rich text (the configurator's printout) reads only those.
+    page += QStringLiteral("<table class=\"rows\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr>");
     for (const QString& heading : Text::sheetHeadings)
         page += cell(heading, "th");
     page += QStringLiteral("</tr></thead>\n<tbody>\n");

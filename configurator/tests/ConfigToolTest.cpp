@@ -8,6 +8,7 @@
 #include "command_line/AddressList.h"
 #include "command_line/ConfigOptions.h"
 #include "command_line/ConfigToolStrings.h"
+#include "command_line/ConsoleTransferSink.h"
 #include "command_line/DeviceTables.h"
 #include "files/ConfigurationFile.h"
 #include "files/IniDocument.h"
@@ -135,6 +136,36 @@ TEST(ConfigOptions, LineOptionsBecomeTheLinkSettings) {
     EXPECT_EQ(defaults.link.readTimeout, LinkSettings::kDefaultTimeout);
     EXPECT_EQ(defaults.addresses, std::vector<int>{1});
     EXPECT_TRUE(defaults.verify);
+}
+
+// The log as the window shows it with terminal line ends; the bar only on a terminal and only between whole
+// lines; a question answered No on its own line.
+TEST(ConsoleTransferSink, LogBarAndQuestions) {
+    const struct {
+        bool terminal;
+        QString expected;
+    } cases[] = {
+        {false, "\nЧтение:\n     Открытие порта... OK\n  -Ошибка\nПовторить? Нет\n"},
+        {true, "\nЧтение:\n     Открытие порта... OK\n"
+               "\r[###---------------------------] 10%\x1b[K\r\x1b[K  -Ошибка\n"
+               "\r[##############################] 100%\x1b[K\r\x1b[KПовторить? Нет\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        QString text;
+        QTextStream stream(&text);
+        ConsoleTransferSink sink(stream, c.terminal);
+        sink.appendLog("\r\nЧтение:\r\n     Открытие порта...");
+        sink.setProgress(70); // the open line is not ended yet
+        sink.appendLog(" OK\r\n");
+        sink.setProgress(10);
+        sink.appendLog("  -Ошибка\r\n");
+        sink.setProgress(100);
+        EXPECT_FALSE(sink.ask("Повторить?"));
+        sink.setProgress(0);
+        stream.flush();
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 // Every mistake of the command line, a file or the port: status 2 and one line that says what is wrong.
