@@ -2,6 +2,7 @@
 // Where a line thread hands what it learns of its relays: the broker, the archive. Called on the line's
 // thread; an implementation never blocks it for long.
 
+#include "JournalNews.h"
 #include "MonitorConfig.h"
 #include "live/RelayReading.h"
 
@@ -18,4 +19,6 @@ public:
     // After each full cycle of the relay: the alarms that changed in it, then its reading.
     virtual void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                            const std::vector<RelayReading::AlarmChange>& changes) = 0;
+    // After each read of the relay's journal (JournalWatch): the entries never published before among it.
+    virtual void journalRead(const RelayConfig&, const JournalNews&) {}
 };

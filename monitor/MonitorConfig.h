@@ -10,6 +10,10 @@ struct RelayConfig {
     std::uint32_t address = 1;
     QString name;
     QString site;
+    // Where the entries of its journal already published are kept (empty: in memory only), and the minutes
+    // between two reads of it besides those at start and after its alarms (0: no others); its line's.
+    QString journalFile = {};
+    std::uint32_t journalInterval = 10;
 };
 
 struct LineConfig {
@@ -24,6 +28,7 @@ struct LineConfig {
     std::uint32_t writeBudget = 100;
     std::uint32_t pollInterval = 1;  // ms between two cycles of one relay
     std::vector<RelayConfig> relays;
+    std::uint32_t journalInterval = 10; // minutes between two reads of each relay's journal; 0: only on alarms
 };
 
 struct BrokerConfig {

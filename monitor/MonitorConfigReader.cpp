@@ -234,7 +234,8 @@ void MonitorConfigReader::readPassword(BrokerConfig& broker) {
 
 LineConfig MonitorConfigReader::readLine(const IniSection& section) {
     checkKeys({QStringLiteral("port"), QStringLiteral("speed"), QStringLiteral("parity"), QStringLiteral("stop_bits"),
-               QStringLiteral("read_budget"), QStringLiteral("write_budget"), QStringLiteral("poll_interval")});
+               QStringLiteral("read_budget"), QStringLiteral("write_budget"), QStringLiteral("poll_interval"),
+               QStringLiteral("journal_interval")});
     LineConfig line;
     line.id = section.name.mid(kLinePrefix.size());
     if (!validId(line.id))
@@ -251,6 +252,7 @@ LineConfig MonitorConfigReader::readLine(const IniSection& section) {
     line.readBudget = number("read_budget", line.readBudget, kLowestBudget, kHighestBudget);
     line.writeBudget = number("write_budget", line.writeBudget, kLowestBudget, kHighestBudget);
     line.pollInterval = number("poll_interval", line.pollInterval, 1, 60000);
+    line.journalInterval = number("journal_interval", line.journalInterval, 0, kMaxJournalInterval);
     return line;
 }
 
@@ -303,5 +305,6 @@ void MonitorConfigReader::readRelay(const IniSection& section, std::vector<LineC
     relay.site = text("site", kMaxTextLength);
     if (relay.name.isEmpty())
         relay.name = relay.id;
+    relay.journalInterval = line->journalInterval;
     line->relays.push_back(relay);
 }

@@ -21,6 +21,7 @@ public:
     static constexpr std::size_t kMaxRelays = 256;
     static constexpr int kMaxIdLength = 64;
     static constexpr int kMaxTextLength = 256; // name, site, client id, user, topic prefixes
+    static constexpr std::uint32_t kMaxJournalInterval = 1440; // minutes: a day
 
     struct Result {
         std::optional<MonitorConfig> config;

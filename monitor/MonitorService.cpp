@@ -25,6 +25,15 @@ MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const Top
     settings.eventFile = ownFolder(config) + QStringLiteral("/unsent-events.json");
     return settings;
 }
+// Each relay's journal file in the monitor's folder, beside the relay's archive folder (relay ids have no
+// ".", so no archive folder has its name); the archive folder itself holds the archive's files alone.
+void placeJournals(MonitorConfig& config) {
+    const QString folder = ownFolder(config);
+    for (LineConfig& line : config.lines)
+        for (RelayConfig& relay : line.relays)
+            relay.journalFile = folder + '/' + relay.id + QStringLiteral(".journal.json");
+}
+
 StatePacing::Settings statePacing(const BrokerConfig& broker) {
     return {broker.deadband, std::chrono::seconds(broker.stateInterval)};
 }
@@ -33,7 +42,9 @@ StatePacing::Settings statePacing(const BrokerConfig& broker) {
 MonitorService::MonitorService(MonitorConfig config)
     : config_(std::move(config)), topics_(config_.broker), publisher_(publisherSettings(config_, topics_)),
       mqtt_(publisher_, topics_, statePacing(config_.broker)),
-      catalog_(RelayCatalog::load(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"))) {}
+      catalog_(RelayCatalog::load(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"))) {
+    placeJournals(config_);
+}
 
 MonitorService::~MonitorService() { stop(); }
 

@@ -100,6 +100,21 @@ inline const QString eventsUnreadable =
 inline const QString eventsNotAList = QStringLiteral("ожидается список событий с topic и payload");
 inline const QString eventsNotSaved = QStringLiteral("очередь событий %1 не записывается: %2");
 
+// The relays' journals (JournalWatch, JournalStore).
+inline const QString journalFileUnreadable =
+    QStringLiteral("файл журнала аварий %1 не читается (%2), отложен как %3; записи журнала реле будут опубликованы заново");
+inline const QString journalFileNotAJournal = QStringLiteral("ожидается журнал с trips и entries");
+inline const QString journalFileNotSaved = QStringLiteral("файл журнала аварий %1 не записывается: %2");
+inline const QString logJournalNoTime =
+    QStringLiteral("реле %1: время работы (регистры 98-99) не прочитано, журнал аварий не разобран; новая попытка через %2 с");
+inline const QString logJournalEntryUnread =
+    QStringLiteral("реле %1: запись журнала аварий в ячейке %2 не прочитана, она будет прочитана с журналом снова");
+inline const QString logJournalFresh = QStringLiteral("реле %1: новых записей в журнале аварий: %2");
+inline const QString logJournalLost =
+    QStringLiteral("реле %1: с прошлого чтения журнала аварий было больше пяти аварий, в журнале реле не сохранились: %2");
+inline const QString logJournalMayHaveLost = QStringLiteral(
+    "реле %1: все записи журнала аварий новые, а счётчик аварийных отключений не прочитан: часть аварий могла не сохраниться");
+
 // The log (journalctl), by logging category.
 inline const QString logStarting = QStringLiteral("запуск: линий %1, реле %2, брокер %3");
 inline const QString logStopped = QStringLiteral("остановлен; не опубликовано сообщений: %1");

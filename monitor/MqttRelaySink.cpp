@@ -1,5 +1,6 @@
 #include "MqttRelaySink.h"
 
+#include "JournalMessages.h"
 #include "MonitorStrings.h"
 #include "PortName.h"
 #include "RelayMessages.h"
@@ -48,4 +49,10 @@ void MqttRelaySink::publishStateWhenDue(const RelayConfig& relay, const RelayRea
     told.state = reading;
     told.stateAt = now;
     told.stateConnection = connection;
+}
+
+void MqttRelaySink::journalRead(const RelayConfig& relay, const JournalNews& news) {
+    for (const JournalEntry& entry : news.fresh)
+        publisher_.publish(JournalMessages::topic(topics_, relay), JournalMessages::entry(relay, news, entry), false);
+    publisher_.publish(JournalMessages::lastTopic(topics_, relay), JournalMessages::last(relay, news), true);
 }

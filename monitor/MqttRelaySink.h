@@ -27,6 +27,8 @@ public:
     void identified(const RelayConfig& relay, const QString& model) override;
     void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                    const std::vector<RelayReading::AlarmChange>& changes) override;
+    // Each new entry as an event (queued until the broker acknowledges it), then the whole journal retained.
+    void journalRead(const RelayConfig& relay, const JournalNews& news) override;
 
 private:
     // What was told of one relay. The keys are fixed before the line threads start; each entry is touched by

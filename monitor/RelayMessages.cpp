@@ -12,6 +12,8 @@ namespace {
 
 QString text(const char16_t* value) { return QString::fromUtf16(value); }
 
+} // namespace
+
 QJsonObject relayFields(const RelayConfig& relay) {
     return {{QStringLiteral("relay"), relay.id},
             {QStringLiteral("name"), relay.name},
@@ -28,6 +30,8 @@ QJsonObject alarmFields(int row, const QString& valueText, const std::optional<d
             {QStringLiteral("value_text"), valueText},
             {QStringLiteral("unit"), text(info.wUnit)}};
 }
+
+namespace {
 
 QJsonObject valueFields(const RelayReading& reading, int row) {
     const _tagSTRUCT_MEASURE_INFO& info = dll_nMeasureInfo[row];

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <optional>
 
 namespace RelayMessages {
 
@@ -21,6 +22,11 @@ QByteArray state(const RelayConfig& relay, const RelayReading& reading);
 // An alarm: {"event": "raised"|"cleared", "relay", "time", and the alarm's "number" (a number), "code", "name",
 // "value" (null without one), "unit", "value_text" (as the panel lists it)}.
 QByteArray event(const RelayConfig& relay, const RelayReading::AlarmChange& change);
+// The relay's "relay", "name", "site" and "address" that every payload of it starts with.
+QJsonObject relayFields(const RelayConfig& relay);
+// The alarm of `row` of the alarm table: "number", "code", "name", "value" (null without one), "value_text",
+// "unit".
+QJsonObject alarmFields(int row, const QString& valueText, const std::optional<double>& value);
 // A measured value in its unit.
 double measureValue(int row, std::int32_t raw);
 // "нет", "обрыв", "кз", "откл", "не поддерживается"; empty where the relay gives no reason.

@@ -6,7 +6,8 @@
 
 RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& sink, const RelayCatalog& catalog,
                        RelayPollCycle::Ending ending)
-    : config_(config), link_(link), sink_(sink), catalog_(catalog), cycle_(link, state_, std::move(ending)),
+    : config_(config), link_(link), sink_(sink), catalog_(catalog), cycle_(link, state_, ending),
+      journal_(config, link, sink, std::move(ending)),
       lastAnswer_(std::chrono::steady_clock::now()) {
     state_.isConnected = 1;
 }
@@ -28,6 +29,7 @@ void RelayWatch::poll() {
     }
     handed_ = reading;
     sink_.cycleDone(config_, *reading, changes);
+    journal_.afterCycle(*reading, changes);
 }
 
 void RelayWatch::identify() {

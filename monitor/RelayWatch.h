@@ -4,6 +4,7 @@
 // the reading and the alarms that changed since the reading handed before. Runs on its line's thread only.
 
 #include "IRelaySink.h"
+#include "JournalWatch.h"
 #include "live/LockedLink.h"
 #include "live/RelayPollCycle.h"
 #include "live/RelayState.h"
@@ -24,7 +25,8 @@ public:
     const RelayConfig& config() const { return config_; }
     // The archive reads the relay's last reading from here.
     const RelayState& state() const { return state_; }
-    // One cycle (the firmware version read first while it is unknown), the lost-link rule, then the sink.
+    // One cycle (the firmware version read first while it is unknown), the lost-link rule, then the sink, then
+    // the relay's journal when it is due.
     void poll();
 
 private:
@@ -34,6 +36,7 @@ private:
     const RelayCatalog& catalog_;
     RelayState state_;
     RelayPollCycle cycle_;
+    JournalWatch journal_; // read after the cycle when due
     RelayReadingPtr handed_; // to the sink last
     std::chrono::steady_clock::time_point lastAnswer_;
     bool online_ = false;

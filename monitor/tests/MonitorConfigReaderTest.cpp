@@ -162,6 +162,8 @@ TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
         {"[line.north]\nport=x\nread_budget=+50\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
         {"[line.north]\nport=x\nread_budget=1 00\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
         {"[line.north]\nport=x\npoll_interval=99999999999\n", "[line.north] poll_interval", MonitorText::notANumber.arg(1).arg(60000)},
+        {"[line.north]\nport=x\njournal_interval=1441\n", "[line.north] journal_interval", MonitorText::notANumber.arg(0).arg(1440)},
+        {"[line.north]\nport=x\njournal_interval=-1\n", "[line.north] journal_interval", MonitorText::notANumber.arg(0).arg(1440)},
         {"[relay.lift9]\nline=east\naddress=\xd9\xa3\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},
         // Duplicates and what is missing or unknown.
         {"[line.north]\nport=/dev/ttyUSB0\n", "[line.north] port", MonitorText::portTwice.arg("east")},
@@ -356,6 +358,24 @@ TEST_F(MonitorConfigReaderTest, TheMonitorRefusesEachHostileOneAtOnce) {
         EXPECT_EQ(QString::fromLocal8Bit(monitor.readAllStandardError()),
                   MonitorText::configFault.arg(c.config, c.where, c.what));
         EXPECT_LT(childrenPeakKiB(), kMemoryBoundKiB);
+    }
+}
+
+TEST_F(MonitorConfigReaderTest, EachRelayReadsItsJournalAsOftenAsItsLineSays) {
+    const QString path = write("monitor.ini", "[line.east]\nport=/dev/ttyUSB0\njournal_interval=0\n"
+                                              "[line.west]\nport=/dev/ttyUSB1\n"
+                                              "[line.north]\nport=/dev/ttyUSB2\njournal_interval=1440\n"
+                                              "[relay.lift1]\nline=east\naddress=1\n"
+                                              "[relay.lift2]\nline=west\naddress=1\n"
+                                              "[relay.lift3]\nline=north\naddress=1\n");
+    const MonitorConfigReader::Result result = MonitorConfigReader::read(path);
+    ASSERT_TRUE(result.config) << result.error.toStdString();
+    const std::uint32_t expected[] = {0, 10, 1440};
+    ASSERT_EQ(result.config->lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.config->lines[i].journalInterval, expected[i]);
+        EXPECT_EQ(result.config->lines[i].relays.at(0).journalInterval, expected[i]);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -300,12 +301,14 @@ TEST_F(MonitorProcessTest, KeepsPollingWhileTheBrokerIsAway) {
     }), 0, kWait));
 }
 
-// How many alarm events the monitor keeps for the broker in its file.
+// How many alarm events the monitor keeps for the broker in its file (beside the journal's entries there).
 qsizetype eventsWaiting(const QString& file) {
     QFile queue(file);
     if (!queue.open(QIODevice::ReadOnly))
         return 0;
-    return QJsonDocument::fromJson(queue.readAll()).array().size();
+    const QJsonArray waiting = QJsonDocument::fromJson(queue.readAll()).array();
+    return std::count_if(waiting.begin(), waiting.end(),
+                         [](const QJsonValue& event) { return event["topic"].toString().endsWith("/event"); });
 }
 
 TEST_F(MonitorProcessTest, AlarmEventsRaisedWhileTheBrokerIsAwayArriveInOrderAfterARestart) {
