@@ -27,7 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,8 +106,7 @@ CDataDlg::CDataDlg(QString folder, ArchiveState& state, const PanelSettings& set
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(buildFiles(), 1);
     left->addWidget(buildRecording());
-    left->addWidget(buildHistory(), 1);
-    left->addWidget(buildStarts(), 1);
+    left->addWidget(buildLists(), 1);
 
     graph_ = numbered(new CGraphMix, DataDlgControl::graph);
     graph_->setMinimumSize(kGraphSize);
@@ -235,11 +234,20 @@ QWidget* CDataDlg::buildStarts() {
     // Room for the summary of a loaded file from the start, so that a load does not make the window scroll.
     startsSummary_->setMinimumHeight(kSummaryLines * startsSummary_->fontMetrics().lineSpacing());
     startsSummary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* group = new QGroupBox(PanelText::browserStartsGroup);
-    auto* layout = new QVBoxLayout(group);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(startsView_, 1);
     layout->addWidget(startsSummary_);
-    return group;
+    return page;
+}
+
+// The alarm history and the starts share the place under the recording controls, one page each, so that
+// the window keeps its height.
+QWidget* CDataDlg::buildLists() {
+    auto* pages = numbered(new QTabWidget, DataDlgControl::listPages);
+    pages->addTab(buildHistory(), PanelText::browserHistoryGroup);
+    pages->addTab(buildStarts(), PanelText::browserStartsGroup);
+    return pages;
 }
 
 // The graph fits its time window to the records it is given: the records of the start's span give the
@@ -404,10 +412,10 @@ QWidget* CDataDlg::buildHistory() {
         if (column != 1)
             history_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
     }
-    auto* group = new QGroupBox(PanelText::browserHistoryGroup);
-    auto* layout = new QVBoxLayout(group);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(history_);
-    return group;
+    return page;
 }
 
 void CDataDlg::showBrowser() {

@@ -75,6 +75,7 @@ private:
     QWidget* buildHistory();
     QWidget* buildFolder();
     QWidget* buildStarts();
+    QWidget* buildLists();
     CIconButton* iconButton(int id, int icon, const QString& tip);
     void applyLook(const PanelSettings& settings);
     void fitFileColumns();

@@ -50,4 +50,6 @@ inline constexpr int otherFolder = 1251;
 inline constexpr int ownFolder = 1252;
 inline constexpr int startsList = 1253;
 inline constexpr int startsSummary = 1254;
+// The pages "История аварий" (first) and "Пуски" under the recording controls.
+inline constexpr int listPages = 1255;
 } // namespace DataDlgControl

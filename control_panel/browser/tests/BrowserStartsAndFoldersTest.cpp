@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -67,6 +69,14 @@ protected:
                            view->viewport()->mapTo(window_.get(), at));
     }
 
+    // A click on the tab "Пуски".
+    void showStarts() {
+        auto* bar = control<QTabWidget>(DataDlgControl::listPages)->tabBar();
+        ASSERT_EQ(bar->tabText(1), PanelText::browserStartsGroup);
+        RealInput::click(*bar, bar->tabRect(1).center());
+        ASSERT_TRUE(control<QTableView>(DataDlgControl::startsList)->isVisible());
+    }
+
     void clickRow(int list, int row) {
         auto* view = control<QTableView>(list);
         RealInput::click(*view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
@@ -96,6 +106,7 @@ TEST_F(BrowserStartsAndFoldersTest, AStartsRowZoomsTheGraphToTheStart) {
     open();
     doubleClickRow(DataDlgControl::fileList, 0);
     ASSERT_EQ(window_->records().size(), 720u);
+    showStarts();
     EXPECT_EQ(shownRows(DataDlgControl::startsList), QStringList({"10:00:05", "10:10:40"}));
     const QAbstractItemModel* starts = control<QTableView>(DataDlgControl::startsList)->model();
     for (int column = 0; column < starts->columnCount(); ++column)

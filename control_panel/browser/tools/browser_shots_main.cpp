@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     save(window, args[2] + "/cursor.png");
 
     auto* starts = window.findChild<QTableView*>(controlName(DataDlgControl::startsList));
+    window.findChild<QTabWidget*>(controlName(DataDlgControl::listPages))->setCurrentIndex(1);
     if (starts->model()->rowCount() > 2) {
         starts->setFocus();
         starts->selectRow(2);
