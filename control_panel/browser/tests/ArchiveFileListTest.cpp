@@ -295,6 +295,8 @@ TEST_F(ArchiveFileListTest, ARecordingBeingWrittenLoadsAsASnapshotOfItsWholeReco
     }
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_GE(last.size(), 3u);
+    const qint64 loadedSize = ArchiveFormat::kHeaderSize + qint64(last.size()) * ArchiveFormat::kRecordSize;
+    ASSERT_TRUE(archivefiles::eventually([&] { return QFile(recording.temporary()).size() > loadedSize; }));
 
     recording.stop();
     files.refresh();
