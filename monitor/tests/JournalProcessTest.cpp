@@ -95,6 +95,11 @@ protected:
         EXPECT_TRUE(json(*last)["unread"].toArray().isEmpty());
         stopMonitor();
         EXPECT_EQ(published(subscriber, 0), (std::vector<int>{1, 3}));
+        MqttSubscriber later(broker_.port(), kJournal + "/last");
+        const auto kept = later.latest(kJournal + "/last");
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->retained);
+        EXPECT_EQ(json(*kept)["entries"].toArray().size(), 2);
         struct stat file {};
         ASSERT_EQ(::stat(journalFile.toLocal8Bit().constData(), &file), 0) << journalFile.toStdString();
         EXPECT_EQ(file.st_mode & 077, 0u);
