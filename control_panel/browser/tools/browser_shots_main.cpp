@@ -1,13 +1,15 @@
 // browser-shots FOLDER OUT: opens the archive browser on FOLDER, loads its first file with five graphs and
 // saves pictures of the window into OUT: the recorded span as loaded, two markers on it, the whole day,
 // zoomed to 30 minutes within an hour and across one, with the information cursor, and zoomed to the
-// motor's third start by Enter on its row of "Пуски".
+// motor's third start by Enter on its row of "Пуски"; then the folder dialog of "Другая папка…".
 
 #include "archive/ArchiveState.h"
 #include "browser/CDataDlg.h"
 #include "browser/CGraphMix.h"
 #include "ControlName.h"
 #include "browser/DataDlgControls.h"
+#include "browser/QtFolderDialog.h"
+#include "QtOwnTranslation.h"
 #include "settings/PanelSettings.h"
 #include "StderrMessageBoxes.h"
 
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -42,6 +45,7 @@ void ctrlClick(CGraphMix& graph, int x) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QtOwnTranslation::install(app);
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;
@@ -85,5 +89,13 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(starts, &enter);
     }
     save(window, args[2] + "/start.png");
+
+    QTimer::singleShot(1000, [&args] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->grab().save(args[2] + "/folder_dialog.png");
+            dialog->close();
+        }
+    });
+    QtFolderDialog().chooseFolder(&window, args[1]);
     return 0;
 }
