@@ -78,7 +78,11 @@ std::vector<HomeAssistantDiscovery::Entity> HomeAssistantDiscovery::entities(con
                                       {"crc_errors", MonitorText::entityCrcErrors},
                                       {"exceptions", MonitorText::entityExceptions},
                                       {"round_trip_ms", MonitorText::entityRoundTrip},
-                                      {"last_answer", MonitorText::entityLastAnswer}}) {
+                                      {"last_answer", MonitorText::entityLastAnswer},
+                                      {"round_trip_median_ms", MonitorText::entityRoundTripMedian},
+                                      {"round_trip_p95_ms", MonitorText::entityRoundTripP95},
+                                      {"cycle_ms", MonitorText::entityLineCycle},
+                                      {"skipped", MonitorText::entityLineSkipped}}) {
         const QString key = QString::fromLatin1(field);
         entities.push_back(diagnosticSensor(key, name, QStringLiteral("value_json.line.") + key, device));
     }
@@ -138,9 +142,11 @@ HomeAssistantDiscovery::Entity HomeAssistantDiscovery::diagnosticSensor(const QS
                       QJsonArray{QStringLiteral("ok"), QStringLiteral("failing"), QStringLiteral("lost")});
     } else if (object == QStringLiteral("last_answer")) {
         config.insert(QStringLiteral("device_class"), QStringLiteral("timestamp"));
-    } else if (object == QStringLiteral("round_trip_ms")) {
+    } else if (object.endsWith(QStringLiteral("_ms"))) {
         config.insert(QStringLiteral("device_class"), QStringLiteral("duration"));
         config.insert(QStringLiteral("unit_of_measurement"), QStringLiteral("ms"));
+        config.insert(QStringLiteral("state_class"), QStringLiteral("measurement"));
+    } else if (object == QStringLiteral("skipped")) {
         config.insert(QStringLiteral("state_class"), QStringLiteral("measurement"));
     } else {
         config.insert(QStringLiteral("state_class"), QStringLiteral("total_increasing"));

@@ -2,6 +2,7 @@
 // Where a line thread hands what it learns of its relays: the broker, the archive. Called on the line's
 // thread; an implementation never blocks it for long.
 
+#include "LineHealth.h"
 #include "JournalNews.h"
 #include "MonitorConfig.h"
 #include "live/RelayReading.h"
@@ -16,6 +17,8 @@ public:
     virtual void availability(const RelayConfig& relay, bool online) = 0;
     // The relay told its firmware, and the device libraries named its model (empty: they could not).
     virtual void identified(const RelayConfig& relay, const QString& model) = 0;
+    // Before each cycle of the relay: its round trips and its line's last round.
+    virtual void lineHealth(const RelayConfig&, const LineHealth&) {}
     // After each full cycle of the relay: the alarms that changed in it, then its reading.
     virtual void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                            const std::vector<RelayReading::AlarmChange>& changes) = 0;

@@ -8,6 +8,12 @@ namespace {
 // The relay's line always carries 8 data bits.
 constexpr std::int32_t kDataBits = 0;
 
+std::optional<double> tenthsOfMs(std::optional<std::chrono::microseconds> time) {
+    if (!time)
+        return std::nullopt;
+    return double(time->count() / 100) / 10;
+}
+
 void logLineBox(const char16_t* caption, const char16_t* text) {
     qCWarning(lcMonitor).noquote() << QString::fromUtf16(caption) << QString::fromUtf16(text).replace('\n', ' ');
 }
@@ -15,7 +21,9 @@ void logLineBox(const char16_t* caption, const char16_t* text) {
 
 LineThread::LineThread(const LineConfig& config, IRelaySink& sink, const RelayCatalog& catalog,
                        const QString& archiveFolder)
-    : config_(config), sink_(sink) {
+    : config_(config), sink_(sink), roundTrips_(config.relays.size()),
+      schedule_(config.relays.size(), std::chrono::seconds(config.backOffLimit), RelayWatch::kLostAfter,
+                std::chrono::steady_clock::now()) {
     link_.setMessageHook(&logLineBox);
     locked_.setTimeOuts(config.readBudget, config.writeBudget);
     for (const RelayConfig& relay : config.relays) {
@@ -56,11 +64,8 @@ void LineThread::run() {
     qCInfo(lcMonitor).noquote() << MonitorText::logLinePolls.arg(config_.id).arg(relays_.size()).arg(config_.port);
     while (!stop_.stopped()) {
         openWhenDue();
-        for (const auto& relay : relays_) {
-            if (stop_.stopped())
-                return;
-            relay->poll();
-        }
+        if (!pollRound())
+            return;
         // A closed port fails every request at once: pause as a slow line would instead of spinning.
         stop_.sleepFor(locked_.isOpen() ? std::chrono::milliseconds(config_.pollInterval)
                                         : std::chrono::milliseconds(1000));
@@ -76,4 +81,39 @@ void LineThread::openWhenDue() {
         qCInfo(lcMonitor).noquote() << MonitorText::logLineOpened.arg(config_.id, config_.port);
     else
         nextOpen_ = std::chrono::steady_clock::now() + kReopenPause;
+}
+
+bool LineThread::pollRound() {
+    const auto start = std::chrono::steady_clock::now();
+    int skipped = 0;
+    for (std::size_t relay = 0; relay < relays_.size(); ++relay) {
+        if (stop_.stopped())
+            return false;
+        if (schedule_.due(relay, std::chrono::steady_clock::now()))
+            pollRelay(relay);
+        else
+            ++skipped;
+    }
+    lastRound_.cycleMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    lastRound_.skipped = skipped;
+    return true;
+}
+
+void LineThread::pollRelay(std::size_t relay) {
+    RelayWatch& watch = *relays_[relay];
+    const RoundTripStats& roundTrips = roundTrips_[relay];
+    LineHealth health = lastRound_;
+    health.roundTripMedianMs = tenthsOfMs(roundTrips.median());
+    health.roundTripP95Ms = tenthsOfMs(roundTrips.p95());
+    sink_.lineHealth(watch.config(), health);
+
+    link_.timeInto(&roundTrips_[relay]);
+    watch.poll();
+    link_.timeInto(nullptr);
+    const auto now = std::chrono::steady_clock::now();
+    if (watch.state().reading()->answered)
+        schedule_.answered(relay, now);
+    else if (locked_.isOpen()) // a closed port is no fault of the relay's
+        schedule_.unanswered(relay, now);
 }

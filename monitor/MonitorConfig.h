@@ -29,6 +29,7 @@ struct LineConfig {
     std::uint32_t pollInterval = 1;  // ms between two cycles of one relay
     std::vector<RelayConfig> relays;
     std::uint32_t journalInterval = 10; // minutes between two reads of each relay's journal; 0: only on alarms
+    std::uint32_t backOffLimit = 30; // s a relay that does not answer waits at most between two of its cycles
 };
 
 struct BrokerConfig {

@@ -235,7 +235,7 @@ void MonitorConfigReader::readPassword(BrokerConfig& broker) {
 LineConfig MonitorConfigReader::readLine(const IniSection& section) {
     checkKeys({QStringLiteral("port"), QStringLiteral("speed"), QStringLiteral("parity"), QStringLiteral("stop_bits"),
                QStringLiteral("read_budget"), QStringLiteral("write_budget"), QStringLiteral("poll_interval"),
-               QStringLiteral("journal_interval")});
+               QStringLiteral("journal_interval"), QStringLiteral("backoff_limit")});
     LineConfig line;
     line.id = section.name.mid(kLinePrefix.size());
     if (!validId(line.id))
@@ -252,6 +252,7 @@ LineConfig MonitorConfigReader::readLine(const IniSection& section) {
     line.readBudget = number("read_budget", line.readBudget, kLowestBudget, kHighestBudget);
     line.writeBudget = number("write_budget", line.writeBudget, kLowestBudget, kHighestBudget);
     line.pollInterval = number("poll_interval", line.pollInterval, 1, 60000);
+    line.backOffLimit = number("backoff_limit", line.backOffLimit, 1, 300);
     line.journalInterval = number("journal_interval", line.journalInterval, 0, kMaxJournalInterval);
     return line;
 }

@@ -89,6 +89,10 @@ inline const QString entityTimeOuts = QStringLiteral("Запросы без от
 inline const QString entityCrcErrors = QStringLiteral("Ошибки CRC");
 inline const QString entityExceptions = QStringLiteral("Отказы реле");
 inline const QString entityRoundTrip = QStringLiteral("Время ответа");
+inline const QString entityRoundTripMedian = QStringLiteral("Время ответа, медиана");
+inline const QString entityRoundTripP95 = QStringLiteral("Время ответа, 95%");
+inline const QString entityLineCycle = QStringLiteral("Цикл линии");
+inline const QString entityLineSkipped = QStringLiteral("Пропущено реле на линии");
 inline const QString entityLastAnswer = QStringLiteral("Последний ответ");
 inline const QString familyModel = QStringLiteral("ВКП-417");
 

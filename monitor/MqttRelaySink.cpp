@@ -9,7 +9,7 @@ void MqttRelaySink::announce(const RelayConfig& relay, const LineConfig& line) {
     HomeAssistantDiscovery::Device device;
     if (PortName(line.port.toStdU16String()).isGateway())
         device.via = HomeAssistantDiscovery::gatewayIdentifier(topics_, line);
-    told_.emplace(relay.id, Told{HomeAssistantDiscovery(topics_, relay), device, 0, {}, std::nullopt, {}, 0});
+    told_.emplace(relay.id, Told{HomeAssistantDiscovery(topics_, relay), device, 0, {}, std::nullopt, {}, 0, {}});
 }
 
 void MqttRelaySink::discover(const RelayReading& reading, Told& told) {
@@ -30,6 +30,10 @@ void MqttRelaySink::availability(const RelayConfig& relay, bool online) {
 
 void MqttRelaySink::identified(const RelayConfig& relay, const QString& model) { told_.at(relay.id).model = model; }
 
+void MqttRelaySink::lineHealth(const RelayConfig& relay, const LineHealth& health) {
+    told_.at(relay.id).health = health;
+}
+
 void MqttRelaySink::cycleDone(const RelayConfig& relay, const RelayReading& reading,
                               const std::vector<RelayReading::AlarmChange>& changes) {
     Told& told = told_.at(relay.id);
@@ -45,7 +49,7 @@ void MqttRelaySink::publishStateWhenDue(const RelayConfig& relay, const RelayRea
     if (connection == told.stateConnection &&
         !pacing_.due(reading, told.state ? &*told.state : nullptr, now - told.stateAt))
         return;
-    publisher_.publish(topics_.state(relay), RelayMessages::state(relay, reading), true);
+    publisher_.publish(topics_.state(relay), RelayMessages::state(relay, reading, told.health), true);
     told.state = reading;
     told.stateAt = now;
     told.stateConnection = connection;

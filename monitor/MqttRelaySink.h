@@ -25,6 +25,7 @@ public:
     void announce(const RelayConfig& relay, const LineConfig& line);
     void availability(const RelayConfig& relay, bool online) override;
     void identified(const RelayConfig& relay, const QString& model) override;
+    void lineHealth(const RelayConfig& relay, const LineHealth& health) override;
     void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                    const std::vector<RelayReading::AlarmChange>& changes) override;
     // Each new entry as an event (queued until the broker acknowledges it), then the whole journal retained.
@@ -41,6 +42,7 @@ private:
         std::optional<RelayReading> state;     // published last
         StatePacing::Clock::time_point stateAt;
         std::uint64_t stateConnection = 0;      // the broker connection it was published in
+        LineHealth health;                      // told before the relay's cycle
     };
 
     MqttPublisher& publisher_;

@@ -74,7 +74,17 @@ QJsonValue contact(const RelayReading& reading, int bit) {
     return MeasureDecoding::bit(*reading.stateWord, bit);
 }
 
-QJsonObject line(const RelayReading::LineStatistics& statistics) {
+template <typename Number>
+QJsonValue known(const std::optional<Number>& figure) {
+    if (!figure)
+        return QJsonValue::Null;
+    if constexpr (std::is_integral_v<Number>)
+        return static_cast<qint64>(*figure);
+    else
+        return *figure;
+}
+
+QJsonObject line(const RelayReading::LineStatistics& statistics, const LineHealth& health) {
     const bool answered = statistics.lastAnswer.isValid();
     return {{QStringLiteral("requests"), static_cast<qint64>(statistics.requests)},
             {QStringLiteral("answers"), static_cast<qint64>(statistics.answers)},
@@ -84,7 +94,11 @@ QJsonObject line(const RelayReading::LineStatistics& statistics) {
             {QStringLiteral("round_trip_ms"),
              answered ? QJsonValue(static_cast<qint64>(statistics.roundTrip.count())) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("last_answer"),
-             answered ? QJsonValue(timeText(statistics.lastAnswer)) : QJsonValue(QJsonValue::Null)}};
+             answered ? QJsonValue(timeText(statistics.lastAnswer)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("round_trip_median_ms"), known(health.roundTripMedianMs)},
+            {QStringLiteral("round_trip_p95_ms"), known(health.roundTripP95Ms)},
+            {QStringLiteral("cycle_ms"), known(health.cycleMs)},
+            {QStringLiteral("skipped"), known(health.skipped)}};
 }
 
 } // namespace
@@ -126,7 +140,7 @@ QString linkText(RelayReading::Link link) {
 
 QString timeText(const QDateTime& time) { return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs); }
 
-QByteArray state(const RelayConfig& relay, const RelayReading& reading) {
+QByteArray state(const RelayConfig& relay, const RelayReading& reading, const LineHealth& health) {
     QJsonObject state = relayFields(relay);
     state.insert(QStringLiteral("time"), timeText(reading.time));
     state.insert(QStringLiteral("link"), linkText(reading.link));
@@ -136,7 +150,7 @@ QByteArray state(const RelayConfig& relay, const RelayReading& reading) {
     state.insert(QStringLiteral("functional_relay"), contact(reading, MeasureDecoding::StateBit::functionalRelay));
     state.insert(QStringLiteral("values"), values(reading));
     state.insert(QStringLiteral("alarms"), alarms(reading));
-    state.insert(QStringLiteral("line"), line(reading.statistics));
+    state.insert(QStringLiteral("line"), line(reading.statistics, health));
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 

@@ -10,6 +10,7 @@ RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& 
       journal_(config, link, sink, std::move(ending)),
       lastAnswer_(std::chrono::steady_clock::now()) {
     state_.isConnected = 1;
+    cycle_.setSilenceEndsCycle(true); // a silent relay costs its line one request a cycle
 }
 
 void RelayWatch::poll() {

@@ -21,6 +21,10 @@ QString configPath(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Each request's statistics take the local time: with TZ unset the C library looks at /etc/localtime
+    // again every time, named here it reads the zone once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     // Before any thread exists, so that every thread leaves the shutdown signals to it.
     ShutdownSignals stopSignals;

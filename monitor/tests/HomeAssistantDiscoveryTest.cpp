@@ -237,4 +237,36 @@ TEST(HomeAssistantDiscoveryTest, LostLinkRowsStayAvailableWhileTheRelayIsLost) {
     }
 }
 
+TEST(HomeAssistantDiscoveryTest, LineHealthDiagnosticsShowTheirFiguresOrNone) {
+    const TopicLayout topics{BrokerConfig{}};
+    const std::map<QString, QJsonObject> entities = entitiesOf(topics, answeredReading());
+    struct Case {
+        const char* object;
+        const char* deviceClass;
+        const char* unit;
+    };
+    const Case cases[] = {{"round_trip_median_ms", "duration", "ms"},
+                          {"round_trip_p95_ms", "duration", "ms"},
+                          {"cycle_ms", "duration", "ms"},
+                          {"skipped", "", ""}};
+    QStringList templates;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const QJsonObject config = entities.at(topics.discovery(kRelay, "sensor", c.object));
+        EXPECT_EQ(config["entity_category"].toString(), "diagnostic");
+        EXPECT_EQ(config["device_class"].toString(), c.deviceClass);
+        EXPECT_EQ(config["unit_of_measurement"].toString(), c.unit);
+        EXPECT_EQ(config["state_class"].toString(), "measurement");
+        EXPECT_EQ(config["availability"].toArray().size(), 1) << "shown while the relay is lost too";
+        templates.append(config["value_template"].toString());
+    }
+    const RelayReading reading = answeredReading();
+    const QStringList rendered =
+        render(templates, {RelayMessages::state(kRelay, reading, LineHealth{1.5, 9.8, 240, 1}),
+                           RelayMessages::state(kRelay, reading)});
+    ASSERT_EQ(rendered.size(), 2);
+    EXPECT_EQ(rendered[0], "1.5|9.8|240|1");
+    EXPECT_EQ(rendered[1], "None|None|None|None");
+}
+
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(MonitorConfigReaderTest, ReadsLinesRelaysAndBroker) {
                                               "password=s3cret\n"
                                               "deadband=5\nstate_interval=60\n"
                                               "[archive]\nfolder=/var/lib/vkp-monitor\n"
-                                              "[line.east]\nport=/dev/ttyUSB0\nspeed=9600\nread_budget=200\nparity=even\nstop_bits=1\n"
+                                              "[line.east]\nport=/dev/ttyUSB0\nspeed=9600\nread_budget=200\nparity=even\nstop_bits=1\nbackoff_limit=5\n"
                                               "[line.west]\nport=ttyUSB1\n"
                                               "[relay.lift1]\nline=east\naddress=3\n"
                                               "name=Лифт 1, подъезд 2\nsite=Садовая 5\n"
@@ -86,6 +86,8 @@ TEST_F(MonitorConfigReaderTest, ReadsLinesRelaysAndBroker) {
     EXPECT_EQ(east.stopBits, 0);
     EXPECT_EQ(config.lines[1].parity, 2); // the relay's factory setting
     EXPECT_EQ(config.lines[1].stopBits, 1);
+    EXPECT_EQ(east.backOffLimit, 5u);
+    EXPECT_EQ(config.lines[1].backOffLimit, 30u);
     ASSERT_EQ(east.relays.size(), 2u);
     EXPECT_EQ(east.relays[0].id, "lift1");
     EXPECT_EQ(east.relays[0].address, 3u);
@@ -162,6 +164,8 @@ TEST_F(MonitorConfigReaderTest, FaultsNameTheirPlace) {
         {"[line.north]\nport=x\nread_budget=+50\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
         {"[line.north]\nport=x\nread_budget=1 00\n", "[line.north] read_budget", MonitorText::notANumber.arg(10).arg(5000)},
         {"[line.north]\nport=x\npoll_interval=99999999999\n", "[line.north] poll_interval", MonitorText::notANumber.arg(1).arg(60000)},
+        {"[line.north]\nport=x\nbackoff_limit=0\n", "[line.north] backoff_limit", MonitorText::notANumber.arg(1).arg(300)},
+        {"[line.north]\nport=x\nbackoff_limit=301\n", "[line.north] backoff_limit", MonitorText::notANumber.arg(1).arg(300)},
         {"[line.north]\nport=x\njournal_interval=1441\n", "[line.north] journal_interval", MonitorText::notANumber.arg(0).arg(1440)},
         {"[line.north]\nport=x\njournal_interval=-1\n", "[line.north] journal_interval", MonitorText::notANumber.arg(0).arg(1440)},
         {"[relay.lift9]\nline=east\naddress=\xd9\xa3\n", "[relay.lift9] address", MonitorText::notANumber.arg(1).arg(247)},

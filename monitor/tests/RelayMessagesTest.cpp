@@ -205,4 +205,23 @@ TEST(RelayMessagesTest, EventNamesTheAlarmAndItsChange) {
     }
 }
 
+TEST(RelayMessagesTest, LineHealthIsANumberOnlyOnceKnown) {
+    const RelayReading reading = answeredReading();
+    const char* figures[] = {"round_trip_median_ms", "round_trip_p95_ms", "cycle_ms", "skipped"};
+    const QJsonObject unknown = parse(RelayMessages::state(kRelay, reading))["line"].toObject();
+    for (const char* figure : figures) {
+        SCOPED_TRACE(figure);
+        ASSERT_TRUE(unknown.contains(figure));
+        EXPECT_TRUE(unknown[figure].isNull());
+    }
+    const LineHealth health{2.5, 17.3, 412, 2};
+    const QByteArray payload = RelayMessages::state(kRelay, reading, health);
+    const QJsonObject known = parse(payload)["line"].toObject();
+    EXPECT_DOUBLE_EQ(known["round_trip_median_ms"].toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(known["round_trip_p95_ms"].toDouble(), 17.3);
+    EXPECT_EQ(known["cycle_ms"].toInteger(), 412);
+    EXPECT_EQ(known["skipped"].toInteger(), 2);
+    EXPECT_TRUE(payload.contains("\"round_trip_median_ms\":2.5")) << "a decimal point whatever the locale";
+}
+
 } // namespace
