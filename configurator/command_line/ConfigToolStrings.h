@@ -2,6 +2,8 @@
 // Every text that vkp-config writes of its own; the device commands' log lines are the configurator's
 // (ConfiguratorText). The tests use these constants too.
 
+#include "ScanStrings.h"
+
 #include <QString>
 
 namespace ConfigToolText {
@@ -42,9 +44,10 @@ inline const QString usage = QStringLiteral(
 inline const QString prefix = QStringLiteral("vkp-config: ");
 inline const QString unknownCommand = QStringLiteral("неизвестная команда \"%1\"");
 inline const QString noCommand = QStringLiteral("не указана команда");
-inline const QString unknownOption = QStringLiteral("неизвестный параметр \"%1\"");
-inline const QString needsValue = QStringLiteral("у параметра %1 нет значения");
-inline const QString badValue = QStringLiteral("неверное значение %1: \"%2\"");
+// The command-line tools say the same of a mistake.
+inline const QString& unknownOption = ScanText::unknownOption;
+inline const QString& needsValue = ScanText::needsValue;
+inline const QString& badValue = ScanText::badValue;
 inline const QString wrongArguments = QStringLiteral("команде %1 нужны аргументы: %2");
 inline const QString noOutput = QStringLiteral("команде %1 нужен --output");
 inline const QString notForCommand = QStringLiteral("параметр %1 не относится к команде %2");
@@ -63,7 +66,7 @@ inline const QString incompleteRead =
 // One relay of the line.
 inline const QString relayHeading = QStringLiteral("адрес %1:");
 // The port, then the system's text of the reason.
-inline const QString cannotOpen = QStringLiteral("не удается открыть порт %1: %2");
+inline const QString& cannotOpen = ScanText::cannotOpen;
 inline const QString noRelay = QStringLiteral("адрес %1: устройство не найдено");
 inline const QString unsupportedFirmware =
     QStringLiteral("адрес %1: версию прошивки %2 не знает ни одна библиотека устройств");
