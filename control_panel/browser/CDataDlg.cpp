@@ -38,7 +38,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -57,6 +59,9 @@ constexpr int kHistoryColumnWidths[] = {30, 290, 40, 60};
 constexpr int kSwatchWidth = 40;
 constexpr int kMaximumWidth = 70;
 constexpr int kSummaryLines = 2;
+// How long "Запись" waits for the writer's new file, in the steps "Стоп" waits for the finished one.
+constexpr int kRecordingWaitSteps = 10;
+constexpr std::chrono::milliseconds kRecordingWaitStep{100};
 
 QPushButton* textButton(const QString& text, int id) {
     auto* button = numbered(new QPushButton(text), id);
@@ -462,6 +467,13 @@ void CDataDlg::setRecordingButtons() {
 void CDataDlg::record() {
     state_.record();
     setRecordingButtons();
+    if (files_.folder() != ownFolder_)
+        return;
+    // The writer starts its file at once: the list shows it, marked, as soon as its header is written.
+    for (int step = 0; step < kRecordingWaitSteps && state_.archiveRunning && !ArchiveFolder::recording(ownFolder_);
+         ++step)
+        std::this_thread::sleep_for(kRecordingWaitStep);
+    files_.refresh();
 }
 
 void CDataDlg::pause() {

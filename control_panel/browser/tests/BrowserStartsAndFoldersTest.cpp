@@ -204,4 +204,39 @@ TEST_F(BrowserStartsAndFoldersTest, ARecordingFinishedSinceTheListingLoadsNothin
     EXPECT_EQ(shownRows(DataDlgControl::fileList), QStringList({"06032024.db"}));
 }
 
+// "Запись" lists the recording the panel's writer has just started, marked; "Стоп" its finished file.
+TEST_F(BrowserStartsAndFoldersTest, RecordListsTheNewRecordingAndStopItsFinishedFile) {
+    ArchiveSettings settings = ArchiveSettings::defaults();
+    settings.nInterval = 1;
+    ASSERT_TRUE(ArchiveSettingsStore::save(settings));
+    auto writerState = std::make_shared<ArchiveState>();
+    CountingSource source;
+    ShortSleepClock clock;
+    ScriptedMessageBoxes writerBoxes;
+    ArchiveAlertBoxes alerts{writerBoxes};
+    ArchiveWriterThread writer(writerState, folder, {source, clock, alerts});
+    ASSERT_TRUE(writer.start());
+    CDataDlg window(folder, *writerState, PanelSettings::defaults(), boxes);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto rows = [&window] {
+        const QAbstractItemModel* model =
+            window.findChild<QTableView*>(controlName(DataDlgControl::fileList))->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->data(model->index(row, 0)).toString();
+        return texts;
+    };
+    ASSERT_TRUE(rows().isEmpty());
+
+    RealInput::click(*window.findChild<QWidget*>(controlName(DataDlgControl::record)));
+    EXPECT_EQ(rows(), QStringList({"~$V.db " + PanelText::browserRecordingMark}));
+    RealInput::click(*window.findChild<QWidget*>(controlName(DataDlgControl::stop)));
+    const QStringList finished = rows();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(ArchiveFolder::isArchiveName(finished[0])) << finished[0].toStdString();
+    writer.end();
+    EXPECT_TRUE(writerBoxes.boxes.empty());
+}
+
 } // namespace
