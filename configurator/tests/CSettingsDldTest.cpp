@@ -282,7 +282,7 @@ TEST_F(CSettingsDldTest, AsInThePanelFillsInThePanelsStoredLink) {
         EXPECT_TRUE(control<QCheckBox>(dialog, Control::rs485Mode)->isChecked());
         EXPECT_TRUE(storedNames().isEmpty()) << "the button only fills in the controls";
 
-        RealInput::click(*control<QPushButton>(dialog, Control::ok));
+        RealInput::key(dialog, Qt::Key_Return); // "OK", the dialog's default button
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         const LinkSettings stored = LinkSettings::load();
         EXPECT_EQ(stored.port, relay.link());

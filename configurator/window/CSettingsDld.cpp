@@ -97,9 +97,11 @@ CSettingsDld::CSettingsDld(IMessageBoxes& boxes, QWidget* owner)
 
     auto* find = new QPushButton(ScanText::searchButton);
     find->setObjectName(controlName(SettingsDldControl::search));
+    find->setAutoDefault(false); // Enter is "OK", never a search
     connect(find, &QPushButton::clicked, this, &CSettingsDld::search);
     auto* asPanel = new QPushButton(ConfiguratorText::asPanel);
     asPanel->setObjectName(controlName(SettingsDldControl::asPanel));
+    asPanel->setAutoDefault(false);
     const bool panelStored = PanelLinkSettings::applied(working_).has_value();
     asPanel->setEnabled(panelStored);
     if (!panelStored)
