@@ -11,7 +11,8 @@ namespace {
 ArchiveFileRow rowOf(const ArchiveListing& entry, bool recording = false) {
     return {entry.fileName,
             PanelText::format(PanelText::browserDateFormat, entry.day.day, entry.day.month, entry.day.year),
-            PanelText::format(PanelText::browserTimeFormat, entry.hour, entry.minute, entry.second), recording};
+            PanelText::format(PanelText::browserTimeFormat, entry.hour, entry.minute, entry.second),
+            recording};
 }
 
 QString withText(const QString& pattern, const QString& first, const QString& second) {
@@ -67,7 +68,8 @@ ArchiveLoad ArchiveFileList::load(int row) {
     if (file.recording && loaded.verdict == ArchiveLoad::Verdict::cannotOpen) { // finished meanwhile
         refresh();
         boxes_.tell(PanelText::browserLoadedCaption,
-                    PanelText::browserRecordingFinished.arg(FileNameBytes::shown(name)), QMessageBox::Information);
+                    PanelText::browserRecordingFinished.arg(FileNameBytes::shown(name)),
+                    QMessageBox::Information);
         return loaded;
     }
     if (loaded.verdict == ArchiveLoad::Verdict::damaged)

@@ -470,8 +470,8 @@ void CDataDlg::record() {
     if (files_.folder() != ownFolder_)
         return;
     // The writer starts its file at once: the list shows it, marked, as soon as its header is written.
-    for (int step = 0; step < kRecordingWaitSteps && state_.archiveRunning && !ArchiveFolder::recording(ownFolder_);
-         ++step)
+    const auto starting = [this] { return state_.archiveRunning && !ArchiveFolder::recording(ownFolder_); };
+    for (int step = 0; step < kRecordingWaitSteps && starting(); ++step)
         std::this_thread::sleep_for(kRecordingWaitStep);
     files_.refresh();
 }

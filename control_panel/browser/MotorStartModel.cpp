@@ -22,8 +22,9 @@ void MotorStartModel::setRecords(const std::vector<_tagSTRUCT_DATA>& records) {
     cells_.clear();
     for (const MotorStart& start : starts_)
         cells_.push_back(MotorStartText::cells(start, ArchiveToolText::noValue));
-    summary_ = records.empty() ? QString()
-                               : MotorStartText::summary(found.summary()).trimmed().replace('\n', QStringLiteral("; "));
+    summary_ = records.empty()
+                   ? QString()
+                   : MotorStartText::summary(found.summary()).trimmed().replace('\n', QStringLiteral("; "));
     endResetModel();
 }
 

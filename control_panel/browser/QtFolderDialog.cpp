@@ -5,7 +5,8 @@
 #include <QFileDialog>
 
 std::optional<QString> QtFolderDialog::chooseFolder(QWidget* owner, const QString& start) {
-    const QString folder = QFileDialog::getExistingDirectory(owner, PanelText::browserFolderDialogCaption, start);
+    const QString folder =
+        QFileDialog::getExistingDirectory(owner, PanelText::browserFolderDialogCaption, start);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

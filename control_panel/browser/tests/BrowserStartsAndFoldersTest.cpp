@@ -1,12 +1,12 @@
 // The browser's "Пуски" list and another archive folder with its recording in progress, driven as a user
 // drives them: clicks, a double-click and Enter through the window's QWindow.
 #include "ArchiveFiles.h"
-#include "FastRecording.h"
 #include "ControlName.h"
+#include "FastRecording.h"
 #include "RealInput.h"
 #include "ScriptedMessageBoxes.h"
-#include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveFileName.h"
+#include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveState.h"
 #include "archive/ArchiveToolStrings.h"
 #include "browser/CDataDlg.h"
@@ -97,12 +97,12 @@ protected:
 // Two starts ten minutes apart, one record a second from 10:00:00: a run of 30 s at 10:00:05 and one of 20 s
 // at 10:10:40. Either row, activated by a double-click or by Enter, zooms the graph to its start.
 TEST_F(BrowserStartsAndFoldersTest, AStartsRowZoomsTheGraphToTheStart) {
-    archivefiles::write(path("05032024.db"),
-                        file({5, 3, 2024}, motorRecording(36000, {{5, 1, 0, 20},
-                                                                  {30, 1, 140, 21},
-                                                                  {605, 1, 0, 25},
-                                                                  {20, 1, 120, 26},
-                                                                  {60, 1, 0, 27}})));
+    archivefiles::write(
+        path("05032024.db"),
+        file({5, 3, 2024},
+             motorRecording(
+                 36000,
+                 {{5, 1, 0, 20}, {30, 1, 140, 21}, {605, 1, 0, 25}, {20, 1, 120, 26}, {60, 1, 0, 27}})));
     open();
     doubleClickRow(DataDlgControl::fileList, 0);
     ASSERT_EQ(window_->records().size(), 720u);
@@ -134,7 +134,8 @@ TEST_F(BrowserStartsAndFoldersTest, AStartsRowZoomsTheGraphToTheStart) {
         }
         EXPECT_LE(graph->window().start(), c.start - MotorStartModel::kLeastMargin);
         EXPECT_GE(graph->window().end(), c.start + c.run + MotorStartModel::kLeastMargin);
-        EXPECT_LE(graph->window().end() - graph->window().start(), 2 * (c.run + 2 * MotorStartModel::kLeastMargin));
+        EXPECT_LE(graph->window().end() - graph->window().start(),
+                  2 * (c.run + 2 * MotorStartModel::kLeastMargin));
         EXPECT_EQ(window_->records().size(), 720u) << "the graph still draws the whole file";
     }
 }

@@ -3,14 +3,14 @@
 // into a folder about a record a millisecond (its one-second waits shortened), each record's value 0
 // counting the records from 0, so that a reader can tell whole records in order from anything else.
 
+#include "ArchiveFiles.h"
+#include "ScriptedMessageBoxes.h"
 #include "archive/ArchiveAlertBoxes.h"
 #include "archive/ArchiveFileName.h"
 #include "archive/ArchiveSettingsStore.h"
 #include "archive/ArchiveWriterThread.h"
 #include "archive/IArchiveSource.h"
 #include "archive/SystemArchiveClock.h"
-#include "ArchiveFiles.h"
-#include "ScriptedMessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,9 @@ private:
 
 class ShortSleepClock : public SystemArchiveClock {
 public:
-    void sleep(std::chrono::milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    void sleep(std::chrono::milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 };
 
 class FastRecording {
