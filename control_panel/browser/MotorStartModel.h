@@ -20,7 +20,6 @@ public:
     // Finds the starts in a file's records, in file order.
     void setRecords(const std::vector<_tagSTRUCT_DATA>& records);
 
-    const std::vector<MotorStart>& starts() const { return starts_; }
     // The summary lines joined into one text: count, span, starts an hour, longest run, highest peak.
     const QString& summary() const { return summary_; }
     // Seconds of the day from the margin before the start to the margin after its run, within the day.
