@@ -335,14 +335,18 @@ QString valueWithUnit(CconfiguratorDlg& window, int row, std::int32_t raw) {
 // "Сравнить установки" keeps its documented line of each differing register and names those rows after it,
 // with the device's and the table's values and units; equal rows are not named.
 TEST_F(WindowTest, CompareNamesTheDifferingRows) {
-    SimulatorProcess sim({"--link", "c"});
+    SimulatorProcess sim({"--link", "c", "--line-speed", "9600"});
     auto window = open(sim.link());
     const int averaging = rowOf(*window, 153); // "Время усреднения тока", 1 to 600 s
     const int attempts = rowOf(*window, 185);  // "Число попыток АПВ", 0 to 10
     ASSERT_EQ(sim.command("set 153 20"), "ok");
     ASSERT_EQ(sim.command("set 185 " + std::to_string(window->model().value(attempts).nValue)), "ok");
     click(*window, Control::compare);
+    ASSERT_TRUE(window->transferRunning());
+    for (int id : {Control::compareFile, Control::settingsSheet})
+        EXPECT_FALSE(control<QWidget>(*window, id)->isEnabled()) << id << " waits for the transfer";
     ASSERT_TRUE(waitForEvents([&] { return !window->transferRunning(); }));
+    EXPECT_TRUE(control<QWidget>(*window, Control::settingsSheet)->isEnabled());
     const QString& log = window->logText();
     EXPECT_TRUE(log.contains(Text::valueMismatch.arg(153))) << "the documented line stays";
     EXPECT_FALSE(parameterUnit(window->model().parameter(averaging)).isEmpty());

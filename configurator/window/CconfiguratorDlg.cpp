@@ -72,7 +72,8 @@ QPlainTextEdit* readOnlyText(int id) {
 // The commands that wait while a device transfer runs.
 constexpr int kTransferBlocked[] = {Control::newTable,  Control::open,         Control::save,
                                     Control::checkLink, Control::linkSettings, Control::readAll,
-                                    Control::writeAll,  Control::compare,      Control::compareFile};
+                                    Control::writeAll,  Control::compare,      Control::compareFile,
+                                    Control::settingsSheet};
 
 QString withUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + u' ' + unit;
