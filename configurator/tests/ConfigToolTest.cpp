@@ -2,6 +2,7 @@
 // one and several relays, through both kinds of gateway, a write with its check read, comparisons of a
 // relay and of two files, the settings sheet, the refusals, and a write stopped by SIGINT.
 #include "Cp1251.h"
+#include "MessageBoxStrings.h"
 #include "QStringPrinter.h"
 #include "SimulatorProcess.h"
 #include "TestEnvironment.h"
@@ -301,6 +302,41 @@ TEST_F(ConfigToolTest, ReadThenCompareEqualAndDifferent) {
         EXPECT_EQ(text("firmware"), "30");
         EXPECT_TRUE(read.err.contains(Text::snapshotKept.arg(copies[0])));
     }
+}
+
+// A row the relay does not give: no file is written, and a comparison shows the row as not read, status 2.
+TEST_F(ConfigToolTest, ARowThatCannotBeReadIsNeverWrittenAsANumber) {
+    SimulatorProcess sim{{"--link", "u"}};
+    const DeviceTables::Table lift = tableOf(kLift, 30);
+    const QString file = path("u.tcf");
+    ASSERT_EQ(vkpConfig({"read", sim.link(), "--output", file}).exitCode, 0);
+    ASSERT_EQ(sim.command("fault 160 exception 2"), "ok");
+    const ToolRun read = vkpConfig({"read", sim.link(), "--output", path("none.tcf")});
+    EXPECT_EQ(read.exitCode, 2);
+    EXPECT_TRUE(read.err.contains(ConfiguratorText::repeatTableRead + " " + MessageBoxText::buttonNo));
+    EXPECT_TRUE(read.err.endsWith(Text::prefix + Text::incompleteRead.arg(1).arg(path("none.tcf")) + "\n"));
+    EXPECT_FALSE(QFile::exists(path("none.tcf")));
+
+    const ToolRun compare = vkpConfig({"compare", sim.link(), file});
+    EXPECT_EQ(compare.exitCode, 2);
+    const QStringList lines = compare.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << compare.out.toStdString();
+    const auto& row = lift.device.rows[static_cast<std::size_t>(rowOf(lift, 160))];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^160 +%1 +%2 +%3$")
+                                       .arg(QRegularExpression::escape(QString::fromStdU16String(row.name)),
+                                            QRegularExpression::escape(Text::notRead),
+                                            QRegularExpression::escape(QString::number(simulatorValue(sim, 160) / 10.0, 'f', 1))))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    const QStringList copies = SettingsHistory().copies(sim.link(), 1);
+    ASSERT_FALSE(copies.isEmpty());
+    QFile copy(copies.back());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const IniDocument document(copy.readAll());
+    EXPECT_EQ(document.value("snapshot", "unknown"), QByteArray("160"));
+    EXPECT_FALSE(document.value("values", "160"));
+    EXPECT_FALSE(document.value("data", "param"));
 }
 
 // Several relays of two models and firmwares on one line: a file each, named after the address; a file
