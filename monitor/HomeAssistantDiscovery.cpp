@@ -1,5 +1,7 @@
 #include "HomeAssistantDiscovery.h"
 
+#include "CommandResult.h"
+#include "live/DeviceCommands.h"
 #include "LogCategories.h"
 #include "MonitorStrings.h"
 #include "resources/PanelStrings.h"
@@ -8,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -88,6 +91,8 @@ std::vector<HomeAssistantDiscovery::Entity> HomeAssistantDiscovery::entities(con
     }
     entities.push_back(diagnosticSensor(QStringLiteral("link"), MonitorText::entityLink, QStringLiteral("value_json.link"),
                                         device));
+    for (RemoteCommand command : {RemoteCommand::Reset, RemoteCommand::Restart})
+        entities.push_back(commandButton(command, device));
     return entities;
 }
 
@@ -128,6 +133,27 @@ HomeAssistantDiscovery::Entity HomeAssistantDiscovery::contactSensor(const QStri
     config.insert(QStringLiteral("payload_on"), kOn);
     config.insert(QStringLiteral("payload_off"), kOff);
     return entity(QStringLiteral("binary_sensor"), object, config);
+}
+
+// Pressed, it sends the command with an id of its own; withdrawn when the command is not on offer or the
+// relay's firmware does not take commands.
+HomeAssistantDiscovery::Entity HomeAssistantDiscovery::commandButton(RemoteCommand command, const Device& device) const {
+    const QString object = CommandResult::commandName(command);
+    const bool offered = std::find(device.commands.cbegin(), device.commands.cend(), command) != device.commands.cend();
+    if (!offered || !DeviceCommands::takenBy(device.firmware))
+        return {topics_.discovery(relay_, QStringLiteral("button"), object), {}};
+    const bool reset = command == RemoteCommand::Reset;
+    QJsonObject config = common(QStringLiteral("button"), object,
+                                reset ? PanelText::buttonAlarmReset : PanelText::buttonDeviceRestart, device, false);
+    config.remove(QStringLiteral("state_topic"));
+    config.insert(QStringLiteral("command_topic"), device.commandTopic);
+    const QJsonObject press{{QStringLiteral("id"), QStringLiteral("homeassistant-") + object},
+                            {QStringLiteral("command"), object}};
+    config.insert(QStringLiteral("payload_press"), QString::fromUtf8(QJsonDocument(press).toJson(QJsonDocument::Compact)));
+    config.insert(QStringLiteral("qos"), 1);
+    if (!reset)
+        config.insert(QStringLiteral("device_class"), QStringLiteral("restart"));
+    return entity(QStringLiteral("button"), object, config);
 }
 
 HomeAssistantDiscovery::Entity HomeAssistantDiscovery::diagnosticSensor(const QString& object, const QString& name,

@@ -5,6 +5,7 @@
 //   binary_sensor/NODE/eROW     each row of the alarm table (class problem)
 //   binary_sensor/NODE/motor_relay, functional_relay   the relay's two contacts
 //   sensor/NODE/link and the line statistics        diagnostics of the relay's link
+//   button/NODE/reset, button/NODE/restart           the commands on offer for the relay, from firmware 26
 // Names are the relay's own (Russian), units and device classes as Home Assistant names them.
 
 #include "MonitorConfig.h"
@@ -24,6 +25,8 @@ public:
         std::int32_t firmware = 0;
         QString model;
         QString via; // the identifier of the gateway the relay is reached through; empty on a serial line
+        std::vector<RemoteCommand> commands = {}; // on offer through the broker: a button each
+        QString commandTopic = {};                // where the buttons send them
     };
     // One entity's retained configuration; an empty one removes the entity from Home Assistant.
     struct Entity {
@@ -55,6 +58,7 @@ private:
     Entity alarmSensor(const QString& object, const QString& name, const QString& isOn, bool whileLost,
                        const Device& device) const;
     Entity contactSensor(const QString& object, const QString& name, const Device& device) const;
+    Entity commandButton(RemoteCommand command, const Device& device) const;
     Entity diagnosticSensor(const QString& object, const QString& name, const QString& field, const Device& device) const;
     QJsonObject common(const QString& component, const QString& object, const QString& name, const Device& device,
                        bool whileLost) const;

@@ -4,6 +4,7 @@
 
 #include "LineHealth.h"
 #include "JournalNews.h"
+#include "CommandTarget.h"
 #include "MonitorConfig.h"
 #include "live/RelayReading.h"
 
@@ -19,6 +20,8 @@ public:
     virtual void identified(const RelayConfig& relay, const QString& model) = 0;
     // Before each cycle of the relay: its round trips and its line's last round.
     virtual void lineHealth(const RelayConfig&, const LineHealth&) {}
+    // Between two cycles of the relay: carry out what was asked of it (commands through the broker).
+    virtual void betweenCycles(const RelayConfig&, const CommandTarget&) {}
     // After each full cycle of the relay: the alarms that changed in it, then its reading.
     virtual void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                            const std::vector<RelayReading::AlarmChange>& changes) = 0;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// The relay's commands that may come through the broker (PREFIX/RELAY/command).
+enum class RemoteCommand { Reset, Restart };
+
 struct RelayConfig {
     QString id;            // the relay's part of every topic: letters, digits, '-' and '_'
     std::uint32_t address = 1;
@@ -14,6 +17,7 @@ struct RelayConfig {
     // between two reads of it besides those at start and after its alarms (0: no others); its line's.
     QString journalFile = {};
     std::uint32_t journalInterval = 10;
+    std::vector<RemoteCommand> commands = {}; // allowed through the broker; none unless `commands=` names them
 };
 
 struct LineConfig {
@@ -45,6 +49,8 @@ struct BrokerConfig {
     // value, when its link, alarms or relay contacts change, and at least every `stateInterval` seconds.
     std::uint32_t deadband = 1;
     std::uint32_t stateInterval = 10;
+    // Commands are refused while the monitor logs in without a user, unless this says otherwise.
+    bool allowUnauthenticatedCommands = false;
 };
 
 struct MonitorConfig {

@@ -1,5 +1,6 @@
 #include "MonitorConfigReader.h"
 
+#include "CommandResult.h"
 #include "GatewayAddress.h"
 #include "MonitorStrings.h"
 #include "PanelPort.h"
@@ -156,11 +157,41 @@ QString MonitorConfigReader::topicPart(const char* key, const QString& fallback)
     return value;
 }
 
+bool MonitorConfigReader::flag(const char* key) {
+    const QString value = text(key);
+    if (value.isEmpty() || value == QStringLiteral("false"))
+        return false;
+    if (value != QStringLiteral("true"))
+        fail(place(QString::fromLatin1(key)), MonitorText::trueOrFalse);
+    return value == QStringLiteral("true");
+}
+
+// A list of command names, each once: "reset", "restart" or "reset,restart"; empty for none.
+std::vector<RemoteCommand> MonitorConfigReader::commands(const char* key) {
+    std::vector<RemoteCommand> named;
+    const QString value = text(key);
+    if (value.isEmpty())
+        return named;
+    for (const QString& item : value.split(',')) {
+        const QString name = item.trimmed();
+        std::optional<RemoteCommand> command;
+        for (RemoteCommand known : {RemoteCommand::Reset, RemoteCommand::Restart})
+            if (name == CommandResult::commandName(known))
+                command = known;
+        if (!command || std::find(named.cbegin(), named.cend(), *command) != named.cend()) {
+            fail(place(QString::fromLatin1(key)), MonitorText::commandsExpected);
+            return {};
+        }
+        named.push_back(*command);
+    }
+    return named;
+}
+
 void MonitorConfigReader::readBroker(BrokerConfig& broker) {
     checkKeys({QStringLiteral("url"), QStringLiteral("client_id"), QStringLiteral("prefix"),
                QStringLiteral("discovery_prefix"), QStringLiteral("user"), QStringLiteral("password"),
                QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("deadband"),
-               QStringLiteral("state_interval")});
+               QStringLiteral("state_interval"), QStringLiteral("allow_unauthenticated_commands")});
     readBrokerUrl(broker);
     if (const QString id = text("client_id", kMaxTextLength); !id.isEmpty())
         broker.clientId = id;
@@ -169,6 +200,7 @@ void MonitorConfigReader::readBroker(BrokerConfig& broker) {
     broker.user = text("user", kMaxTextLength);
     broker.deadband = number("deadband", broker.deadband, 0, 100);
     broker.stateInterval = number("state_interval", broker.stateInterval, 1, 3600);
+    broker.allowUnauthenticatedCommands = flag("allow_unauthenticated_commands");
     readCaFile(broker);
     readPassword(broker);
 }
@@ -279,7 +311,8 @@ void MonitorConfigReader::checkPorts(const std::vector<LineConfig>& lines) {
 
 void MonitorConfigReader::readRelay(const IniSection& section, std::vector<LineConfig>& lines) {
     section_ = &section;
-    checkKeys({QStringLiteral("line"), QStringLiteral("address"), QStringLiteral("name"), QStringLiteral("site")});
+    checkKeys({QStringLiteral("line"), QStringLiteral("address"), QStringLiteral("name"), QStringLiteral("site"),
+               QStringLiteral("commands")});
     RelayConfig relay;
     relay.id = section.name.mid(kRelayPrefix.size());
     if (!validId(relay.id))
@@ -304,6 +337,7 @@ void MonitorConfigReader::readRelay(const IniSection& section, std::vector<LineC
                         MonitorText::addressTwice.arg(relay.address).arg(other.id, line->id));
     relay.name = text("name", kMaxTextLength);
     relay.site = text("site", kMaxTextLength);
+    relay.commands = commands("commands");
     if (relay.name.isEmpty())
         relay.name = relay.id;
     relay.journalInterval = line->journalInterval;

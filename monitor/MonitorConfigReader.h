@@ -45,6 +45,9 @@ private:
     QString text(const char* key, int maxLength = IniText::kMaxLineBytes);
     std::uint32_t number(const char* key, std::uint32_t fallback, std::uint32_t low, std::uint32_t high);
     QString topicPart(const char* key, const QString& fallback);
+    // "true" or "false"; false when not given.
+    bool flag(const char* key);
+    std::vector<RemoteCommand> commands(const char* key);
 
     void readBroker(BrokerConfig& broker);
     void readBrokerUrl(BrokerConfig& broker);

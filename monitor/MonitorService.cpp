@@ -17,8 +17,13 @@ QString ownFolder(const MonitorConfig& config) {
            QStringLiteral("/vkp-monitor");
 }
 
-MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const TopicLayout& topics) {
+MqttPublisher::Settings publisherSettings(const MonitorConfig& config, const TopicLayout& topics,
+                                          RemoteCommands& commands) {
     MqttPublisher::Settings settings;
+    settings.subscription = commands.subscription();
+    settings.received = [&commands](const QString& topic, const QByteArray& payload) {
+        commands.receive(topic, payload);
+    };
     settings.broker = config.broker;
     settings.statusTopic = topics.status();
     // Relay ids have no ".", so no relay's archive folder has this name.
@@ -40,8 +45,10 @@ StatePacing::Settings statePacing(const BrokerConfig& broker) {
 } // namespace
 
 MonitorService::MonitorService(MonitorConfig config)
-    : config_(std::move(config)), topics_(config_.broker), publisher_(publisherSettings(config_, topics_)),
-      mqtt_(publisher_, topics_, statePacing(config_.broker)),
+    : config_(std::move(config)), topics_(config_.broker),
+      commands_(config_, [this](const QString& topic, const QByteArray& payload) { publisher_.publishOnce(topic, payload); }),
+      publisher_(publisherSettings(config_, topics_, commands_)),
+      mqtt_(publisher_, topics_, statePacing(config_.broker), &commands_),
       catalog_(RelayCatalog::load(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"))) {
     placeJournals(config_);
 }
@@ -84,6 +91,7 @@ void MonitorService::stop() {
     for (std::thread& thread : finishing)
         thread.join();
     lines_.clear();
+    commands_.refuseWaiting();
     qCInfo(lcMonitor).noquote() << MonitorText::logStopped.arg(publisher_.unpublished());
     publisher_.finish(kGoodbyeWait);
 }

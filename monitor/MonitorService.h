@@ -8,6 +8,7 @@
 #include "MqttPublisher.h"
 #include "MqttRelaySink.h"
 #include "RelayCatalog.h"
+#include "RemoteCommands.h"
 #include "TopicLayout.h"
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
 private:
     MonitorConfig config_;
     TopicLayout topics_;
+    RemoteCommands commands_;
     MqttPublisher publisher_;
     MqttRelaySink mqtt_;
     RelayCatalog catalog_;

@@ -119,6 +119,26 @@ inline const QString logJournalLost =
 inline const QString logJournalMayHaveLost = QStringLiteral(
     "реле %1: все записи журнала аварий новые, а счётчик аварийных отключений не прочитан: часть аварий могла не сохраниться");
 
+// Commands through the broker: why one is refused or failed (CommandResult), the buttons, the configuration.
+inline const QString commandTooLarge = QStringLiteral("сообщение длиннее 1024 байт");
+inline const QString commandNotJson = QStringLiteral("сообщение не в JSON");
+inline const QString commandNotObject = QStringLiteral("ожидается объект JSON");
+inline const QString commandBadId = QStringLiteral("id не задан: ожидается строка до 64 символов или число");
+inline const QString commandUnknown = QStringLiteral("неизвестная команда: ожидается reset или restart");
+inline const QString commandNotAllowed = QStringLiteral("команда не разрешена для этого реле (ключ commands)");
+inline const QString commandNotAuthenticated =
+    QStringLiteral("монитор подключён к брокеру без имени пользователя: команды не принимаются");
+inline const QString commandBusy = QStringLiteral("очередь команд этого реле полна");
+inline const QString commandRelayLost = QStringLiteral("реле не на связи");
+inline const QString commandFirmwareUnknown = QStringLiteral("прошивка реле ещё не прочитана");
+inline const QString commandFirmwareTooOld = QStringLiteral("прошивка %1 не принимает команды: нужна %2 или новее");
+inline const QString commandRestarting = QStringLiteral("реле перезапускается");
+inline const QString commandStopping = QStringLiteral("монитор остановлен до выполнения команды");
+inline const QString commandNoAnswer = QStringLiteral("реле не ответило (код %1)");
+inline const QString commandLinkError = QStringLiteral("команда не выполнена (код %1)");
+inline const QString commandsExpected = QStringLiteral("ожидается reset, restart или оба через запятую");
+inline const QString trueOrFalse = QStringLiteral("ожидается true или false");
+
 // The log (journalctl), by logging category.
 inline const QString logStarting = QStringLiteral("запуск: линий %1, реле %2, брокер %3");
 inline const QString logStopped = QStringLiteral("остановлен; не опубликовано сообщений: %1");
@@ -136,5 +156,10 @@ inline const QString logBrokerFailure =
     QStringLiteral("брокер %1 не подключён: %2; попытки продолжаются с паузой от %3 до %4 с");
 inline const QString logUnclassedValue = QStringLiteral("значение %1 объявлено без класса: единица %2 не из таблицы");
 inline const QString logNotPublished = QStringLiteral("не опубликовано на %1: %2");
+// A command's id (as JSON), the relay, the command, the result, then why.
+inline const QString logCommand = QStringLiteral("команда %1 для реле %2: %3 - %4");
+inline const QString logCommandWhy = QStringLiteral("команда %1 для реле %2: %3 - %4: %5");
+inline const QString logNotSubscribed = QStringLiteral("подписка на %1 не удалась: %2");
+inline const QString logCommandForOther = QStringLiteral("команда на %1: такого реле здесь нет, без ответа");
 
 } // namespace MonitorText

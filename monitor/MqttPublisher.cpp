@@ -114,6 +114,7 @@ QString MqttPublisher::configure() {
     mosquitto_connect_callback_set(client_, &MqttPublisher::onConnect);
     mosquitto_disconnect_callback_set(client_, &MqttPublisher::onDisconnect);
     mosquitto_publish_callback_set(client_, &MqttPublisher::onPublish);
+    mosquitto_message_callback_set(client_, &MqttPublisher::onMessage);
     mosquitto_log_callback_set(client_, &MqttPublisher::onLog);
     // The network thread is ours: publishing from the line threads only queues the message and wakes it.
     mosquitto_threaded_set(client_, true);
@@ -142,6 +143,12 @@ void MqttPublisher::publish(const QString& topic, const QByteArray& payload, boo
         return;
     if (finished_.stopped() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit ||
         !send(topic, payload, retained))
+        ++unpublished_;
+}
+
+void MqttPublisher::publishOnce(const QString& topic, const QByteArray& payload) {
+    if (finished_.stopped() || !connected_.load() || onTheWay_.load() >= settings_.queueLimit ||
+        !send(topic, payload, false))
         ++unpublished_;
 }
 
@@ -254,6 +261,7 @@ void MqttPublisher::onConnect(mosquitto*, void* self, int result) {
     ++publisher->connections_;
     if (publisher->finished_.stopped())
         return;
+    publisher->subscribe();
     {
         std::lock_guard lock(publisher->retainedLock_);
         publisher->retained_.insert(publisher->settings_.statusTopic, MonitorText::online.toUtf8());
@@ -275,6 +283,23 @@ void MqttPublisher::onPublish(mosquitto*, void* self, int messageId) {
         return;
     if (publisher->onTheWay_.fetch_sub(1) <= 0)
         publisher->onTheWay_ = 0;
+}
+
+void MqttPublisher::subscribe() {
+    if (settings_.subscription.isEmpty())
+        return;
+    // A clean session keeps no subscription from the connection before.
+    const int rc = mosquitto_subscribe(client_, nullptr, settings_.subscription.toUtf8().constData(), kQos);
+    if (rc != MOSQ_ERR_SUCCESS)
+        qCWarning(lcMqtt).noquote() << MonitorText::logNotSubscribed.arg(settings_.subscription, errorText(rc));
+}
+
+void MqttPublisher::onMessage(mosquitto*, void* self, const struct mosquitto_message* message) {
+    auto* publisher = static_cast<MqttPublisher*>(self);
+    if (!publisher->settings_.received || publisher->finished_.stopped())
+        return;
+    publisher->settings_.received(QString::fromUtf8(message->topic),
+                                  QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
 }
 
 void MqttPublisher::onLog(mosquitto*, void* self, int level, const char* text) {

@@ -7,7 +7,8 @@
 // every reconnect, so availability, states and discovery come back with a broker that kept nothing; one
 // that a newer one replaces before it could be sent counts as unpublished.
 // The status topic says "online" while connected; the broker publishes the last will "offline" when the
-// connection breaks without a goodbye.
+// connection breaks without a goodbye. With a subscription, every (re)connection subscribes to it anew, and
+// each message that comes on it is handed to the callback on the network thread.
 
 #include "MonitorConfig.h"
 #include "StopSignal.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +38,9 @@ public:
         unsigned reconnectPauseMax = 5;
         QString eventFile;                   // where unsent alarm events are kept; in memory only when empty
         std::size_t eventLimit = 1000;       // alarm events kept at most; the oldest is dropped first
+        QString subscription;                // a topic filter, QoS 1; none when empty
+        // Runs on the network thread for every message on the subscription; it must not wait for anything.
+        std::function<void(const QString& topic, const QByteArray& payload)> received;
     };
 
     explicit MqttPublisher(Settings settings);
@@ -51,6 +56,9 @@ public:
     QString start();
     // Any thread; never blocks on the network.
     void publish(const QString& topic, const QByteArray& payload, bool retained);
+    // A message of the moment (an answer to a request): not retained and not kept; counted as unpublished
+    // while the broker is away. Any thread; never blocks on the network.
+    void publishOnce(const QString& topic, const QByteArray& payload);
     // Publishes "offline" on the status topic, waits at most `wait` for what is on the way, says goodbye to the
     // broker and ends the network thread. Further publishing is counted as unpublished.
     void finish(std::chrono::milliseconds wait);
@@ -100,6 +108,8 @@ private:
     // Hands one message to libmosquitto; false when it refused it.
     bool send(const QString& topic, const QByteArray& payload, bool retained);
     void resendRetained();
+    // Subscribes to the subscription, if any, in a new connection.
+    void subscribe();
     // Sends the oldest event when connected and none is on the way; under eventLock_.
     void sendOldestEvent();
     // True when `messageId` was the event on the way, which then counts as sent.
@@ -109,5 +119,6 @@ private:
     static void onConnect(mosquitto* client, void* self, int result);
     static void onDisconnect(mosquitto* client, void* self, int result);
     static void onPublish(mosquitto* client, void* self, int messageId);
+    static void onMessage(mosquitto* client, void* self, const struct mosquitto_message* message);
     static void onLog(mosquitto* client, void* self, int level, const char* text);
 };

@@ -9,6 +9,10 @@ void MqttRelaySink::announce(const RelayConfig& relay, const LineConfig& line) {
     HomeAssistantDiscovery::Device device;
     if (PortName(line.port.toStdU16String()).isGateway())
         device.via = HomeAssistantDiscovery::gatewayIdentifier(topics_, line);
+    if (commands_) {
+        device.commands = commands_->offered(relay);
+        device.commandTopic = commands_->topic(relay);
+    }
     told_.emplace(relay.id, Told{HomeAssistantDiscovery(topics_, relay), device, 0, {}, std::nullopt, {}, 0, {}});
 }
 
@@ -29,6 +33,11 @@ void MqttRelaySink::availability(const RelayConfig& relay, bool online) {
 }
 
 void MqttRelaySink::identified(const RelayConfig& relay, const QString& model) { told_.at(relay.id).model = model; }
+
+void MqttRelaySink::betweenCycles(const RelayConfig& relay, const CommandTarget& target) {
+    if (commands_)
+        commands_->carryOut(relay, target);
+}
 
 void MqttRelaySink::lineHealth(const RelayConfig& relay, const LineHealth& health) {
     told_.at(relay.id).health = health;

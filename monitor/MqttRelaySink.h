@@ -6,6 +6,7 @@
 #include "HomeAssistantDiscovery.h"
 #include "IRelaySink.h"
 #include "MqttPublisher.h"
+#include "RemoteCommands.h"
 #include "StatePacing.h"
 #include "TopicLayout.h"
 
@@ -16,8 +17,11 @@
 
 class MqttRelaySink : public IRelaySink {
 public:
-    MqttRelaySink(MqttPublisher& publisher, const TopicLayout& topics, StatePacing::Settings pacing)
-        : publisher_(publisher), topics_(topics), pacing_(pacing) {}
+    // With `commands`, the relays' commands through the broker are carried out between their cycles, and
+    // those on offer announced as buttons.
+    MqttRelaySink(MqttPublisher& publisher, const TopicLayout& topics, StatePacing::Settings pacing,
+                  RemoteCommands* commands = nullptr)
+        : publisher_(publisher), topics_(topics), pacing_(pacing), commands_(commands) {}
 
     // Every relay, before its line's thread starts. Its entities are announced (retained) with its first
     // cycle that knows its firmware, and again when the firmware changes or the broker is connected anew:
@@ -25,6 +29,7 @@ public:
     void announce(const RelayConfig& relay, const LineConfig& line);
     void availability(const RelayConfig& relay, bool online) override;
     void identified(const RelayConfig& relay, const QString& model) override;
+    void betweenCycles(const RelayConfig& relay, const CommandTarget& target) override;
     void lineHealth(const RelayConfig& relay, const LineHealth& health) override;
     void cycleDone(const RelayConfig& relay, const RelayReading& reading,
                    const std::vector<RelayReading::AlarmChange>& changes) override;
@@ -48,6 +53,7 @@ private:
     MqttPublisher& publisher_;
     const TopicLayout& topics_;
     StatePacing pacing_;
+    RemoteCommands* commands_;
     std::map<QString, Told> told_; // by relay id
 
     void discover(const RelayReading& reading, Told& told);

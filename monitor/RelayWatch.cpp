@@ -14,6 +14,7 @@ RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& 
 }
 
 void RelayWatch::poll() {
+    sink_.betweenCycles(config_, CommandTarget{link_, state_.deviceVersion, online_});
     if (state_.deviceVersion == 0)
         identify();
     RelayReadingPtr reading = cycle_.run(config_.address);

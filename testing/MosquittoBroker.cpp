@@ -84,10 +84,25 @@ bool MosquittoBroker::useTls(const QString& certificateName) {
 }
 
 bool MosquittoBroker::requireLogin(const QString& user, const QString& password) {
+    return requireLogins({{user, password}});
+}
+
+bool MosquittoBroker::requireLogins(const std::vector<Login>& logins, const QString& acl) {
     const QString passwords = path(QStringLiteral("passwords"));
     config_.removeAll(QStringLiteral("allow_anonymous true"));
     config_ << QStringLiteral("allow_anonymous false") << "password_file " + passwords;
-    return run(QStringLiteral("mosquitto_passwd"), {"-b", "-c", passwords, user, password});
+    bool made = true;
+    for (std::size_t i = 0; i < logins.size() && made; ++i) {
+        QStringList arguments{"-b", passwords, logins[i].user, logins[i].password};
+        if (i == 0)
+            arguments.insert(1, QStringLiteral("-c"));
+        made = run(QStringLiteral("mosquitto_passwd"), arguments);
+    }
+    if (acl.isEmpty() || !made)
+        return made;
+    QFile file(path(QStringLiteral("acl")));
+    config_ << "acl_file " + file.fileName();
+    return file.open(QIODevice::WriteOnly) && file.write(acl.toUtf8()) == acl.toUtf8().size();
 }
 
 bool MosquittoBroker::writeConfig() {

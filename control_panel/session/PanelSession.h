@@ -6,6 +6,7 @@
 #include "session/ConfiguratorLauncher.h"
 #include "IMessageBoxes.h"
 #include "session/IPanelView.h"
+#include "live/DeviceCommands.h"
 #include "live/LockedLink.h"
 #include "live/PanelLinkState.h"
 #include "settings/PanelSettings.h"
@@ -22,11 +23,11 @@
 class PanelSession {
 public:
     static constexpr std::int32_t kLinkGrace = 10;
-    static constexpr std::int32_t kCommandFirmware = 26;
-    static constexpr std::int32_t kResetCommand = 55;
-    static constexpr std::int32_t kRestartCommand = 88;
-    static constexpr std::uint32_t kCommandRegister = 237;
-    static constexpr std::chrono::milliseconds kRestartPause{2000};
+    static constexpr std::int32_t kCommandFirmware = DeviceCommands::kFirmware;
+    static constexpr std::int32_t kResetCommand = DeviceCommands::kReset;
+    static constexpr std::int32_t kRestartCommand = DeviceCommands::kRestart;
+    static constexpr std::uint32_t kCommandRegister = DeviceCommands::kRegister;
+    static constexpr std::chrono::milliseconds kRestartPause = DeviceCommands::kRestartPause;
 
     PanelSession(PanelSettings& settings, IPanelView& view, IMessageBoxes& boxes, PasswordGuard::Prompt prompt,
                  QString configurator = ConfiguratorLauncher::besideProgram());

@@ -62,6 +62,8 @@ TEST(HomeAssistantDiscoveryTest, PointsAtTheStateAndAvailability) {
     EXPECT_EQ(config["availability_mode"].toString(), "all");
     for (const auto& [topic, entity] : entities) {
         SCOPED_TRACE(topic.toStdString());
+        if (entity.isEmpty())
+            continue; // withdrawn (the command buttons of a relay without commands): no configuration at all
         const QJsonObject device = entity["device"].toObject();
         EXPECT_EQ(device["identifiers"].toArray(), QJsonArray{"house_7_lift1"});
         EXPECT_EQ(device["name"].toString(), QStringLiteral("Лифт 1"));
