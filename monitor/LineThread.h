@@ -4,8 +4,9 @@
 // answer costs the line its first request's attempts a cycle and waits longer and longer rounds out
 // (PollSchedule) until it answers; each relay's round trips and the line's last round go to the sink before
 // each of the relay's cycles (LineHealth). A port that cannot be opened is tried again every few seconds; its
-// relays meanwhile fail their requests and go lost as any silent relay does. stopPolling() ends the request in progress at its next wait step, closes the port and tells the
-// sink that every relay of the line is offline; the archives are finished after that (stop() does both).
+// relays meanwhile fail their requests and go lost as any silent relay does. stopPolling() ends the request in
+// progress at its next wait step, closes the port and tells the sink that every relay of the line is offline;
+// the archives are finished after that (stop() does both).
 
 #include "IRelaySink.h"
 #include "LineHealth.h"
