@@ -5,8 +5,8 @@
 #include "VKP417DLL.h"
 #include "live/DeviceCommands.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 
 namespace {
@@ -18,9 +18,9 @@ std::int32_t registerValue(RemoteCommand command) {
     return command == RemoteCommand::Reset ? DeviceCommands::kReset : DeviceCommands::kRestart;
 }
 
-// The id as JSON text: a sender's string never reaches the log as it stands.
-QString idText(const QJsonValue& id) {
-    const QByteArray array = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
+// A sender's value as JSON text: what the sender wrote never reaches the log as it stands.
+QString jsonText(const QJsonValue& value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 } // namespace
@@ -45,7 +45,7 @@ std::vector<RemoteCommand> RemoteCommands::offered(const RelayConfig& relay) con
 void RemoteCommands::receive(const QString& topic, const QByteArray& payload) {
     const auto found = relays_.find(CommandRequest::relayOf(topic, broker_.prefix));
     if (found == relays_.end()) {
-        qCDebug(lcMonitor).noquote() << MonitorText::logCommandForOther.arg(topic);
+        qCDebug(lcMonitor).noquote() << MonitorText::logCommandForOther.arg(jsonText(topic));
         return;
     }
     Relay& relay = found->second;
@@ -110,8 +110,8 @@ void RemoteCommands::answer(const RelayConfig& relay, const Answer& answer) {
     const QString command = answer.command ? CommandResult::commandName(*answer.command) : QStringLiteral("-");
     const QString result = CommandResult::resultName(answer.result);
     const QString line = answer.reason == Reason::None
-                             ? MonitorText::logCommand.arg(idText(answer.id), relay.id, command, result)
-                             : MonitorText::logCommandWhy.arg(idText(answer.id), relay.id, command, result,
+                             ? MonitorText::logCommand.arg(jsonText(answer.id), relay.id, command, result)
+                             : MonitorText::logCommandWhy.arg(jsonText(answer.id), relay.id, command, result,
                                                               CommandResult::text(answer));
     if (answer.result == Result::Failed)
         qCWarning(lcMonitor).noquote() << line;
