@@ -86,7 +86,8 @@ inline const QString compareFileSame = QStringLiteral("     Отличий не�
 inline const QString compareFileClosing = QStringLiteral("Сравнение с файлом завершено.\r\n");
 // "Лист установок…": the table's settings sheet saved as PDF or HTML.
 inline const QString commandSheet = QStringLiteral("Лист установок…");
-inline const QString sheetFilter = QStringLiteral("Документ PDF (*.pdf);;Страница HTML (*.html)");
+inline const QString sheetPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
+inline const QString sheetHtmlFilter = QStringLiteral("Страница HTML (*.html)");
 inline const QString sheetSaved = QStringLiteral("Лист установок сохранен '%1'");
 inline const QString sheetFailed = QStringLiteral("Не удалось сохранить лист установок '%1'");
 

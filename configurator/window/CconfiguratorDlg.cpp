@@ -75,6 +75,21 @@ constexpr int kTransferBlocked[] = {Control::newTable,  Control::open,         C
                                     Control::writeAll,  Control::compare,      Control::compareFile,
                                     Control::settingsSheet};
 
+// The name of the sheet's file; the chosen type's extension is added to a name without one.
+QString askSheetFile(QWidget* owner, const QString& name) {
+    QFileDialog dialog(owner, Text::commandSheet);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({Text::sheetPdfFilter, Text::sheetHtmlFilter});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == Text::sheetHtmlFilter ? QStringLiteral("html") : QStringLiteral("pdf"));
+    });
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString withUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + u' ' + unit;
 }
@@ -121,9 +136,7 @@ CconfiguratorDlg::CconfiguratorDlg(IMessageBoxes& boxes, IFileDialogs& files, De
     comparedFile_ = [](QWidget* owner, const QString& folder) {
         return QFileDialog::getOpenFileName(owner, Text::compareFileCaption, folder, Text::fileFilter);
     };
-    sheetFile_ = [](QWidget* owner, const QString& name) {
-        return QFileDialog::getSaveFileName(owner, Text::commandSheet, name, Text::sheetFilter);
-    };
+    sheetFile_ = askSheetFile;
 
     showClock();
     clock_.setInterval(1000);
