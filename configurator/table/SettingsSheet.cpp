@@ -63,7 +63,7 @@ QString SettingsSheet::html(const Head& head, const std::vector<ParameterRow>& r
     page += Text::sheetTitle.toHtmlEscaped() + QStringLiteral("</h1>\n");
     page += headOf(head);
     // The attributes as well as the style: Qt's rich text (the configurator's printout) reads only those.
-    page += QStringLiteral("<table class=\"rows\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr>");
+    page += QStringLiteral("<table class=\"rows\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr>");
     for (const QString& heading : Text::sheetHeadings)
         page += cell(heading, "th");
     page += QStringLiteral("</tr></thead>\n<tbody>\n");
