@@ -9,8 +9,6 @@
 namespace {
 using CommandResult::Reason;
 
-const QString kLeaf = QStringLiteral("/command");
-
 bool validId(const QJsonValue& id) {
     if (id.isString())
         return !id.toString().isEmpty() && id.toString().size() <= CommandRequest::kMaxIdLength;
@@ -49,18 +47,4 @@ CommandRequest::Parsed CommandRequest::parse(const QByteArray& payload) {
     if (!command)
         return refused(Reason::UnknownCommand, id);
     return {CommandRequest{id, *command}, {}, {}, Reason::None};
-}
-
-QString CommandRequest::relayOf(const QString& topic, const QString& prefix) {
-    const qsizetype length = topic.size() - prefix.size() - 1 - kLeaf.size();
-    if (length <= 0 || !topic.startsWith(prefix + '/') || !topic.endsWith(kLeaf))
-        return {};
-    const QString relay = topic.mid(prefix.size() + 1, length);
-    return relay.contains('/') ? QString() : relay;
-}
-
-QString CommandRequest::topic(const QString& prefix, const QString& relay) { return prefix + '/' + relay + kLeaf; }
-
-QString CommandRequest::resultTopic(const QString& prefix, const QString& relay) {
-    return topic(prefix, relay) + QStringLiteral("/result");
 }

@@ -21,10 +21,6 @@ public:
 
     struct Parsed;
     static Parsed parse(const QByteArray& payload);
-    // The relay of PREFIX/RELAY/command; empty for any other topic.
-    static QString relayOf(const QString& topic, const QString& prefix);
-    static QString topic(const QString& prefix, const QString& relay);
-    static QString resultTopic(const QString& prefix, const QString& relay);
 };
 
 struct CommandRequest::Parsed {

@@ -35,14 +35,6 @@ QJsonObject readFields(const RelayConfig& relay, const JournalNews& news) {
 
 } // namespace
 
-// Beside the relay's event topic.
-QString topic(const TopicLayout& topics, const RelayConfig& relay) {
-    const QString event = topics.event(relay);
-    return event.left(event.lastIndexOf('/') + 1) + QStringLiteral("journal");
-}
-
-QString lastTopic(const TopicLayout& topics, const RelayConfig& relay) { return topic(topics, relay) + QStringLiteral("/last"); }
-
 double value(const JournalEntry& entry) {
     const std::int32_t divisor = dll_nErrInfo[entry.code].nDivisor;
     return divisor > 0 ? double(entry.rawValue) / divisor : double(entry.rawValue);

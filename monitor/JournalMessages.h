@@ -1,5 +1,5 @@
 #pragma once
-// The journal's payloads and topics:
+// The journal's payloads, for the topics:
 //   PREFIX/RELAY/journal        one message per entry never published before (queued like the alarm events)
 //   PREFIX/RELAY/journal/last   the whole journal of the last read (retained)
 // An entry: {"event": "journal", "relay", "name", "site", "address", "time" (the PC's, of the read),
@@ -12,7 +12,6 @@
 
 #include "JournalNews.h"
 #include "MonitorConfig.h"
-#include "TopicLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +19,6 @@
 
 namespace JournalMessages {
 
-QString topic(const TopicLayout& topics, const RelayConfig& relay);
-QString lastTopic(const TopicLayout& topics, const RelayConfig& relay);
 QByteArray entry(const RelayConfig& relay, const JournalNews& news, const JournalEntry& entry);
 QByteArray last(const RelayConfig& relay, const JournalNews& news);
 // The value the entry recorded, in the unit of its alarm (its divisor applied).

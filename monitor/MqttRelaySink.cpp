@@ -11,7 +11,7 @@ void MqttRelaySink::announce(const RelayConfig& relay, const LineConfig& line) {
         device.via = HomeAssistantDiscovery::gatewayIdentifier(topics_, line);
     if (commands_) {
         device.commands = commands_->offered(relay);
-        device.commandTopic = commands_->topic(relay);
+        device.commandTopic = topics_.command(relay);
     }
     told_.emplace(relay.id, Told{HomeAssistantDiscovery(topics_, relay), device, 0, {}, std::nullopt, {}, 0, {}});
 }
@@ -66,6 +66,6 @@ void MqttRelaySink::publishStateWhenDue(const RelayConfig& relay, const RelayRea
 
 void MqttRelaySink::journalRead(const RelayConfig& relay, const JournalNews& news) {
     for (const JournalEntry& entry : news.fresh)
-        publisher_.publish(JournalMessages::topic(topics_, relay), JournalMessages::entry(relay, news, entry), false);
-    publisher_.publish(JournalMessages::lastTopic(topics_, relay), JournalMessages::last(relay, news), true);
+        publisher_.publish(topics_.journal(relay), JournalMessages::entry(relay, news, entry), false);
+    publisher_.publish(topics_.journalLast(relay), JournalMessages::last(relay, news), true);
 }

@@ -26,7 +26,7 @@ QString jsonText(const QJsonValue& value) {
 } // namespace
 
 RemoteCommands::RemoteCommands(const MonitorConfig& config, Reply reply)
-    : broker_(config.broker), reply_(std::move(reply)) {
+    : broker_(config.broker), topics_(config.broker), reply_(std::move(reply)) {
     for (const LineConfig& line : config.lines)
         for (const RelayConfig& relay : line.relays)
             relays_[relay.id].config = &relay;
@@ -35,7 +35,7 @@ RemoteCommands::RemoteCommands(const MonitorConfig& config, Reply reply)
 QString RemoteCommands::subscription() const {
     const bool any = std::any_of(relays_.cbegin(), relays_.cend(),
                                  [](const auto& relay) { return !relay.second.config->commands.empty(); });
-    return any ? CommandRequest::topic(broker_.prefix, QStringLiteral("+")) : QString();
+    return any ? topics_.commands() : QString();
 }
 
 std::vector<RemoteCommand> RemoteCommands::offered(const RelayConfig& relay) const {
@@ -43,7 +43,7 @@ std::vector<RemoteCommand> RemoteCommands::offered(const RelayConfig& relay) con
 }
 
 void RemoteCommands::receive(const QString& topic, const QByteArray& payload) {
-    const auto found = relays_.find(CommandRequest::relayOf(topic, broker_.prefix));
+    const auto found = relays_.find(topics_.commandRelay(topic));
     if (found == relays_.end()) {
         qCDebug(lcMonitor).noquote() << MonitorText::logCommandForOther.arg(jsonText(topic));
         return;
@@ -117,5 +117,5 @@ void RemoteCommands::answer(const RelayConfig& relay, const Answer& answer) {
         qCWarning(lcMonitor).noquote() << line;
     else
         qCInfo(lcMonitor).noquote() << line;
-    reply_(CommandRequest::resultTopic(broker_.prefix, relay.id), CommandResult::json(relay, answer));
+    reply_(topics_.commandResult(relay), CommandResult::json(relay, answer));
 }

@@ -11,6 +11,7 @@
 #include "CommandTarget.h"
 #include "MonitorConfig.h"
 #include "RelayCommands.h"
+#include "TopicLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +34,6 @@ public:
     // The relay's commands on offer: those allowed for it, when the monitor logs in with a user or the config
     // allows commands without one; none otherwise.
     std::vector<RemoteCommand> offered(const RelayConfig& relay) const;
-    QString topic(const RelayConfig& relay) const { return CommandRequest::topic(broker_.prefix, relay.id); }
 
     // The broker's network thread: a message on the subscription.
     void receive(const QString& topic, const QByteArray& payload);
@@ -50,6 +50,7 @@ private:
     };
 
     const BrokerConfig& broker_;
+    TopicLayout topics_;
     Reply reply_;
     std::map<QString, Relay> relays_; // by id; fixed before any thread uses it
 

@@ -8,6 +8,15 @@ QString TopicLayout::node(const QString& id) const {
     return QString(clientId_ + '_' + id).replace(other, QStringLiteral("_"));
 }
 
+QString TopicLayout::commandRelay(const QString& topic) const {
+    static const QString leaf = QStringLiteral("/command");
+    const qsizetype length = topic.size() - prefix_.size() - 1 - leaf.size();
+    if (length <= 0 || !topic.startsWith(prefix_ + '/') || !topic.endsWith(leaf))
+        return {};
+    const QString relay = topic.mid(prefix_.size() + 1, length);
+    return relay.contains('/') ? QString() : relay;
+}
+
 QString TopicLayout::discovery(const RelayConfig& relay, const QString& component, const QString& object) const {
     return discovery_ + '/' + component + '/' + node(relay) + '/' + object + QStringLiteral("/config");
 }

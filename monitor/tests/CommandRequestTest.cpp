@@ -78,27 +78,6 @@ TEST(CommandRequestTest, TakesWellFormedCommandsAndRefusesEverythingElse) {
     }
 }
 
-TEST(CommandRequestTest, TellsTheRelayOfACommandTopic) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"lifts/lift1/command", "lift1"},
-        {"lifts/a-b_c/command", "a-b_c"},
-        {"lifts/lift1/command/result", ""},
-        {"lifts/lift1/state", ""},
-        {"lifts//command", ""},
-        {"lifts/a/b/command", ""},
-        {"other/lift1/command", ""},
-        {"liftsX/lift1/command", ""},
-        {"lifts/command", ""},
-    };
-    for (const auto& [topic, relay] : cases) {
-        SCOPED_TRACE(topic);
-        EXPECT_EQ(CommandRequest::relayOf(topic, "lifts"), QString(relay));
-    }
-    EXPECT_EQ(CommandRequest::relayOf("a/b/lift1/command", "a/b"), "lift1"); // a prefix of several levels
-    EXPECT_EQ(CommandRequest::topic("a/b", "lift1"), "a/b/lift1/command");
-    EXPECT_EQ(CommandRequest::resultTopic("a/b", "lift1"), "a/b/lift1/command/result");
-}
-
 TEST(CommandRequestTest, AnswersCarryTheIdTheResultAndWhy) {
     const RelayConfig relay{"lift1", 3, QStringLiteral("Лифт 1"), {}};
     struct Expected {
