@@ -1,9 +1,11 @@
 // browser-shots FOLDER OUT: opens the archive browser on FOLDER, loads its first file with five graphs and
 // saves pictures of the window into OUT: the recorded span as loaded, two markers on it, the whole day,
 // zoomed to 30 minutes within an hour and across one, with the information cursor, and zoomed to the
-// motor's third start by Enter on its row of "Пуски"; then the folder dialog of "Другая папка…".
+// motor's third start by Enter on its row of "Пуски", an hour around noon with its "Экспорт…" window and a
+// typed note, the service report of that hour as HTML and PDF; then the folder dialog of "Другая папка…".
 
 #include "archive/ArchiveState.h"
+#include "browser/BrowserExport.h"
 #include "browser/CDataDlg.h"
 #include "browser/CGraphMix.h"
 #include "ControlName.h"
@@ -15,8 +17,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -26,9 +31,37 @@ namespace {
 // Phase current 1, line voltage AB, mains frequency, temperature of sensor 1, heating.
 constexpr int kMeasurements[] = {0, 17, 23, 28, 30};
 
-void save(CDataDlg& window, const QString& path) {
+void save(QWidget& window, const QString& path) {
     QApplication::processEvents();
     window.grab().save(path);
+}
+
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An hour around noon, the export window with a note, and the report of that hour in both forms.
+bool exportShots(CDataDlg& window, CGraphMix& graph, const QString& out) {
+    graph.wholeDay();
+    const GraphGeometry& geometry = graph.geometry();
+    const int from = geometry.left() + geometry.gridWidth() * 23 / 48; // 11:30
+    graph.zoomToColumns(from, from + geometry.gridWidth() / 24);      // an hour
+    save(window, out + "/export_range.png");
+    window.findChild<QPushButton*>(controlName(DataDlgControl::exportButton))->click();
+    ExportDialog* dialog = window.exporter().window();
+    if (!dialog)
+        return false;
+    const QString note = QStringLiteral("Замена контактора К1 <после осмотра>; ток фазы Ф2 в норме.\n"
+                                        "Следующий осмотр через 3 месяца.");
+    dialog->findChild<QPlainTextEdit*>(controlName(DataDlgControl::exportNote))->setPlainText(note);
+    dialog->findChild<QWidget*>(controlName(DataDlgControl::firstExportKind + int(ExportKind::reportPdf)))
+        ->setProperty("checked", true);
+    save(*dialog, out + "/export_window.png");
+    const bool written = write(out + "/report.html", window.exporter().bytes(ExportKind::reportHtml, note)) &&
+                         write(out + "/report.pdf", window.exporter().bytes(ExportKind::reportPdf, note));
+    dialog->close();
+    return written;
 }
 
 // A left click with Ctrl on the graph at x, halfway down.
@@ -89,6 +122,8 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(starts, &enter);
     }
     save(window, args[2] + "/start.png");
+    if (!exportShots(window, *graph, args[2]))
+        return 1;
 
     QTimer::singleShot(1000, [&args] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
