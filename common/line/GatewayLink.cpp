@@ -292,7 +292,7 @@ LinkTransport::Clock::time_point GatewayLink::replyDeadline(std::size_t, std::ui
 }
 
 void GatewayLink::waitStep(Clock::time_point deadline) const {
-    quietStep_ = !waitForInput(fd_, deadline);
+    quietStep_ = !waitForInput(fd_, deadline, kWaitStep);
 }
 
 void GatewayLink::dropUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,

@@ -30,6 +30,9 @@ public:
     static constexpr std::chrono::milliseconds kLongestPause{5000};
     static constexpr std::chrono::milliseconds kConnectTimeout{3000};
     static constexpr std::chrono::milliseconds kConnectStep{10};
+    // The longest wait step. A reply comes whole in one read and ends the step, so a longer step only spares
+    // the thread its wake-ups; it bounds how soon a cut-short from another thread is seen.
+    static constexpr std::chrono::milliseconds kWaitStep{20};
     // Modbus TCP: replies to earlier requests taken (and dropped) on one connection before its stream counts
     // as lost, however many requests went unanswered.
     static constexpr int kMostLateReplies = 8;

@@ -26,11 +26,10 @@ bool LinkTransport::waitForInputUntil(Clock::time_point deadline) {
     return bytesWaiting() != 0;
 }
 
-bool LinkTransport::waitForInput(int fd, Clock::time_point deadline) {
-    const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
-                                                  std::chrono::milliseconds(1));
+bool LinkTransport::waitForInput(int fd, Clock::time_point deadline, std::chrono::milliseconds step) {
+    const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(), step);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    const timespec timeout{0, static_cast<long>(ns)};
+    const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     pollfd p{fd, POLLIN, 0};
     return ::ppoll(&p, 1, &timeout, nullptr) != 0;
 }

@@ -31,7 +31,8 @@ public:
     // End of the wait for a reply to a request of `requestBytes` just written: `budgetMs` milliseconds
     // counted from when the request has left.
     virtual Clock::time_point replyDeadline(std::size_t requestBytes, std::uint32_t budgetMs) const = 0;
-    // One wait step: sleeps up to 1 ms, never past `deadline`, ending early when input arrives.
+    // One wait step: sleeps up to the link's step (1 ms on a serial line), never past `deadline`, ending early
+    // when input arrives.
     virtual void waitStep(Clock::time_point deadline) const = 0;
     // Waits until input arrives or `deadline` has come, in one sleep where the link can (a serial line);
     // true when input arrived.
@@ -49,9 +50,10 @@ public:
     Clock::time_point lastDropped() const { return lastDropped_; }
 
 protected:
-    // Sleeps up to 1 ms, never past `deadline`, ending early when `fd` has input (a negative `fd`: sleeps).
+    // Sleeps up to `step`, never past `deadline`, ending early when `fd` has input (a negative `fd`: sleeps).
     // False only when the step ended without input on `fd` (a connection that ended counts as input).
-    static bool waitForInput(int fd, Clock::time_point deadline);
+    static bool waitForInput(int fd, Clock::time_point deadline,
+                             std::chrono::milliseconds step = std::chrono::milliseconds(1));
 
 private:
     Clock::time_point lastDropped_{};
