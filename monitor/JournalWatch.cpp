@@ -12,13 +12,16 @@ JournalWatch::JournalWatch(const RelayConfig& relay, LockedLink& link, IRelaySin
     : relay_(relay), link_(link), sink_(sink), ending_(std::move(ending)),
       schedule_(std::chrono::minutes(relay.journalInterval)), store_(relay.journalFile), known_(store_.load()) {}
 
-void JournalWatch::afterCycle(const RelayReading& reading, const std::vector<RelayReading::AlarmChange>& changes) {
+bool JournalWatch::afterCycle(const RelayReading& reading, const std::vector<RelayReading::AlarmChange>& changes,
+                              bool mayRead) {
     const bool raised = std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.raised; });
     const bool answered = reading.link == RelayReading::Link::Working && reading.firmware != 0;
-    if (schedule_.due(answered, reading.link == RelayReading::Link::Lost, raised, JournalSchedule::Clock::now())) {
-        const bool complete = read();
-        schedule_.readDone(complete, JournalSchedule::Clock::now());
-    }
+    if (!schedule_.due(answered, reading.link == RelayReading::Link::Lost, raised, JournalSchedule::Clock::now()) ||
+        !mayRead)
+        return false;
+    const bool complete = read();
+    schedule_.readDone(complete, JournalSchedule::Clock::now());
+    return true;
 }
 
 bool JournalWatch::read() {

@@ -17,8 +17,10 @@ public:
     // The relay's journal file and interval come from its config; the file is read here.
     JournalWatch(const RelayConfig& relay, LockedLink& link, IRelaySink& sink, RelayPollCycle::Ending ending);
 
-    // After each cycle of the relay: reads the journal when it is due.
-    void afterCycle(const RelayReading& reading, const std::vector<RelayReading::AlarmChange>& changes);
+    // After each cycle of the relay: reads the journal when it is due and `mayRead` (a read another relay of
+    // the line made in this round holds it back: it stays due). True when it read.
+    bool afterCycle(const RelayReading& reading, const std::vector<RelayReading::AlarmChange>& changes,
+                    bool mayRead = true);
     // Reads it now; false when its entries could not be judged (no operating time, or a stop).
     bool read();
 

@@ -86,21 +86,31 @@ void LineThread::openWhenDue() {
 bool LineThread::pollRound() {
     const auto start = std::chrono::steady_clock::now();
     int skipped = 0;
+    // One journal read a round: a read takes the line for about a second, and several relays raising alarms
+    // together would otherwise hold their neighbours' states past their interval. The turn moves on past the
+    // relay that read, so one relay raising alarms all the time cannot keep the others' journals waiting.
+    bool journalRead = false;
+    std::size_t nextTurn = 0;
     for (std::size_t relay = 0; relay < relays_.size(); ++relay) {
         if (stop_.stopped())
             return false;
-        if (schedule_.due(relay, std::chrono::steady_clock::now()))
-            pollRelay(relay);
-        else
+        if (!schedule_.due(relay, std::chrono::steady_clock::now())) {
             ++skipped;
+            continue;
+        }
+        if (pollRelay(relay, !journalRead && relay >= journalTurn_)) {
+            journalRead = true;
+            nextTurn = (relay + 1) % relays_.size();
+        }
     }
+    journalTurn_ = nextTurn;
     lastRound_.cycleMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     lastRound_.skipped = skipped;
     return true;
 }
 
-void LineThread::pollRelay(std::size_t relay) {
+bool LineThread::pollRelay(std::size_t relay, bool mayReadJournal) {
     RelayWatch& watch = *relays_[relay];
     const RoundTripStats& roundTrips = roundTrips_[relay];
     LineHealth health = lastRound_;
@@ -109,11 +119,12 @@ void LineThread::pollRelay(std::size_t relay) {
     sink_.lineHealth(watch.config(), health);
 
     link_.timeInto(&roundTrips_[relay]);
-    watch.poll();
+    const bool journalRead = watch.poll(mayReadJournal);
     link_.timeInto(nullptr);
     const auto now = std::chrono::steady_clock::now();
     if (watch.state().reading()->answered)
         schedule_.answered(relay, now);
     else if (locked_.isOpen()) // a closed port is no fault of the relay's
         schedule_.unanswered(relay, now);
+    return journalRead;
 }

@@ -52,6 +52,7 @@ private:
     std::vector<RoundTripStats> roundTrips_; // by relay
     PollSchedule schedule_;
     LineHealth lastRound_; // the line's figures of its last whole round
+    std::size_t journalTurn_ = 0; // the first relay that may read its journal in the next round
     std::thread thread_;
     std::chrono::steady_clock::time_point nextOpen_{};
 
@@ -61,5 +62,6 @@ private:
     void openWhenDue();
     // False when a stop ended it.
     bool pollRound();
-    void pollRelay(std::size_t relay);
+    // True when the relay read its journal.
+    bool pollRelay(std::size_t relay, bool mayReadJournal);
 };

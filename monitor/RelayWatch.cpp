@@ -13,7 +13,7 @@ RelayWatch::RelayWatch(const RelayConfig& config, LockedLink& link, IRelaySink& 
     cycle_.setSilenceEndsCycle(true); // a silent relay costs its line one request a cycle
 }
 
-void RelayWatch::poll() {
+bool RelayWatch::poll(bool mayReadJournal) {
     sink_.betweenCycles(config_, CommandTarget{link_, state_.deviceVersion, online_});
     if (state_.deviceVersion == 0)
         identify();
@@ -31,7 +31,7 @@ void RelayWatch::poll() {
     }
     handed_ = reading;
     sink_.cycleDone(config_, *reading, changes);
-    journal_.afterCycle(*reading, changes);
+    return journal_.afterCycle(*reading, changes, mayReadJournal);
 }
 
 void RelayWatch::identify() {

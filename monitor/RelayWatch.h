@@ -27,7 +27,9 @@ public:
     const RelayState& state() const { return state_; }
     // One cycle (the firmware version read first while it is unknown), the lost-link rule, then the sink, then
     // the relay's journal when it is due.
-    void poll();
+    // `mayReadJournal`: false when another relay of the line read its journal in this round. True when this
+    // cycle read the journal.
+    bool poll(bool mayReadJournal = true);
 
 private:
     const RelayConfig& config_;

@@ -139,3 +139,20 @@ TEST_F(JournalWatchTest, AStopEndsTheReadAndPublishesNothing) {
 }
 
 } // namespace
+
+TEST_F(JournalWatchTest, AReadHeldBackForTheRoundStaysDue) {
+    command("alarm 1 100");
+    auto journal = watch();
+    RelayReading reading;
+    reading.link = RelayReading::Link::Working;
+    reading.firmware = 26;
+    RelayReading::AlarmChange change;
+    change.raised = true;
+    const std::vector<RelayReading::AlarmChange> raised{change};
+    EXPECT_FALSE(journal->afterCycle(reading, raised, false)) << "another relay read in this round";
+    EXPECT_TRUE(sink_.reads.empty());
+    EXPECT_TRUE(journal->afterCycle(reading, {}, true)) << "the next round reads, with no new alarm";
+    ASSERT_EQ(sink_.reads.size(), 1u);
+    EXPECT_EQ(sink_.freshCodes(), std::vector<int>{0});
+    EXPECT_FALSE(journal->afterCycle(reading, {}, true)) << "read: no longer due";
+}
