@@ -1,6 +1,7 @@
 // Commands through the broker to vkp-monitor as a process: a Mosquitto broker of the test's own (also one
 // that admits only logins under an access list), a relay simulator, and clients that send commands.
 #include "MonitorStrings.h"
+#include "MonitorProgram.h"
 #include "MosquittoBroker.h"
 #include "MqttSubscriber.h"
 #include "QStringPrinter.h"
@@ -57,15 +58,8 @@ QByteArray command(const char* id, const char* name) {
 class CommandProcessTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
-    QProcess monitor_;
+    MonitorProgram monitor_;
     QString log_;
-
-    ~CommandProcessTest() override {
-        if (monitor_.state() != QProcess::NotRunning) {
-            monitor_.kill();
-            monitor_.waitForFinished(10000);
-        }
-    }
 
     // lift1 at address 1 (reset and restart allowed), lift2 at address 2 (nothing allowed) on one line.
     void startMonitor(const MosquittoBroker& broker, const QString& brokerKeys, const QString& port) {
@@ -79,11 +73,7 @@ protected:
         file.write(text.toUtf8());
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_STATE_HOME", dir_.path());
-        monitor_.setProcessEnvironment(environment);
-        monitor_.start(program("vkp-monitor"), {"--config", file.fileName()});
-        ASSERT_TRUE(monitor_.waitForStarted(10000));
+        ASSERT_TRUE(monitor_.run(file.fileName(), dir_.path(), MonitorProgram::Log::Read));
     }
     // Waits for a line of the monitor's log that holds every one of `parts`.
     bool logged(const QStringList& parts) {

@@ -1,6 +1,7 @@
 // vkp-monitor as a process reading a relay's journal: a Mosquitto broker of the test's own, the relay
 // simulator on a pseudo-terminal and a subscriber.
 
+#include "MonitorProgram.h"
 #include "MosquittoBroker.h"
 #include "MqttSubscriber.h"
 #include "QStringPrinter.h"
@@ -23,7 +24,7 @@ class JournalProcessTest : public ::testing::Test {
 protected:
     MosquittoBroker broker_;
     QTemporaryDir dir_;
-    QProcess monitor_;
+    MonitorProgram monitor_;
 
     void SetUp() override { ASSERT_TRUE(broker_.start()); }
     void TearDown() override { stopMonitor(); }
@@ -41,14 +42,7 @@ protected:
         return path;
     }
     void startMonitor(const QString& config) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_STATE_HOME", dir_.filePath("state"));
-        monitor_.setProcessEnvironment(environment);
-        monitor_.setProgram(program("vkp-monitor"));
-        monitor_.setArguments({"--config", config});
-        monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor_.start();
-        ASSERT_TRUE(monitor_.waitForStarted(10000));
+        ASSERT_TRUE(monitor_.run(config, dir_.filePath("state")));
     }
     void stopMonitor() {
         if (monitor_.state() == QProcess::NotRunning)

@@ -3,6 +3,7 @@
 // that neither stretches its line's round beyond its first request nor is asked as often as the others.
 
 #include "EventWait.h"
+#include "MonitorProgram.h"
 #include "MosquittoBroker.h"
 #include "MqttSubscriber.h"
 #include "QStringPrinter.h"
@@ -26,15 +27,9 @@ class LineHealthProcessTest : public ::testing::Test {
 protected:
     MosquittoBroker broker_;
     QTemporaryDir dir_;
-    QProcess monitor_;
+    MonitorProgram monitor_;
 
     void SetUp() override { ASSERT_TRUE(broker_.start()); }
-    void TearDown() override {
-        if (monitor_.state() != QProcess::NotRunning) {
-            monitor_.kill();
-            monitor_.waitForFinished(10000);
-        }
-    }
 
     // One line with the relays at `addresses`, named lift<address>; states at least every second.
     void startMonitor(const QString& port, std::initializer_list<int> addresses, int readBudget) {
@@ -51,11 +46,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        monitor_.setProgram(program("vkp-monitor"));
-        monitor_.setArguments({"--config", path});
-        monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor_.start();
-        ASSERT_TRUE(monitor_.waitForStarted(10000));
+        ASSERT_TRUE(monitor_.run(path));
     }
 
     static QJsonObject line(const MqttMessage& message) {

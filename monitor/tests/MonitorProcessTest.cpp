@@ -3,6 +3,7 @@
 
 #include "MonitorStrings.h"
 #include "archive/ArchiveFormat.h"
+#include "MonitorProgram.h"
 #include "MosquittoBroker.h"
 #include "MqttSubscriber.h"
 #include "QStringPrinter.h"
@@ -37,15 +38,9 @@ class MonitorProcessTest : public ::testing::Test {
 protected:
     MosquittoBroker broker_;
     QTemporaryDir dir_;
-    QProcess monitor_;
+    MonitorProgram monitor_;
 
     void SetUp() override { ASSERT_TRUE(broker_.start()); }
-    void TearDown() override {
-        if (monitor_.state() != QProcess::NotRunning) {
-            monitor_.kill();
-            monitor_.waitForFinished(10000);
-        }
-    }
 
     QString archive() const { return dir_.filePath("archive"); }
 
@@ -69,13 +64,7 @@ protected:
         return path;
     }
 
-    void startMonitor(const QString& config) {
-        monitor_.setProgram(program("vkp-monitor"));
-        monitor_.setArguments({"--config", config});
-        monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor_.start();
-        ASSERT_TRUE(monitor_.waitForStarted(10000));
-    }
+    void startMonitor(const QString& config) { ASSERT_TRUE(monitor_.run(config)); }
 
     static QJsonObject json(const MqttMessage& message) { return QJsonDocument::fromJson(message.payload).object(); }
     static double value(const QJsonObject& state, int row) {
