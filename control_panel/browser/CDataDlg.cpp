@@ -258,12 +258,12 @@ QWidget* CDataDlg::buildLists() {
 // The graph fits its time window to the records it is given: the records of the start's span give the
 // window of the start, then the graph draws the whole file again in it.
 void CDataDlg::zoomToStart(int row) {
-    const auto [first, last] = startModel_.span(row);
+    const std::pair<int, int> seconds = startModel_.zoomSpan(row);
     std::vector<_tagSTRUCT_DATA> span;
     std::copy_if(records_.begin(), records_.end(), std::back_inserter(span),
-                 [first, last](const _tagSTRUCT_DATA& record) {
+                 [seconds](const _tagSTRUCT_DATA& record) {
                      const int second = record.nHour * 3600 + record.nMinute * 60 + record.nSecond;
-                     return first <= second && second <= last;
+                     return seconds.first <= second && second <= seconds.second;
                  });
     graph_->setRecords(&span);
     graph_->recomputeFitted();

@@ -28,7 +28,7 @@ void MotorStartModel::setRecords(const std::vector<_tagSTRUCT_DATA>& records) {
     endResetModel();
 }
 
-std::pair<int, int> MotorStartModel::span(int row) const {
+std::pair<int, int> MotorStartModel::zoomSpan(int row) const {
     const MotorStart& start = starts_[size_t(row)];
     const int first = start.hour * 3600 + start.minute * 60 + start.second;
     const int margin = std::max(int(start.duration / kMarginShare), kLeastMargin);

@@ -23,7 +23,7 @@ public:
     // The summary lines joined into one text: count, span, starts an hour, longest run, highest peak.
     const QString& summary() const { return summary_; }
     // Seconds of the day from the margin before the start to the margin after its run, within the day.
-    std::pair<int, int> span(int row) const;
+    std::pair<int, int> zoomSpan(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

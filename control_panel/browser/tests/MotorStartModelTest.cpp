@@ -95,7 +95,7 @@ TEST(MotorStartModelTest, SpanIsTheRunWithItsMarginWithinTheDay) {
         MotorStartModel model;
         model.setRecords(motorRecording(c.firstSecond, c.phases));
         ASSERT_EQ(model.rowCount(), 1);
-        EXPECT_EQ(model.span(0), c.span);
+        EXPECT_EQ(model.zoomSpan(0), c.span);
     }
 }
 
