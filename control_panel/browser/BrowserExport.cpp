@@ -35,8 +35,8 @@ KindFile fileOf(ExportKind kind) {
 } // namespace
 
 BrowserExport::BrowserExport(QWidget& owner, CGraphMix& graph, IMessageBoxes& boxes)
-    : owner_(owner), graph_(graph), boxes_(boxes), qtFileDialog_(std::make_unique<QtExportFileDialog>()),
-      fileDialog_(qtFileDialog_.get()) {}
+    : QObject(&owner), owner_(owner), graph_(graph), boxes_(boxes),
+      qtFileDialog_(std::make_unique<QtExportFileDialog>()), fileDialog_(qtFileDialog_.get()) {}
 
 BrowserExport::~BrowserExport() = default;
 

@@ -19,6 +19,7 @@ class QWidget;
 class BrowserExport : public QObject {
     Q_OBJECT
 public:
+    // A child of `owner`, which it dies with.
     BrowserExport(QWidget& owner, CGraphMix& graph, IMessageBoxes& boxes);
     ~BrowserExport() override;
 
